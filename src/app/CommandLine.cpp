@@ -1,0 +1,86 @@
+#include "CommandLine.h"
+
+#include <charconv>
+#include <cstdlib>
+
+namespace {
+
+template <typename T>
+bool ParseNumber(const std::string& text, T& out) {
+  const char* begin = text.data();
+  const char* end = begin + text.size();
+  auto [ptr, ec] = std::from_chars(begin, end, out);
+  return ec == std::errc() && ptr == end;
+}
+
+}  // namespace
+
+std::string CommandLine::Usage() {
+  return "Usage: brackwing [flags]\n"
+         "  --headless            run without a window, sound or input devices\n"
+         "  --frames N            quit after N frames\n"
+         "  --quit-after SECONDS  quit after this many seconds\n"
+         "  --fixed-fps N         advance exactly 1/N s per frame (no real-time sync)\n"
+         "  --assets DIR          game assets folder (default: the installed assets)\n"
+         "  --data-dir DIR        saves and settings (default: ~/.local/share/brackwing)\n"
+         "  --log-file FILE       also write the log to FILE\n"
+         "  --scene NAME          first scene to load (default: Loading)\n"
+         "  --help                show this text\n";
+}
+
+std::string CommandLine::DefaultDataDir() {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/brackwing";
+  if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/brackwing";
+  return ".brackwing";
+}
+
+std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& args, std::string& error) {
+  CommandLine cl;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& flag = args[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= args.size()) {
+        error = flag + " needs a value";
+        return false;
+      }
+      out = args[++i];
+      return true;
+    };
+    std::string text;
+    if (flag == "--headless") {
+      cl.headless = true;
+    } else if (flag == "--help" || flag == "-h") {
+      cl.help = true;
+    } else if (flag == "--frames") {
+      if (!value(text)) return std::nullopt;
+      if (!ParseNumber(text, cl.frames) || cl.frames < 0) {
+        error = "--frames needs a whole number of frames, not '" + text + "'";
+        return std::nullopt;
+      }
+    } else if (flag == "--quit-after") {
+      if (!value(text)) return std::nullopt;
+      if (!ParseNumber(text, cl.quitAfterSeconds) || cl.quitAfterSeconds < 0) {
+        error = "--quit-after needs a number of seconds, not '" + text + "'";
+        return std::nullopt;
+      }
+    } else if (flag == "--fixed-fps") {
+      if (!value(text)) return std::nullopt;
+      if (!ParseNumber(text, cl.fixedFps) || cl.fixedFps <= 0) {
+        error = "--fixed-fps needs a positive frame rate, not '" + text + "'";
+        return std::nullopt;
+      }
+    } else if (flag == "--assets") {
+      if (!value(cl.assetsDir)) return std::nullopt;
+    } else if (flag == "--data-dir") {
+      if (!value(cl.dataDir)) return std::nullopt;
+    } else if (flag == "--log-file") {
+      if (!value(cl.logFile)) return std::nullopt;
+    } else if (flag == "--scene") {
+      if (!value(cl.scene)) return std::nullopt;
+    } else {
+      error = "unknown flag '" + flag + "'";
+      return std::nullopt;
+    }
+  }
+  return cl;
+}

@@ -1,0 +1,24 @@
+// CommandLine: the brackwing program's flags, parsed into options the app acts on.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+struct CommandLine {
+  bool headless = false;
+  int frames = -1;
+  double quitAfterSeconds = -1;
+  double fixedFps = 0;
+  std::string assetsDir;
+  std::string dataDir;
+  std::string logFile;
+  std::string scene = "Loading";
+  bool help = false;
+
+  // On a bad flag or value: std::nullopt and `error` says what was wrong.
+  static std::optional<CommandLine> Parse(const std::vector<std::string>& args, std::string& error);
+  static std::string Usage();
+  // $XDG_DATA_HOME/brackwing, else ~/.local/share/brackwing.
+  static std::string DefaultDataDir();
+};

@@ -1,0 +1,60 @@
+// brackwing: parses the flags, sets up the engine and runs the game loop.
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "CommandLine.h"
+#include "DemoComponents.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  std::string error;
+  auto parsed = CommandLine::Parse(args, error);
+  if (!parsed) {
+    std::fprintf(stderr, "brackwing: %s\n\n%s", error.c_str(), CommandLine::Usage().c_str());
+    return 2;
+  }
+  CommandLine cl = *parsed;
+  if (cl.help) {
+    std::fputs(CommandLine::Usage().c_str(), stdout);
+    return 0;
+  }
+  if (!cl.logFile.empty() && !engine::Log::SetLogFile(cl.logFile)) {
+    std::fprintf(stderr, "brackwing: cannot open log file '%s'\n", cl.logFile.c_str());
+    return 2;
+  }
+
+  engine::EngineOptions options;
+  options.headless = cl.headless;
+  options.frames = cl.frames;
+  options.quitAfterSeconds = cl.quitAfterSeconds;
+  options.fixedFps = cl.fixedFps;
+  options.assetsDir = cl.assetsDir.empty() ? std::string(BRACKWING_DEFAULT_ASSETS) : cl.assetsDir;
+  options.dataDir = cl.dataDir.empty() ? CommandLine::DefaultDataDir() : cl.dataDir;
+
+  std::error_code ec;
+  std::filesystem::create_directories(options.dataDir, ec);
+  if (ec) engine::Log::Warningf("Cannot create the data folder '{}': {}", options.dataDir, ec.message());
+  if (!std::filesystem::is_directory(options.assetsDir)) {
+    std::fprintf(stderr, "brackwing: no assets folder at '%s'\n", options.assetsDir.c_str());
+    return 2;
+  }
+  if (!options.headless) {
+    // The window, sound and input backends are not in this build yet.
+    engine::Log::Info("No window backend in this build: running headless");
+    options.headless = true;
+  }
+
+  engine::Engine engine(options);
+  RegisterDemoTypes();
+  engine::Log::Infof("Brackwing {} starting (assets: {}, data: {})", BRACKWING_VERSION, options.assetsDir, options.dataDir);
+  if (!engine.Scenes().LoadScene(cl.scene)) {
+    engine::Log::Errorf("The first scene '{}' could not be loaded", cl.scene);
+    return 1;
+  }
+  return engine.Run();
+}

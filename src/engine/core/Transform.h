@@ -1,0 +1,101 @@
+// Transform: position, rotation and scale of a GameObject, and its place in the hierarchy.
+// Local values are stored; world values are derived and cached until something above changes.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/math/Matrix4x4.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector3.h"
+
+namespace engine {
+
+enum class Space { Self, World };
+
+class Transform final : public Component {
+ public:
+  Transform();
+  ~Transform() override;
+
+  // Hierarchy.
+  Transform* Parent() const { return m_parent; }
+  // Keeps the world pose by default, as an editor does when you drag an object.
+  void SetParent(Transform* parent, bool worldPositionStays = true);
+  Transform* Root();
+  int ChildCount() const { return static_cast<int>(m_children.size()); }
+  Transform* GetChild(int index) const { return m_children.at(static_cast<std::size_t>(index)); }
+  const std::vector<Transform*>& Children() const { return m_children; }
+  int GetSiblingIndex() const;
+  void SetSiblingIndex(int index);
+  void SetAsFirstSibling() { SetSiblingIndex(0); }
+  void SetAsLastSibling();
+  // A direct child by name, or a path of names ("Panel_Info/text_Title"). Inactive children count.
+  Transform* Find(std::string_view path) const;
+  bool IsChildOf(const Transform& ancestor) const;
+
+  // Local pose (relative to the parent).
+  const Vector3& LocalPosition() const { return m_localPosition; }
+  void SetLocalPosition(const Vector3& position);
+  const Quaternion& LocalRotation() const { return m_localRotation; }
+  void SetLocalRotation(const Quaternion& rotation);
+  Vector3 LocalEulerAngles() const;
+  void SetLocalEulerAngles(const Vector3& degrees);
+  const Vector3& LocalScale() const { return m_localScale; }
+  void SetLocalScale(const Vector3& scale);
+  void SetLocalPositionAndRotation(const Vector3& position, const Quaternion& rotation);
+
+  // World pose.
+  Vector3 Position() const;
+  void SetPosition(const Vector3& position);
+  Quaternion Rotation() const;
+  void SetRotation(const Quaternion& rotation);
+  Vector3 EulerAngles() const;
+  void SetEulerAngles(const Vector3& degrees);
+  void SetPositionAndRotation(const Vector3& position, const Quaternion& rotation);
+  // World scale as far as a scale can be read off a matrix with rotation in between.
+  Vector3 LossyScale() const;
+
+  Vector3 Forward() const;
+  Vector3 Right() const;
+  Vector3 Up() const;
+  void SetForward(const Vector3& forward);
+
+  void Translate(const Vector3& translation, Space relativeTo = Space::Self);
+  void Rotate(const Vector3& eulerDegrees, Space relativeTo = Space::Self);
+  void Rotate(const Vector3& axis, float angleDegrees, Space relativeTo = Space::Self);
+  void RotateAround(const Vector3& point, const Vector3& axis, float angleDegrees);
+  void LookAt(const Vector3& worldPosition, const Vector3& worldUp = Vector3::Up());
+  void LookAt(const Transform& target, const Vector3& worldUp = Vector3::Up());
+
+  Vector3 TransformPoint(const Vector3& point) const;
+  Vector3 InverseTransformPoint(const Vector3& point) const;
+  Vector3 TransformDirection(const Vector3& direction) const;  // rotation only
+  Vector3 InverseTransformDirection(const Vector3& direction) const;
+  Vector3 TransformVector(const Vector3& vector) const;  // rotation and scale
+  Vector3 InverseTransformVector(const Vector3& vector) const;
+
+  const Matrix4x4& LocalToWorldMatrix() const;
+  Matrix4x4 WorldToLocalMatrix() const;
+
+
+ private:
+  friend class GameObject;
+  friend class ObjectLifecycle;
+  void MarkDirty();
+  void UpdateWorld() const;
+  void DetachFromParent();
+
+  Transform* m_parent = nullptr;
+  std::vector<Transform*> m_children;
+  Vector3 m_localPosition = Vector3::Zero();
+  Quaternion m_localRotation = Quaternion::Identity();
+  Vector3 m_localScale = Vector3::One();
+
+  mutable Matrix4x4 m_localToWorld = Matrix4x4::Identity();
+  mutable Quaternion m_worldRotation = Quaternion::Identity();
+  mutable bool m_dirty = true;
+};
+
+}  // namespace engine
