@@ -25,6 +25,12 @@ std::string CommandLine::Usage() {
          "  --data-dir DIR        saves and settings (default: ~/.local/share/brackwing)\n"
          "  --log-file FILE       also write the log to FILE\n"
          "  --scene NAME          first scene to load (default: Loading)\n"
+         "  --windowed            play in a window (the default; 1280x720 unless --resolution)\n"
+         "  --fullscreen          play full screen\n"
+         "  --resolution WxH      window size in pixels, e.g. 1920x1080\n"
+         "  --screenshot FILE     save a PNG of the last frame before quitting\n"
+         "  --debug               debug overlay, debug logging and test switches\n"
+         "  --tournament FILE     play a tournament match with the rules in FILE (JSON)\n"
          "  --help                show this text\n";
 }
 
@@ -75,6 +81,25 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
       if (!value(cl.dataDir)) return std::nullopt;
     } else if (flag == "--log-file") {
       if (!value(cl.logFile)) return std::nullopt;
+    } else if (flag == "--windowed") {
+      cl.fullscreen = false;
+    } else if (flag == "--fullscreen") {
+      cl.fullscreen = true;
+    } else if (flag == "--resolution") {
+      if (!value(text)) return std::nullopt;
+      const auto x = text.find('x');
+      if (x == std::string::npos || !ParseNumber(text.substr(0, x), cl.width) ||
+          !ParseNumber(text.substr(x + 1), cl.height) || cl.width < 160 || cl.height < 120 || cl.width > 16384 ||
+          cl.height > 16384) {
+        error = "--resolution needs WIDTHxHEIGHT in pixels (at least 160x120), not '" + text + "'";
+        return std::nullopt;
+      }
+    } else if (flag == "--screenshot") {
+      if (!value(cl.screenshotFile)) return std::nullopt;
+    } else if (flag == "--debug") {
+      cl.debug = true;
+    } else if (flag == "--tournament") {
+      if (!value(cl.tournamentFile)) return std::nullopt;
     } else if (flag == "--scene") {
       if (!value(cl.scene)) return std::nullopt;
     } else {

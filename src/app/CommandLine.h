@@ -15,6 +15,16 @@ struct CommandLine {
   std::string logFile;
   std::string scene = "Loading";
   bool help = false;
+  // Window (ignored when headless).
+  bool fullscreen = false;
+  int width = 1280;
+  int height = 720;
+  // Take a screenshot of the last frame before quitting.
+  std::string screenshotFile;
+  // Debug build features: overlay, logging, test switches.
+  bool debug = false;
+  // Tournament edition: the match-rule table of the competitive match to play.
+  std::string tournamentFile;
 
   // On a bad flag or value: std::nullopt and `error` says what was wrong.
   static std::optional<CommandLine> Parse(const std::vector<std::string>& args, std::string& error);

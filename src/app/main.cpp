@@ -6,6 +6,7 @@
 
 #include "CommandLine.h"
 #include "DemoComponents.h"
+#include "Systems.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
@@ -43,13 +44,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "brackwing: no assets folder at '%s'\n", options.assetsDir.c_str());
     return 2;
   }
-  if (!options.headless) {
-    // The window, sound and input backends are not in this build yet.
-    engine::Log::Info("No window backend in this build: running headless");
-    options.headless = true;
-  }
-
   engine::Engine engine(options);
+  if (!InstallSystems(engine, cl)) return 1;
   RegisterDemoTypes();
   engine::Log::Infof("Brackwing {} starting (assets: {}, data: {})", BRACKWING_VERSION, options.assetsDir, options.dataDir);
   if (!engine.Scenes().LoadScene(cl.scene)) {
