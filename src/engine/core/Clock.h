@@ -19,9 +19,7 @@ class Clock {
 
 class SteadyClock final : public Clock {
  public:
-  double Now() override {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - m_start).count();
-  }
+  double Now() override { return std::chrono::duration<double>(std::chrono::steady_clock::now() - m_start).count(); }
   bool IsRealTime() const override { return true; }
 
  private:

@@ -29,7 +29,9 @@ bool Component::IsActiveAndEnabled() const {
 const std::string& Component::Tag() const { return m_gameObject->Tag(); }
 bool Component::CompareTag(std::string_view tag) const { return m_gameObject->CompareTag(tag); }
 
-RoutineHandle Component::StartRoutine(Routine routine) { return RoutineScheduler::Current().Start(*this, std::move(routine)); }
+RoutineHandle Component::StartRoutine(Routine routine) {
+  return RoutineScheduler::Current().Start(*this, std::move(routine));
+}
 
 void Component::StopRoutine(const RoutineHandle& handle) {
   if (auto record = handle.Record(); record && record->host == this) RoutineScheduler::Current().Stop(record);

@@ -42,9 +42,12 @@ class Component : public Object {
   // Enabled, on an object active in the hierarchy, and not on its way out.
   bool IsActiveAndEnabled() const;
 
-  template <typename T> T* GetComponent() const;
-  template <typename T> T* GetComponentInChildren(bool includeInactive = false) const;
-  template <typename T> T* GetComponentInParent(bool includeInactive = false) const;
+  template <typename T>
+  T* GetComponent() const;
+  template <typename T>
+  T* GetComponentInChildren(bool includeInactive = false) const;
+  template <typename T>
+  T* GetComponentInParent(bool includeInactive = false) const;
   const std::string& Tag() const;
   bool CompareTag(std::string_view tag) const;
 
@@ -114,11 +117,16 @@ constexpr std::uint8_t HooksOf() {
 
 namespace engine {
 
-template <typename T> T* Component::GetComponent() const { return m_gameObject->GetComponent<T>(); }
-template <typename T> T* Component::GetComponentInChildren(bool includeInactive) const {
+template <typename T>
+T* Component::GetComponent() const {
+  return m_gameObject->GetComponent<T>();
+}
+template <typename T>
+T* Component::GetComponentInChildren(bool includeInactive) const {
   return m_gameObject->GetComponentInChildren<T>(includeInactive);
 }
-template <typename T> T* Component::GetComponentInParent(bool includeInactive) const {
+template <typename T>
+T* Component::GetComponentInParent(bool includeInactive) const {
   return m_gameObject->GetComponentInParent<T>(includeInactive);
 }
 

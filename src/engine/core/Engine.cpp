@@ -80,6 +80,7 @@ void Engine::RunFixedSteps() {
 }
 
 void Engine::RunFrame() {
+  m_inFrame = true;
   AdvanceTime();
   m_scenes->UpdateAsync();
   for (auto& system : m_systems) system->PollInput();
@@ -93,6 +94,8 @@ void Engine::RunFrame() {
   m_routines->ResumeEndOfFrameWaits();
   for (auto& system : m_systems) system->EndFrame();
   m_lifecycle->ProcessDestroys();
+  m_inFrame = false;
+  m_scenes->RunDeferredLoads();
 }
 
 int Engine::Run() {
@@ -155,6 +158,8 @@ const std::string& Application::AssetsPath() { return Engine::Current().Options(
 const std::string& Application::PersistentDataPath() { return Engine::Current().Options().dataDir; }
 bool Application::IsHeadless() { return Engine::Current().Options().headless; }
 bool Application::IsFocused() { return Engine::Current().IsFocused(); }
-void Application::RegisterStaticClear(std::function<void()> clear) { Engine::Current().RegisterStaticClear(std::move(clear)); }
+void Application::RegisterStaticClear(std::function<void()> clear) {
+  Engine::Current().RegisterStaticClear(std::move(clear));
+}
 
 }  // namespace engine

@@ -4,7 +4,8 @@
 //   async scene loads → poll input → fixed steps (0.02 s each, as many as the scaled time owes:
 //   FixedUpdate, physics, contacts, routines waiting for a fixed step) → Start → Update →
 //   routines waiting on frames, conditions and (scaled or real) seconds → LateUpdate → render →
-//   routines waiting for the end of the frame → deferred destroys.
+//   routines waiting for the end of the frame → deferred destroys → scene loads asked for
+//   during the frame.
 //
 // One engine exists at a time; game code reaches it through the static facades (Time,
 // GameObject::Find, SceneManager::Current, Resources, ...).
@@ -27,9 +28,9 @@ class PoolManager;
 
 struct EngineOptions {
   bool headless = true;
-  int frames = -1;             // stop after this many frames (-1: no limit)
-  double quitAfterSeconds = -1; // stop after this much real (clock) time (-1: no limit)
-  double fixedFps = 0;          // >0: every frame advances exactly 1/fixedFps seconds
+  int frames = -1;               // stop after this many frames (-1: no limit)
+  double quitAfterSeconds = -1;  // stop after this much real (clock) time (-1: no limit)
+  double fixedFps = 0;           // >0: every frame advances exactly 1/fixedFps seconds
   std::string assetsDir;
   std::string dataDir;
 };
@@ -65,6 +66,9 @@ class Engine {
   void StepFrame(double seconds);
   void StepFrames(int count, double secondsEach);
 
+  // True while RunFrame runs (game code is on the stack).
+  bool InFrame() const { return m_inFrame; }
+
   void RequestQuit() { m_quitRequested = true; }
   bool QuitRequested() const { return m_quitRequested; }
   // Window focus, or the application going to the background and back.
@@ -73,7 +77,8 @@ class Engine {
   bool IsFocused() const { return m_focused; }
 
   void AddSystem(std::unique_ptr<EngineSystem> system);
-  template <typename T> T* GetSystem() const {
+  template <typename T>
+  T* GetSystem() const {
     for (auto& system : m_systems) {
       if (auto* s = dynamic_cast<T*>(system.get())) return s;
     }
@@ -112,6 +117,7 @@ class Engine {
   bool m_quitRequested = false;
   bool m_focused = true;
   bool m_shutDown = false;
+  bool m_inFrame = false;
 };
 
 }  // namespace engine

@@ -85,7 +85,9 @@ GameObject* GameObject::ParentObject() const {
 
 std::size_t GameObject::ChildObjectCount() const { return m_transform->Children().size(); }
 
-GameObject* GameObject::ChildObject(std::size_t index) const { return &m_transform->Children()[index]->GetGameObject(); }
+GameObject* GameObject::ChildObject(std::size_t index) const {
+  return &m_transform->Children()[index]->GetGameObject();
+}
 
 void GameObject::ForEachLoadedObject(const std::function<bool(GameObject&)>& fn) {
   for (auto& scene : SceneManager::Current().Scenes()) {

@@ -42,16 +42,22 @@ class GameObject final : public Object {
   // and ends the routines hosted there.
   void SetActive(bool active);
 
-  template <typename T> T* AddComponent();
+  template <typename T>
+  T* AddComponent();
   // By registered type name, for data files. Returns nullptr (and logs) for unknown types.
   Component* AddComponent(std::string_view typeName);
   Component* AddComponent(const TypeInfo& type);
 
-  template <typename T> T* GetComponent() const;
-  template <typename T> void GetComponents(std::vector<T*>& out) const;
-  template <typename T> T* GetComponentInChildren(bool includeInactive = false) const;
-  template <typename T> void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const;
-  template <typename T> T* GetComponentInParent(bool includeInactive = false) const;
+  template <typename T>
+  T* GetComponent() const;
+  template <typename T>
+  void GetComponents(std::vector<T*>& out) const;
+  template <typename T>
+  T* GetComponentInChildren(bool includeInactive = false) const;
+  template <typename T>
+  void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const;
+  template <typename T>
+  T* GetComponentInParent(bool includeInactive = false) const;
   const std::vector<std::unique_ptr<Component>>& Components() const { return m_components; }
 
   // Calls the handler registered under `method` on every component of this object that has
@@ -67,8 +73,10 @@ class GameObject final : public Object {
   static GameObject* FindIncludingInactive(std::string_view name);
   static GameObject* FindWithTag(std::string_view tag);
   static void FindGameObjectsWithTag(std::string_view tag, std::vector<GameObject*>& out);
-  template <typename T> static T* FindObjectOfType(bool includeInactive = false);
-  template <typename T> static void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false);
+  template <typename T>
+  static T* FindObjectOfType(bool includeInactive = false);
+  template <typename T>
+  static void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false);
 
   // Every object of every loaded scene, in scene order; return false from `fn` to stop early.
   static void ForEachLoadedObject(const std::function<bool(GameObject&)>& fn);
@@ -91,7 +99,8 @@ class GameObject final : public Object {
   friend class Transform;
   friend class ObjectLifecycle;
   friend class Scene;
-  template <typename T> bool CollectInChildren(std::vector<T*>* out, T** first, bool includeInactive) const;
+  template <typename T>
+  bool CollectInChildren(std::vector<T*>* out, T** first, bool includeInactive) const;
   void SendMessageImpl(std::string_view method, const struct MessageArgument& argument);
 
   Transform* m_transform = nullptr;

@@ -26,11 +26,16 @@ LogState& State() {
 
 std::string_view LogTypeName(LogType type) {
   switch (type) {
-    case LogType::Log: return "Log";
-    case LogType::Warning: return "Warning";
-    case LogType::Error: return "Error";
-    case LogType::Assert: return "Assert";
-    case LogType::Exception: return "Exception";
+    case LogType::Log:
+      return "Log";
+    case LogType::Warning:
+      return "Warning";
+    case LogType::Error:
+      return "Error";
+    case LogType::Assert:
+      return "Assert";
+    case LogType::Exception:
+      return "Exception";
   }
   return "Log";
 }
@@ -44,7 +49,8 @@ void Log::Write(LogType type, std::string_view message) {
       std::fprintf(stderr, "[%s] %.*s\n", LogTypeName(type).data(), static_cast<int>(message.size()), message.data());
     }
     if (state.file) {
-      std::fprintf(state.file, "[%s] %.*s\n", LogTypeName(type).data(), static_cast<int>(message.size()), message.data());
+      std::fprintf(state.file, "[%s] %.*s\n", LogTypeName(type).data(), static_cast<int>(message.size()),
+                   message.data());
       std::fflush(state.file);
     }
     listeners.reserve(state.listeners.size());

@@ -2,11 +2,11 @@
 // listeners may be called on whichever thread logged, so they must hand work over themselves.
 #pragma once
 
+#include <fmt/format.h>
+
 #include <functional>
 #include <string>
 #include <string_view>
-
-#include <fmt/format.h>
 
 namespace engine {
 
@@ -28,13 +28,16 @@ class Log {
 
   // fmt-style helpers for the engine's own messages. Outside text (file contents, server
   // answers) goes in as an argument, never as the pattern.
-  template <typename... Args> static void Infof(fmt::format_string<Args...> f, Args&&... args) {
+  template <typename... Args>
+  static void Infof(fmt::format_string<Args...> f, Args&&... args) {
     Write(LogType::Log, fmt::format(f, std::forward<Args>(args)...));
   }
-  template <typename... Args> static void Warningf(fmt::format_string<Args...> f, Args&&... args) {
+  template <typename... Args>
+  static void Warningf(fmt::format_string<Args...> f, Args&&... args) {
     Write(LogType::Warning, fmt::format(f, std::forward<Args>(args)...));
   }
-  template <typename... Args> static void Errorf(fmt::format_string<Args...> f, Args&&... args) {
+  template <typename... Args>
+  static void Errorf(fmt::format_string<Args...> f, Args&&... args) {
     Write(LogType::Error, fmt::format(f, std::forward<Args>(args)...));
   }
 

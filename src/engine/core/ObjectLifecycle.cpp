@@ -131,7 +131,8 @@ void ObjectLifecycle::OnComponentEnabledChanged(Component& component) {
 
 void ObjectLifecycle::RequestDestroy(Object& object, float delaySeconds) {
   if (delaySeconds <= 0.0f) object.m_destroyRequested = true;
-  m_pendingDestroys.push_back(PendingDestroy{Ref<Object>(&object), Time::TimeAsDouble() + std::max(0.0f, delaySeconds)});
+  m_pendingDestroys.push_back(
+      PendingDestroy{Ref<Object>(&object), Time::TimeAsDouble() + std::max(0.0f, delaySeconds)});
 }
 
 void ObjectLifecycle::ProcessDestroys() {
@@ -288,11 +289,13 @@ void ForEachActiveComponent(Fn&& fn) {
 }  // namespace
 
 void ObjectLifecycle::BroadcastPause(bool paused) {
-  ForEachActiveComponent([paused](Component& c) { Guarded(c, "OnApplicationPause", [&] { c.OnApplicationPause(paused); }); });
+  ForEachActiveComponent(
+      [paused](Component& c) { Guarded(c, "OnApplicationPause", [&] { c.OnApplicationPause(paused); }); });
 }
 
 void ObjectLifecycle::BroadcastFocus(bool focused) {
-  ForEachActiveComponent([focused](Component& c) { Guarded(c, "OnApplicationFocus", [&] { c.OnApplicationFocus(focused); }); });
+  ForEachActiveComponent(
+      [focused](Component& c) { Guarded(c, "OnApplicationFocus", [&] { c.OnApplicationFocus(focused); }); });
 }
 
 void ObjectLifecycle::BroadcastQuit() {

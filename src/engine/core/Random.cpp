@@ -42,8 +42,8 @@ int Random::Generator::Range(int minInclusive, int maxExclusive) {
   // A reversed range counts down from the first end, as engines usually do.
   const bool reversed = maxExclusive < minInclusive;
   const std::int64_t lo = reversed ? maxExclusive : minInclusive;
-  const std::int64_t span = reversed ? std::int64_t(minInclusive) - maxExclusive
-                                     : std::int64_t(maxExclusive) - minInclusive;
+  const std::int64_t span =
+      reversed ? std::int64_t(minInclusive) - maxExclusive : std::int64_t(maxExclusive) - minInclusive;
   const std::uint64_t r = (std::uint64_t(NextUInt()) * std::uint64_t(span)) >> 32;
   return reversed ? static_cast<int>(lo + 1 + std::int64_t(r)) : static_cast<int>(lo + std::int64_t(r));
 }

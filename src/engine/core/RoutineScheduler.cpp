@@ -20,9 +20,12 @@ std::string HostName(const RoutineRecord& record) {
 
 bool FrameReady(const RoutineRecord& r, int frame, double time, double realTime) {
   switch (r.wait) {
-    case RoutineWait::Frame: return frame >= r.minFrame;
-    case RoutineWait::ScaledTime: return frame >= r.minFrame && time + c_TimeSlack >= r.until;
-    case RoutineWait::RealTime: return frame >= r.minFrame && realTime + c_TimeSlack >= r.until;
+    case RoutineWait::Frame:
+      return frame >= r.minFrame;
+    case RoutineWait::ScaledTime:
+      return frame >= r.minFrame && time + c_TimeSlack >= r.until;
+    case RoutineWait::RealTime:
+      return frame >= r.minFrame && realTime + c_TimeSlack >= r.until;
     case RoutineWait::Condition:
       if (frame < r.minFrame) return false;
       try {
@@ -31,8 +34,10 @@ bool FrameReady(const RoutineRecord& r, int frame, double time, double realTime)
         Log::Exception(fmt::format("Wait condition of a routine on '{}' threw: {}", HostName(r), e.what()));
         return true;
       }
-    case RoutineWait::Routine: return !r.waitingOn || r.waitingOn->finished;
-    default: return false;
+    case RoutineWait::Routine:
+      return !r.waitingOn || r.waitingOn->finished;
+    default:
+      return false;
   }
 }
 
@@ -51,7 +56,8 @@ std::weak_ptr<RoutineRecord> RoutineScheduler::SelfOf(RoutineRecord& record) con
 RoutineHandle RoutineScheduler::Start(Component& host, Routine routine) {
   if (!routine.Valid()) return {};
   if (!host.GetGameObject().ActiveInHierarchy() || host.IsDestroyRequested()) {
-    Log::Warningf("A routine cannot start on '{}': the object is inactive or being destroyed", host.GetGameObject().Name());
+    Log::Warningf("A routine cannot start on '{}': the object is inactive or being destroyed",
+                  host.GetGameObject().Name());
     return {};
   }
   auto record = std::make_shared<RoutineRecord>();

@@ -13,14 +13,14 @@
 namespace engine {
 
 enum class RoutineWait : unsigned char {
-  None,           // running, or just started
-  Frame,          // after Update of a later frame
-  ScaledTime,     // Time::Time() reaches `until`
-  RealTime,       // Time::UnscaledTime() reaches `until`
-  EndOfFrame,     // after rendering
-  FixedUpdate,    // after a fixed step
-  Condition,      // `condition` true (checked once a frame)
-  Routine,        // `waitingOn` has ended
+  None,         // running, or just started
+  Frame,        // after Update of a later frame
+  ScaledTime,   // Time::Time() reaches `until`
+  RealTime,     // Time::UnscaledTime() reaches `until`
+  EndOfFrame,   // after rendering
+  FixedUpdate,  // after a fixed step
+  Condition,    // `condition` true (checked once a frame)
+  Routine,      // `waitingOn` has ended
 };
 
 struct RoutineRecord {

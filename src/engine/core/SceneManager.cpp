@@ -53,7 +53,8 @@ void SceneManager::DontDestroyOnLoad(GameObject& object) {
   Transform& root = *object.GetTransform().Root();
   GameObject& rootObject = root.GetGameObject();
   if (rootObject.GetScene() == m_dontDestroyOnLoad) return;
-  if (&rootObject != &object) Log::Warningf("DontDestroyOnLoad on '{}' keeps its whole root '{}'", object.Name(), rootObject.Name());
+  if (&rootObject != &object)
+    Log::Warningf("DontDestroyOnLoad on '{}' keeps its whole root '{}'", object.Name(), rootObject.Name());
   if (Scene* old = rootObject.GetScene()) old->RemoveRoot(&rootObject);
   rootObject.SetSceneRecursive(m_dontDestroyOnLoad);
   m_dontDestroyOnLoad->AddRoot(&rootObject);

@@ -37,7 +37,10 @@ class SceneManager {
 
   static SceneManager& Current();
 
-  // Replaces every loaded scene (but the objects kept with DontDestroyOnLoad) at once.
+  // Replaces every loaded scene (but the objects kept with DontDestroyOnLoad) at once. Asked
+  // for during a frame (from an Update or a routine, whose object the load may destroy), the
+  // load happens at the end of that frame instead and this returns nullptr; `sceneLoaded` tells
+  // when it is there.
   Scene* LoadScene(std::string_view name, LoadSceneMode mode = LoadSceneMode::Single);
   std::shared_ptr<AsyncOperation> LoadSceneAsync(std::string_view name, LoadSceneMode mode = LoadSceneMode::Single);
   std::shared_ptr<AsyncOperation> UnloadSceneAsync(std::string_view name);
@@ -63,6 +66,8 @@ class SceneManager {
 
   // Advances pending asynchronous operations (once a frame, by the engine).
   void UpdateAsync();
+  // Runs the LoadScene calls made during the frame (by the engine, after deferred destroys).
+  void RunDeferredLoads();
   void DestroyAll();
 
  private:
@@ -75,7 +80,9 @@ class SceneManager {
   Scene* m_active = nullptr;
   Scene* m_dontDestroyOnLoad = nullptr;
   int m_nextHandle = 1;
-  std::vector<std::shared_ptr<Pending>> m_pending;  // shared_ptr: Pending is defined in SceneFiles.cpp
+  std::vector<std::shared_ptr<Pending>> m_pending;
+  std::vector<std::pair<std::string, LoadSceneMode>>
+      m_deferredLoads;  // shared_ptr: Pending is defined in SceneFiles.cpp
 };
 
 }  // namespace engine

@@ -15,7 +15,9 @@ class Screen {
   // Dots per inch, 96 when unknown.
   static float Dpi() { return s_dpi; }
   // The part of the screen not covered by notches or rounded corners: all of it on a desktop.
-  static Rect SafeArea() { return s_hasSafeArea ? s_safeArea : Rect(0, 0, static_cast<float>(s_width), static_cast<float>(s_height)); }
+  static Rect SafeArea() {
+    return s_hasSafeArea ? s_safeArea : Rect(0, 0, static_cast<float>(s_width), static_cast<float>(s_height));
+  }
   static bool IsFullScreen() { return s_fullScreen; }
 
   // For the window backend (and tests).

@@ -79,7 +79,6 @@ class Transform final : public Component {
   const Matrix4x4& LocalToWorldMatrix() const;
   Matrix4x4 WorldToLocalMatrix() const;
 
-
  private:
   friend class GameObject;
   friend class ObjectLifecycle;

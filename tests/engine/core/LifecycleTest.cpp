@@ -19,7 +19,10 @@ std::vector<std::string> g_calls;
 // Writes "<object>.<hook>" for every hook it sees.
 class Recorder : public Component {
  public:
-  void Awake() override { Note("Awake"); if (destroySelfInAwake) Object::Destroy(&GetGameObject()); }
+  void Awake() override {
+    Note("Awake");
+    if (destroySelfInAwake) Object::Destroy(&GetGameObject());
+  }
   void OnEnable() override { Note("OnEnable"); }
   void Start() override { Note("Start"); }
   void Update() override { Note("Update"); }
