@@ -27,7 +27,9 @@ Routine Heartbeat::iBeat() {
 }
 
 void Heartbeat::RegisterType() {
-  TypeRegistry::Register<Heartbeat>("Heartbeat").Base<Component>().Field("intervalSeconds", &Heartbeat::m_intervalSeconds);
+  TypeRegistry::Register<Heartbeat>("Heartbeat")
+      .Base<Component>()
+      .Field("intervalSeconds", &Heartbeat::m_intervalSeconds);
 }
 
 void RegisterDemoTypes() {

@@ -47,7 +47,8 @@ int main(int argc, char** argv) {
   engine::Engine engine(options);
   if (!InstallSystems(engine, cl)) return 1;
   RegisterDemoTypes();
-  engine::Log::Infof("Brackwing {} starting (assets: {}, data: {})", BRACKWING_VERSION, options.assetsDir, options.dataDir);
+  engine::Log::Infof("Brackwing {} starting (assets: {}, data: {})", BRACKWING_VERSION, options.assetsDir,
+                     options.dataDir);
   if (!engine.Scenes().LoadScene(cl.scene)) {
     engine::Log::Errorf("The first scene '{}' could not be loaded", cl.scene);
     return 1;
