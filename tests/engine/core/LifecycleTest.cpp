@@ -213,4 +213,24 @@ TEST_F(LifecycleTest, ShutdownRunsQuitAndDestroysEverything) {
   EXPECT_TRUE(cleared);
 }
 
+TEST_F(LifecycleTest, ComponentsCanBeRemovedAtRunTime) {
+  GameObject* a = GameObject::Create("A");
+  auto* recorder = a->AddComponent<Recorder>();
+  Ref<Recorder> ref(recorder);
+  Step(1, 0.005);
+  Take();
+  Object::Destroy(recorder);
+  EXPECT_EQ(a->GetComponent<Recorder>(), nullptr) << "a component on its way out is not found";
+  Step(1, 0.005);
+  EXPECT_FALSE(ref);
+  EXPECT_EQ(Take(), (Calls{"A.OnDisable", "A.OnDestroy"}));
+  EXPECT_EQ(a->Components().size(), 1u) << "only the Transform is left";
+  Step(1, 0.005);
+  EXPECT_TRUE(Take().empty());
+
+  test::LogCapture log(LogType::Error);
+  Object::DestroyImmediate(&a->GetTransform());
+  EXPECT_TRUE(log.Contains("Cannot destroy the Transform"));
+}
+
 }  // namespace

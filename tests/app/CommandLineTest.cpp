@@ -1,0 +1,54 @@
+#include <gtest/gtest.h>
+
+#include "CommandLine.h"
+
+namespace {
+
+TEST(CommandLineTest, GoodFlagsAreRead) {
+  std::string error;
+  auto cl = CommandLine::Parse(
+      {"--headless", "--frames", "120", "--quit-after", "2.5", "--fixed-fps", "60", "--assets", "/a", "--data-dir",
+       "/d", "--log-file", "/l", "--resolution", "1920x1080", "--fullscreen", "--screenshot", "/s.png", "--debug"},
+      error);
+  ASSERT_TRUE(cl) << error;
+  EXPECT_TRUE(cl->headless);
+  EXPECT_EQ(cl->frames, 120);
+  EXPECT_DOUBLE_EQ(cl->quitAfterSeconds, 2.5);
+  EXPECT_DOUBLE_EQ(cl->fixedFps, 60);
+  EXPECT_EQ(cl->assetsDir, "/a");
+  EXPECT_EQ(cl->dataDir, "/d");
+  EXPECT_EQ(cl->logFile, "/l");
+  EXPECT_EQ(cl->width, 1920);
+  EXPECT_EQ(cl->height, 1080);
+  EXPECT_TRUE(cl->fullscreen);
+  EXPECT_EQ(cl->screenshotFile, "/s.png");
+  EXPECT_TRUE(cl->debug);
+}
+
+TEST(CommandLineTest, BadFlagsAndValuesAreRefusedWithAReason) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {{"--bogus"}, "unknown flag '--bogus'"},    {{"--frames"}, "--frames needs a value"},
+      {{"--frames", "ten"}, "whole number"},      {{"--frames", "-3"}, "whole number"},
+      {{"--fixed-fps", "0"}, "positive"},         {{"--quit-after", "soon"}, "seconds"},
+      {{"--resolution", "1920"}, "WIDTHxHEIGHT"}, {{"--resolution", "10x10"}, "at least"},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    EXPECT_FALSE(CommandLine::Parse(c.args, error)) << c.args[0];
+    EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+  }
+}
+
+TEST(CommandLineTest, DataDirFollowsXdg) {
+  setenv("XDG_DATA_HOME", "/tmp/xdg", 1);
+  EXPECT_EQ(CommandLine::DefaultDataDir(), "/tmp/xdg/brackwing");
+  unsetenv("XDG_DATA_HOME");
+  setenv("HOME", "/home/pilot", 1);
+  EXPECT_EQ(CommandLine::DefaultDataDir(), "/home/pilot/.local/share/brackwing");
+}
+
+}  // namespace
