@@ -10,10 +10,13 @@
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
 #include "support/HeadlessEngine.h"
+#include "support/MathExpect.h"
 
 using namespace engine;
 
 namespace {
+
+void ExpectNear(const Vector3& got, const Vector3& expected) { EXPECT_TRUE(test::Near(got, expected, 1e-4f)); }
 
 std::vector<std::string> g_hooks;
 
@@ -49,10 +52,6 @@ class TemplateTest : public test::HeadlessEngineTest {
     return found ? &found->GetGameObject() : nullptr;
   }
 };
-
-void ExpectNear(const Vector3& actual, const Vector3& expected) {
-  EXPECT_LT(Vector3::Distance(actual, expected), 1e-4f) << actual.x << ", " << actual.y << ", " << actual.z;
-}
 
 TEST_F(TemplateTest, InstantiateAtAWorldPoseOrKeepingTheTemplatePoseUnderAParent) {
   auto turret = Load("Turret");

@@ -5,18 +5,15 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
 #include "support/HeadlessEngine.h"
+#include "support/MathExpect.h"
 
 using namespace engine;
 
 namespace {
 
-class TransformTest : public test::HeadlessEngineTest {};
+void ExpectNear(const Vector3& got, const Vector3& expected) { EXPECT_TRUE(test::Near(got, expected, 1e-4f)); }
 
-void ExpectNear(const Vector3& a, const Vector3& b, float eps = 1e-4f) {
-  EXPECT_NEAR(a.x, b.x, eps);
-  EXPECT_NEAR(a.y, b.y, eps);
-  EXPECT_NEAR(a.z, b.z, eps);
-}
+class TransformTest : public test::HeadlessEngineTest {};
 
 TEST_F(TransformTest, ChildWorldPoseFollowsParentRotationAndScale) {
   Transform& parent = GameObject::Create("P")->GetTransform();

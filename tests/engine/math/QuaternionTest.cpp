@@ -1,16 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "engine/math/Quaternion.h"
+#include "support/MathExpect.h"
 
 using namespace engine;
 
 namespace {
 
-testing::AssertionResult Near(const Vector3& got, const Vector3& expected, float tolerance = 1e-5f) {
-  if (Vector3::Distance(got, expected) <= tolerance) return testing::AssertionSuccess();
-  return testing::AssertionFailure() << "(" << got.x << ", " << got.y << ", " << got.z << ") is not (" << expected.x
-                                     << ", " << expected.y << ", " << expected.z << ")";
-}
+using test::Near;
 
 // Same rotation to within maxDegrees (q and -q count as the same).
 testing::AssertionResult SameRotation(const Quaternion& got, const Quaternion& expected, float maxDegrees = 1e-3f) {

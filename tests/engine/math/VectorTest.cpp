@@ -3,16 +3,13 @@
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 #include "engine/math/Vector4.h"
+#include "support/MathExpect.h"
 
 using namespace engine;
 
 namespace {
 
-testing::AssertionResult Near(const Vector3& got, const Vector3& expected, float tolerance = 1e-5f) {
-  if (Vector3::Distance(got, expected) <= tolerance) return testing::AssertionSuccess();
-  return testing::AssertionFailure() << "(" << got.x << ", " << got.y << ", " << got.z << ") is not (" << expected.x
-                                     << ", " << expected.y << ", " << expected.z << ")";
-}
+using test::Near;
 
 // The basic operations stay usable in constant expressions (tables of directions, defaults).
 static_assert(Vector3::Cross(Vector3::Up(), Vector3::Forward()).ExactlyEquals(Vector3::Right()));
