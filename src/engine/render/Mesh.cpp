@@ -1,0 +1,248 @@
+#include "engine/render/Mesh.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+namespace {
+
+template <typename T, typename U>
+void AssignInto(std::vector<T>& out, std::span<const U> in) {
+  out.assign(in.begin(), in.end());  // keeps the capacity when it fits
+}
+
+}  // namespace
+
+bool Mesh::CheckAttributeCount(std::size_t count, const char* what) const {
+  if (count == 0 || count == m_vertices.size()) return true;
+  Log::Errorf("Mesh '{}': {} {} for {} vertices; ignored", m_name, count, what, m_vertices.size());
+  return false;
+}
+
+void Mesh::SetVertices(std::span<const Vector3> vertices) {
+  AssignInto(m_vertices, vertices);
+  RecalculateBounds();
+  Touch();
+}
+
+void Mesh::SetNormals(std::span<const Vector3> normals) {
+  if (!CheckAttributeCount(normals.size(), "normals")) return;
+  AssignInto(m_normals, normals);
+  Touch();
+}
+
+void Mesh::SetColors32(std::span<const Color32> colors) {
+  if (!CheckAttributeCount(colors.size(), "colours")) return;
+  AssignInto(m_colors, colors);
+  Touch();
+}
+
+void Mesh::SetColors(std::span<const Color> colors) {
+  if (!CheckAttributeCount(colors.size(), "colours")) return;
+  m_colors.resize(colors.size());
+  for (std::size_t i = 0; i < colors.size(); ++i) m_colors[i] = Color32(colors[i]);
+  Touch();
+}
+
+void Mesh::SetUVs(int channel, std::span<const Vector2> uvs) {
+  if (!CheckAttributeCount(uvs.size(), "texture coordinates")) return;
+  if (channel == 0) {
+    AssignInto(m_uv0, uvs);
+  } else if (channel == 2) {
+    m_uv2.resize(uvs.size());
+    for (std::size_t i = 0; i < uvs.size(); ++i) m_uv2[i] = Vector3(uvs[i].x, uvs[i].y, 0.0f);
+  } else {
+    Log::Errorf("Mesh '{}': texture-coordinate channel {} is not kept (0 and 2 are)", m_name, channel);
+    return;
+  }
+  Touch();
+}
+
+void Mesh::SetUVs(int channel, std::span<const Vector3> uvs) {
+  if (!CheckAttributeCount(uvs.size(), "texture coordinates")) return;
+  if (channel == 2) {
+    AssignInto(m_uv2, uvs);
+  } else if (channel == 0) {
+    m_uv0.resize(uvs.size());
+    for (std::size_t i = 0; i < uvs.size(); ++i) m_uv0[i] = Vector2(uvs[i].x, uvs[i].y);
+  } else {
+    Log::Errorf("Mesh '{}': texture-coordinate channel {} is not kept (0 and 2 are)", m_name, channel);
+    return;
+  }
+  Touch();
+}
+
+void Mesh::SetSubMeshCount(int count) {
+  m_subMeshes.resize(static_cast<std::size_t>(std::max(count, 0)));
+  Touch();
+}
+
+void Mesh::SetTriangles(std::span<const std::uint32_t> indices, int subMesh) {
+  if (subMesh < 0) {
+    Log::Errorf("Mesh '{}': sub-mesh {} does not exist", m_name, subMesh);
+    return;
+  }
+  if (indices.size() % 3 != 0) {
+    Log::Errorf("Mesh '{}': {} indices is not a whole number of triangles", m_name, indices.size());
+    return;
+  }
+  const std::uint32_t count = static_cast<std::uint32_t>(m_vertices.size());
+  for (std::uint32_t index : indices) {
+    if (index >= count) {
+      Log::Errorf("Mesh '{}': index {} is out of range for {} vertices", m_name, index, count);
+      return;
+    }
+  }
+  if (static_cast<std::size_t>(subMesh) >= m_subMeshes.size())
+    m_subMeshes.resize(static_cast<std::size_t>(subMesh) + 1);
+  AssignInto(m_subMeshes[static_cast<std::size_t>(subMesh)], indices);
+  Touch();
+}
+
+void Mesh::SetTriangles(std::span<const int> indices, int subMesh) {
+  for (int index : indices) {
+    if (index < 0) {
+      Log::Errorf("Mesh '{}': negative index {}", m_name, index);
+      return;
+    }
+  }
+  // Same size and bit pattern for the valid (non-negative) indices.
+  SetTriangles(std::span<const std::uint32_t>(reinterpret_cast<const std::uint32_t*>(indices.data()), indices.size()),
+               subMesh);
+}
+
+const std::vector<std::uint32_t>& Mesh::Triangles(int subMesh) const {
+  static const std::vector<std::uint32_t> c_None;
+  if (subMesh < 0 || static_cast<std::size_t>(subMesh) >= m_subMeshes.size()) return c_None;
+  return m_subMeshes[static_cast<std::size_t>(subMesh)];
+}
+
+std::size_t Mesh::IndexCount() const {
+  std::size_t n = 0;
+  for (const auto& sub : m_subMeshes) n += sub.size();
+  return n;
+}
+
+void Mesh::Clear(bool keepVertexLayout) {
+  m_vertices.clear();
+  m_normals.clear();
+  m_colors.clear();
+  m_uv0.clear();
+  m_uv2.clear();
+  for (auto& sub : m_subMeshes) sub.clear();
+  if (!keepVertexLayout) m_subMeshes.resize(1);
+  m_bounds = Bounds();
+  Touch();
+}
+
+void Mesh::RecalculateNormals() {
+  m_normals.assign(m_vertices.size(), Vector3::Zero());
+  for (const auto& sub : m_subMeshes) {
+    for (std::size_t i = 0; i + 2 < sub.size(); i += 3) {
+      const std::uint32_t a = sub[i], b = sub[i + 1], c = sub[i + 2];
+      // Clockwise front faces in a left-handed space: this cross product points out of the front.
+      const Vector3 face = Vector3::Cross(m_vertices[b] - m_vertices[a], m_vertices[c] - m_vertices[a]);
+      m_normals[a] += face;
+      m_normals[b] += face;
+      m_normals[c] += face;
+    }
+  }
+  for (Vector3& n : m_normals) n = n.Normalized();
+  Touch();
+}
+
+void Mesh::RecalculateBounds() {
+  if (m_vertices.empty()) {
+    m_bounds = Bounds();
+    return;
+  }
+  Vector3 lo = m_vertices[0], hi = m_vertices[0];
+  for (const Vector3& v : m_vertices) {
+    lo = Vector3::Min(lo, v);
+    hi = Vector3::Max(hi, v);
+  }
+  m_bounds.SetMinMax(lo, hi);
+}
+
+void Mesh::CombineMeshes(std::span<const CombineInstance> sources, bool mergeSubMeshes, bool useMatrices) {
+  std::size_t vertexTotal = 0;
+  bool anyNormals = false, anyColors = false, anyUv0 = false, anyUv2 = false;
+  for (const CombineInstance& source : sources) {
+    if (!source.mesh) continue;
+    vertexTotal += source.mesh->m_vertices.size();
+    anyNormals |= !source.mesh->m_normals.empty();
+    anyColors |= !source.mesh->m_colors.empty();
+    anyUv0 |= !source.mesh->m_uv0.empty();
+    anyUv2 |= !source.mesh->m_uv2.empty();
+  }
+  // Build into locals first: a source may be this mesh itself.
+  std::vector<Vector3> vertices, normals;
+  std::vector<Color32> colors;
+  std::vector<Vector2> uv0;
+  std::vector<Vector3> uv2;
+  std::vector<std::vector<std::uint32_t>> subMeshes(mergeSubMeshes ? 1 : 0);
+  vertices.reserve(vertexTotal);
+  if (anyNormals) normals.reserve(vertexTotal);
+  if (anyColors) colors.reserve(vertexTotal);
+  if (anyUv0) uv0.reserve(vertexTotal);
+  if (anyUv2) uv2.reserve(vertexTotal);
+
+  for (const CombineInstance& source : sources) {
+    if (!source.mesh) continue;
+    const Mesh& m = *source.mesh;
+    const auto base = static_cast<std::uint32_t>(vertices.size());
+    const Matrix4x4 matrix = useMatrices ? source.transform : Matrix4x4::Identity();
+    // Normals go through the inverse transpose so non-uniform scales keep them perpendicular.
+    const Matrix4x4 normalMatrix = useMatrices ? source.transform.Inverse().Transpose() : Matrix4x4::Identity();
+    for (const Vector3& v : m.m_vertices) vertices.push_back(matrix.MultiplyPoint3x4(v));
+    const std::size_t n = m.m_vertices.size();
+    if (anyNormals) {
+      for (std::size_t i = 0; i < n; ++i) {
+        normals.push_back(i < m.m_normals.size() ? normalMatrix.MultiplyVector(m.m_normals[i]).Normalized()
+                                                 : Vector3::Zero());
+      }
+    }
+    if (anyColors) {
+      for (std::size_t i = 0; i < n; ++i)
+        colors.push_back(i < m.m_colors.size() ? m.m_colors[i] : Color32(255, 255, 255, 255));
+    }
+    if (anyUv0) {
+      for (std::size_t i = 0; i < n; ++i) uv0.push_back(i < m.m_uv0.size() ? m.m_uv0[i] : Vector2::Zero());
+    }
+    if (anyUv2) {
+      for (std::size_t i = 0; i < n; ++i) uv2.push_back(i < m.m_uv2.size() ? m.m_uv2[i] : Vector3::Zero());
+    }
+    const bool mirrored = useMatrices && matrix.Determinant() < 0.0f;
+    std::vector<std::uint32_t>* target = nullptr;
+    if (mergeSubMeshes) {
+      target = &subMeshes[0];
+    } else {
+      subMeshes.emplace_back();
+      target = &subMeshes.back();
+    }
+    const std::vector<std::uint32_t>& indices = m.Triangles(source.subMeshIndex);
+    for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
+      target->push_back(base + indices[i]);
+      if (mirrored) {
+        target->push_back(base + indices[i + 2]);
+        target->push_back(base + indices[i + 1]);
+      } else {
+        target->push_back(base + indices[i + 1]);
+        target->push_back(base + indices[i + 2]);
+      }
+    }
+  }
+  if (subMeshes.empty()) subMeshes.emplace_back();
+  m_vertices = std::move(vertices);
+  m_normals = std::move(normals);
+  m_colors = std::move(colors);
+  m_uv0 = std::move(uv0);
+  m_uv2 = std::move(uv2);
+  m_subMeshes = std::move(subMeshes);
+  RecalculateBounds();
+  Touch();
+}
+
+}  // namespace engine

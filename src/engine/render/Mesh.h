@@ -1,0 +1,123 @@
+// Mesh: vertices and triangles built at run time (terrain, merged trees, smoke ribbons, cloud
+// cards) or loaded from a small JSON file, drawn through a MeshFilter and MeshRenderer.
+// Attributes: positions, normals, 8-bit colours, texture coordinates in channel 0 (2-D) and in
+// channel 2 (3-D, e.g. a tree's root position); one index list of 32-bit indices per sub-mesh.
+//
+// Refilling every frame is cheap: Clear() keeps the arrays' capacity, the setters copy into
+// it, and the backend re-uploads into buffers it keeps. Front faces wind clockwise.
+//
+// Contents: attributes · triangles and sub-meshes · recalculating · combining · bookkeeping.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/math/Bounds.h"
+#include "engine/math/Color.h"
+#include "engine/math/Matrix4x4.h"
+#include "engine/math/Vector2.h"
+#include "engine/math/Vector3.h"
+#include "engine/render/GpuLink.h"
+
+namespace engine {
+
+class Mesh;
+
+// One source of Mesh::CombineMeshes: a mesh (one sub-mesh of it) placed by a matrix.
+struct CombineInstance {
+  const Mesh* mesh = nullptr;
+  int subMeshIndex = 0;
+  Matrix4x4 transform = Matrix4x4::Identity();  // usually the source object's LocalToWorldMatrix
+};
+
+class Mesh {
+ public:
+  Mesh() = default;
+  explicit Mesh(std::string name) : m_name(std::move(name)) {}
+
+  const std::string& Name() const { return m_name; }
+  void SetName(std::string name) { m_name = std::move(name); }
+
+  // --- Attributes ----------------------------------------------------------------------------
+  // Setting the positions also recalculates the bounds. Other attributes must match the
+  // vertex count (or be empty: none); a mismatch is logged and ignored.
+  void SetVertices(std::span<const Vector3> vertices);
+  const std::vector<Vector3>& Vertices() const { return m_vertices; }
+  int VertexCount() const { return static_cast<int>(m_vertices.size()); }
+
+  void SetNormals(std::span<const Vector3> normals);
+  const std::vector<Vector3>& Normals() const { return m_normals; }
+
+  void SetColors32(std::span<const Color32> colors);
+  void SetColors(std::span<const Color> colors);  // stored as 8-bit
+  const std::vector<Color32>& Colors32() const { return m_colors; }
+
+  // Channel 0 takes 2-D coordinates, channel 2 3-D ones; other channels are not kept (logged).
+  void SetUVs(int channel, std::span<const Vector2> uvs);
+  void SetUVs(int channel, std::span<const Vector3> uvs);
+  const std::vector<Vector2>& Uv0() const { return m_uv0; }
+  const std::vector<Vector3>& Uv2() const { return m_uv2; }
+
+  // --- Triangles and sub-meshes -----------------------------------------------------------------
+  int SubMeshCount() const { return static_cast<int>(m_subMeshes.size()); }
+  // Grows with empty sub-meshes or drops the last ones.
+  void SetSubMeshCount(int count);
+  // Three indices per triangle into the vertices set before. An index out of range, or a
+  // count that is not a multiple of three, is logged and the sub-mesh is left as it was.
+  // Setting sub-mesh n grows the sub-mesh count to n + 1.
+  void SetTriangles(std::span<const std::uint32_t> indices, int subMesh = 0);
+  void SetTriangles(std::span<const int> indices, int subMesh = 0);
+  // The indices of one sub-mesh (empty for a sub-mesh that does not exist).
+  const std::vector<std::uint32_t>& Triangles(int subMesh = 0) const;
+  // Indices over all sub-meshes.
+  std::size_t IndexCount() const;
+
+  // Empties every attribute and index list, keeping their capacity for the next fill.
+  // Sub-meshes stay (emptied) when `keepVertexLayout`; otherwise the mesh is left with one.
+  void Clear(bool keepVertexLayout = true);
+
+  // --- Recalculating -------------------------------------------------------------------------
+  // Each vertex's normal: the normalised sum of the (area-weighted) face normals of the
+  // triangles that use it. Vertices shared between faces give smooth shading; split them
+  // for flat faces.
+  void RecalculateNormals();
+  void RecalculateBounds();
+  const Bounds& GetBounds() const { return m_bounds; }  // local space
+  void SetBounds(const Bounds& bounds) { m_bounds = bounds; }
+
+  // --- Combining -----------------------------------------------------------------------------
+  // Replaces this mesh's contents with the sources, each transformed by its matrix (when
+  // `useMatrices`). Colours, normals and both texture-coordinate channels are kept when any
+  // source has them (sources without get white, zero normals and zero coordinates); with
+  // `mergeSubMeshes` everything becomes one sub-mesh, otherwise one sub-mesh per source.
+  // Mirroring matrices (negative determinant) have their triangles turned so faces stay front.
+  void CombineMeshes(std::span<const CombineInstance> sources, bool mergeSubMeshes = true, bool useMatrices = true);
+
+  // --- Bookkeeping -----------------------------------------------------------------------------
+  // A hint that the mesh changes often (the GL backend then keeps streaming buffers).
+  void MarkDynamic() { m_dynamic = true; }
+  bool IsDynamic() const { return m_dynamic; }
+  // Bumped by every change; the backend re-uploads when it differs from what it has.
+  std::uint64_t Version() const { return m_version; }
+  GpuLink& Gpu() const { return m_gpu; }
+
+ private:
+  bool CheckAttributeCount(std::size_t count, const char* what) const;
+  void Touch() { ++m_version; }
+
+  std::string m_name;
+  std::vector<Vector3> m_vertices;
+  std::vector<Vector3> m_normals;
+  std::vector<Color32> m_colors;
+  std::vector<Vector2> m_uv0;
+  std::vector<Vector3> m_uv2;
+  std::vector<std::vector<std::uint32_t>> m_subMeshes = std::vector<std::vector<std::uint32_t>>(1);
+  Bounds m_bounds;
+  bool m_dynamic = false;
+  std::uint64_t m_version = 1;
+  mutable GpuLink m_gpu;
+};
+
+}  // namespace engine

@@ -1,0 +1,366 @@
+#include "engine/render/ParticleSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/RenderBackend.h"
+#include "engine/render/Texture.h"
+
+namespace engine {
+
+namespace {
+
+constexpr float c_Gravity = 9.81f;  // units per second²
+std::uint32_t s_seedCounter = 0;
+
+float RangeOf(Random::Generator& random, const Vector2& range) {
+  return range.x == range.y ? range.x : random.Range(Mathf::Min(range.x, range.y), Mathf::Max(range.x, range.y));
+}
+
+// A unit direction within `halfAngle` degrees of +z, spread evenly over the cap.
+Vector3 RandomInCone(Random::Generator& random, float halfAngleDeg) {
+  const float cosMax = std::cos(Mathf::Clamp(halfAngleDeg, 0.0f, 180.0f) * Mathf::c_Deg2Rad);
+  const float z = random.Range(cosMax, 1.0f);
+  const float phi = random.Range(0.0f, 2.0f * Mathf::c_PI);
+  const float r = std::sqrt(Mathf::Max(0.0f, 1.0f - z * z));
+  return Vector3(r * std::cos(phi), r * std::sin(phi), z);
+}
+
+Vector3 RandomOnSphere(Random::Generator& random) { return RandomInCone(random, 180.0f); }
+
+std::shared_ptr<Texture> MakeSoftDot() {
+  constexpr int c_Size = 32;
+  auto texture = std::make_shared<Texture>(c_Size, c_Size, TextureFormat::RGBA8, true);
+  texture->SetName("Default-Particle");
+  std::vector<Color32> pixels(c_Size * c_Size);
+  for (int y = 0; y < c_Size; ++y) {
+    for (int x = 0; x < c_Size; ++x) {
+      const float dx = (x + 0.5f) / c_Size * 2.0f - 1.0f, dy = (y + 0.5f) / c_Size * 2.0f - 1.0f;
+      const float d = Mathf::Clamp01(1.0f - std::sqrt(dx * dx + dy * dy));
+      const float a = d * d * (3.0f - 2.0f * d);
+      pixels[static_cast<std::size_t>(y * c_Size + x)] =
+          Color32(255, 255, 255, static_cast<std::uint8_t>(a * 255.0f + 0.5f));
+    }
+  }
+  texture->SetPixels32(pixels.data());
+  texture->SetWrapMode(TextureWrapMode::Clamp);
+  texture->Apply();
+  return texture;
+}
+
+}  // namespace
+
+ParticleSystem::ParticleSystem() : m_billboards(std::make_shared<Mesh>("Particles")) { m_billboards->MarkDynamic(); }
+ParticleSystem::~ParticleSystem() = default;
+
+void ParticleSystem::RegisterType() {
+  TypeRegistry::RegisterEnum<e_SimulationSpace>("ParticleSystem.e_SimulationSpace", {{"Local", 0}, {"World", 1}});
+  TypeRegistry::RegisterEnum<e_Shape>("ParticleSystem.e_Shape", {{"Point", 0}, {"Sphere", 1}, {"Cone", 2}});
+  TypeRegistry::Register<MainModule>("ParticleSystem.MainModule")
+      .Field("duration", &MainModule::duration)
+      .Field("looping", &MainModule::looping)
+      .Field("playOnAwake", &MainModule::playOnAwake)
+      .Field("startDelay", &MainModule::startDelay)
+      .Field("startLifetime", &MainModule::startLifetime)
+      .Field("startSpeed", &MainModule::startSpeed)
+      .Field("startSize", &MainModule::startSize)
+      .Field("startRotation", &MainModule::startRotation)
+      .Field("angularVelocity", &MainModule::angularVelocity)
+      .Field("startColor", &MainModule::startColor)
+      .Field("startColor2", &MainModule::startColor2)
+      .Field("gravityModifier", &MainModule::gravityModifier)
+      .Field("drag", &MainModule::drag)
+      .Field("simulationSpace", &MainModule::simulationSpace)
+      .Field("maxParticles", &MainModule::maxParticles)
+      .Field("sizeOverLifetime", &MainModule::sizeOverLifetime)
+      .Field("colorOverLifetimeStart", &MainModule::colorOverLifetimeStart)
+      .Field("colorOverLifetimeEnd", &MainModule::colorOverLifetimeEnd)
+      .Field("randomSeed", &MainModule::randomSeed);
+  TypeRegistry::Register<Burst>("ParticleSystem.Burst").Field("time", &Burst::time).Field("count", &Burst::count);
+  TypeRegistry::Register<EmissionModule>("ParticleSystem.EmissionModule")
+      .Field("enabled", &EmissionModule::enabled)
+      .Field("rateOverTime", &EmissionModule::rateOverTime)
+      .Field("bursts", &EmissionModule::bursts);
+  TypeRegistry::Register<ShapeModule>("ParticleSystem.ShapeModule")
+      .Field("shape", &ShapeModule::shape)
+      .Field("radius", &ShapeModule::radius)
+      .Field("angle", &ShapeModule::angle);
+  TypeRegistry::Register<ParticleSystem>("ParticleSystem")
+      .Base<Renderer>()
+      .Field("main", &ParticleSystem::m_main)
+      .Field("emission", &ParticleSystem::m_emission)
+      .Field("shape", &ParticleSystem::m_shape)
+      .Method("Play", &ParticleSystem::PlayAll)
+      .Method("Stop", &ParticleSystem::StopAll)
+      .Method("Emit", &ParticleSystem::Emit);
+}
+
+const Material& ParticleSystem::DefaultMaterial() {
+  static const Material material = [] {
+    Material m("Sprites/Default");
+    m.SetName("Default-Particle");
+    m.SetMainTexture(MakeSoftDot());
+    return m;
+  }();
+  return material;
+}
+
+void ParticleSystem::Awake() {
+  Renderer::Awake();
+  m_random.Seed(m_main.randomSeed != 0 ? m_main.randomSeed : 0x9E3779B9u + 7919u * ++s_seedCounter);
+  m_particles.reserve(static_cast<std::size_t>(Mathf::Clamp(m_main.maxParticles, 0, 100000)));
+  m_bounds = Bounds(GetTransform().Position(), Vector3::Zero());
+}
+
+void ParticleSystem::OnEnable() {
+  Renderer::OnEnable();
+  // As an effect taken from a pool: each activation plays the effect again.
+  if (m_main.playOnAwake) {
+    Clear(false);
+    Play(false);
+  }
+}
+
+const std::vector<ParticleSystem*>& ParticleSystem::Children() const {
+  m_children.clear();
+  GetGameObject().GetComponentsInChildren<ParticleSystem>(m_children);
+  std::erase(m_children, const_cast<ParticleSystem*>(this));
+  return m_children;
+}
+
+void ParticleSystem::Play(bool withChildren) {
+  if (m_paused) {
+    m_paused = false;
+  } else if (!m_playing || !m_emitting) {
+    m_playing = true;
+    m_emitting = true;
+    m_time = 0.0f;
+    m_delayLeft = m_main.startDelay;
+    m_rateCarry = 0.0f;
+    m_nextBurst = 0;
+  }
+  if (withChildren) {
+    for (ParticleSystem* child : Children()) child->Play(false);
+  }
+}
+
+void ParticleSystem::Stop(bool withChildren, e_StopBehavior behavior) {
+  m_emitting = false;
+  m_paused = false;
+  if (behavior == e_StopBehavior::StopEmittingAndClear) Clear(false);
+  if (m_particles.empty()) m_playing = false;
+  if (withChildren) {
+    for (ParticleSystem* child : Children()) child->Stop(false, behavior);
+  }
+}
+
+void ParticleSystem::Pause(bool withChildren) {
+  m_paused = true;
+  if (withChildren) {
+    for (ParticleSystem* child : Children()) child->Pause(false);
+  }
+}
+
+void ParticleSystem::Clear(bool withChildren) {
+  m_particles.clear();
+  UpdateBounds();
+  if (withChildren) {
+    for (ParticleSystem* child : Children()) child->Clear(false);
+  }
+}
+
+bool ParticleSystem::IsAlive(bool withChildren) const {
+  if (IsEmitting() || !m_particles.empty()) return true;
+  if (withChildren) {
+    for (ParticleSystem* child : Children()) {
+      if (child->IsAlive(false)) return true;
+    }
+  }
+  return false;
+}
+
+void ParticleSystem::Emit(int count) {
+  for (int i = 0; i < count; ++i) SpawnOne();
+  UpdateBounds();
+}
+
+void ParticleSystem::SpawnOne() {
+  if (static_cast<int>(m_particles.size()) >= m_main.maxParticles) return;
+  Vector3 direction = Vector3::Forward();
+  Vector3 position = Vector3::Zero();
+  switch (m_shape.shape) {
+    case e_Shape::Point:
+      direction = RandomOnSphere(m_random);
+      break;
+    case e_Shape::Sphere:
+      direction = RandomOnSphere(m_random);
+      position = direction * (m_shape.radius * std::cbrt(m_random.Value()));
+      break;
+    case e_Shape::Cone: {
+      direction = RandomInCone(m_random, m_shape.angle);
+      const float r = m_shape.radius * std::sqrt(m_random.Value());
+      const float phi = m_random.Range(0.0f, 2.0f * Mathf::c_PI);
+      position = Vector3(r * std::cos(phi), r * std::sin(phi), 0.0f);
+      break;
+    }
+  }
+  Particle p;
+  const float speed = RangeOf(m_random, m_main.startSpeed);
+  p.lifetime = Mathf::Max(1e-4f, RangeOf(m_random, m_main.startLifetime));
+  p.size = RangeOf(m_random, m_main.startSize);
+  p.rotation = RangeOf(m_random, m_main.startRotation);
+  p.angularVelocity = RangeOf(m_random, m_main.angularVelocity);
+  p.color = Color::Lerp(m_main.startColor, m_main.startColor2, m_random.Value());
+  if (m_main.simulationSpace == e_SimulationSpace::World) {
+    const Transform& t = GetTransform();
+    p.position = t.TransformPoint(position);
+    p.velocity = t.TransformDirection(direction) * speed;
+  } else {
+    p.position = position;
+    p.velocity = direction * speed;
+  }
+  m_particles.push_back(p);
+}
+
+void ParticleSystem::LateUpdate() { Simulate(Time::DeltaTime()); }
+
+void ParticleSystem::Simulate(float dt) {
+  if (m_paused || dt <= 0.0f) return;
+  // Emission.
+  if (m_playing && m_emitting) {
+    float step = dt;
+    if (m_delayLeft > 0.0f) {
+      const float waited = Mathf::Min(m_delayLeft, step);
+      m_delayLeft -= waited;
+      step -= waited;
+    }
+    while (step > 0.0f && m_emitting) {
+      const float duration = Mathf::Max(1e-3f, m_main.duration);
+      const float part = Mathf::Min(step, duration - m_time);
+      m_time += part;
+      step -= part;
+      if (m_emission.enabled) {
+        m_rateCarry += m_emission.rateOverTime * part;
+        const int due = static_cast<int>(m_rateCarry);
+        m_rateCarry -= static_cast<float>(due);
+        for (int i = 0; i < due; ++i) SpawnOne();
+        while (m_nextBurst < m_emission.bursts.size() && m_emission.bursts[m_nextBurst].time <= m_time + 1e-6f) {
+          for (int i = 0; i < m_emission.bursts[m_nextBurst].count; ++i) SpawnOne();
+          ++m_nextBurst;
+        }
+      }
+      if (m_time >= duration - 1e-6f) {
+        if (m_main.looping) {
+          m_time = 0.0f;
+          m_nextBurst = 0;
+        } else {
+          m_emitting = false;
+        }
+      }
+    }
+  }
+  // Motion.
+  Vector3 gravity = Vector3::Down() * (c_Gravity * m_main.gravityModifier);
+  if (m_main.simulationSpace == e_SimulationSpace::Local) gravity = GetTransform().InverseTransformDirection(gravity);
+  const float damping = m_main.drag > 0.0f ? 1.0f / (1.0f + m_main.drag * dt) : 1.0f;
+  for (Particle& p : m_particles) {
+    p.age += dt;
+    p.velocity = (p.velocity + gravity * dt) * damping;
+    p.position += p.velocity * dt;
+    p.rotation += p.angularVelocity * dt;
+  }
+  std::erase_if(m_particles, [](const Particle& p) { return p.age >= p.lifetime; });
+  if (m_playing && !m_emitting && m_particles.empty()) m_playing = false;
+  UpdateBounds();
+}
+
+void ParticleSystem::UpdateBounds() {
+  const bool local = m_main.simulationSpace == e_SimulationSpace::Local;
+  const Transform& t = GetTransform();
+  if (m_particles.empty()) {
+    m_bounds = Bounds(t.Position(), Vector3::Zero());
+    return;
+  }
+  const float grow = Mathf::Max(m_main.sizeOverLifetime.x, m_main.sizeOverLifetime.y);
+  Vector3 lo(1e30f, 1e30f, 1e30f), hi(-1e30f, -1e30f, -1e30f);
+  float largest = 0.0f;
+  for (const Particle& p : m_particles) {
+    const Vector3 world = local ? t.TransformPoint(p.position) : p.position;
+    lo = Vector3::Min(lo, world);
+    hi = Vector3::Max(hi, world);
+    largest = Mathf::Max(largest, p.size * grow);
+  }
+  // A billboard reaches half its diagonal from its centre.
+  const float pad = largest * 0.7072f;
+  m_bounds.SetMinMax(lo - Vector3(pad, pad, pad), hi + Vector3(pad, pad, pad));
+}
+
+void ParticleSystem::AppendDraws(const RenderView& view, std::vector<DrawItem>& out) {
+  if (m_particles.empty()) return;
+  const bool local = m_main.simulationSpace == e_SimulationSpace::Local;
+  const Transform& t = GetTransform();
+  // The camera's right and up in world space are the first two rows of its view matrix.
+  const Vector3 right(view.view(0, 0), view.view(0, 1), view.view(0, 2));
+  const Vector3 up(view.view(1, 0), view.view(1, 1), view.view(1, 2));
+  const std::size_t n = m_particles.size();
+  m_quadVertices.resize(n * 4);
+  m_quadColors.resize(n * 4);
+  m_quadUvs.resize(n * 4);
+  m_quadIndices.resize(n * 6);
+  for (std::size_t i = 0; i < n; ++i) {
+    const Particle& p = m_particles[i];
+    const float life = Mathf::Clamp01(p.age / p.lifetime);
+    const float half = 0.5f * p.size * Mathf::LerpUnclamped(m_main.sizeOverLifetime.x, m_main.sizeOverLifetime.y, life);
+    const Color tint = Color::LerpUnclamped(m_main.colorOverLifetimeStart, m_main.colorOverLifetimeEnd, life);
+    const Color32 color(p.color * tint);
+    const float angle = p.rotation * Mathf::c_Deg2Rad;
+    const float c = std::cos(angle), s = std::sin(angle);
+    const Vector3 r = (right * c + up * s) * half;
+    const Vector3 u = (up * c - right * s) * half;
+    const Vector3 centre = local ? t.TransformPoint(p.position) : p.position;
+    Vector3* v = &m_quadVertices[i * 4];
+    v[0] = centre - r - u;  // bottom left
+    v[1] = centre - r + u;  // top left
+    v[2] = centre + r + u;  // top right
+    v[3] = centre + r - u;  // bottom right
+    Vector2* uv = &m_quadUvs[i * 4];
+    uv[0] = Vector2(0, 0);
+    uv[1] = Vector2(0, 1);
+    uv[2] = Vector2(1, 1);
+    uv[3] = Vector2(1, 0);
+    for (int k = 0; k < 4; ++k) m_quadColors[i * 4 + static_cast<std::size_t>(k)] = color;
+    const auto base = static_cast<std::uint32_t>(i * 4);
+    std::uint32_t* index = &m_quadIndices[i * 6];
+    // Clockwise as the camera sees it.
+    index[0] = base;
+    index[1] = base + 1;
+    index[2] = base + 2;
+    index[3] = base;
+    index[4] = base + 2;
+    index[5] = base + 3;
+  }
+  m_billboards->Clear();
+  m_billboards->SetVertices(m_quadVertices);
+  m_billboards->SetColors32(m_quadColors);
+  m_billboards->SetUVs(0, m_quadUvs);
+  m_billboards->SetTriangles(m_quadIndices);
+
+  const Material* material = MaterialFor(0);
+  if (!material) material = &DefaultMaterial();
+  DrawItem item;
+  item.mesh = m_billboards.get();
+  item.material = material;
+  item.model = Matrix4x4::Identity();
+  item.queue = material->RenderQueue();
+  item.sortingOrder = SortingOrder();
+  item.distance = Vector3::Distance(view.position, m_bounds.center);
+  out.push_back(item);
+}
+
+}  // namespace engine

@@ -1,0 +1,154 @@
+// ParticleSystem: a simple CPU particle emitter drawn as camera-facing billboards — muzzle
+// flashes, sparks, explosions, splashes and smoke puffs. It emits at a rate and in bursts
+// from a point, a sphere or a cone, and each particle flies with a start speed under gravity
+// and drag, growing or shrinking and changing colour over its life. Particles live in world
+// space (they stay behind when the emitter moves) or in the emitter's space.
+//
+// Data files set the three modules: { "type": "ParticleSystem", "materials": ["..."],
+//   "main": { "duration": 1, "looping": false, "startLifetime": [0.5, 1], ... },
+//   "emission": { "enabled": true, "rateOverTime": 0, "bursts": [ { "time": 0, "count": 30 } ] },
+//   "shape": { "shape": "Sphere", "radius": 0.5 } }
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Random.h"
+#include "engine/math/Color.h"
+#include "engine/math/Vector2.h"
+#include "engine/math/Vector3.h"
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+class Mesh;
+
+class ParticleSystem : public Renderer {
+ public:
+  enum class e_SimulationSpace : std::uint8_t { Local, World };
+  enum class e_Shape : std::uint8_t { Point, Sphere, Cone };
+  enum class e_StopBehavior : std::uint8_t { StopEmitting, StopEmittingAndClear };
+
+  // Ranges are (min, max), both included; equal ends give that value.
+  struct MainModule {
+    float duration = 5.0f;  // seconds of one emission cycle
+    bool looping = true;
+    bool playOnAwake = true;
+    float startDelay = 0.0f;              // seconds before the first emission
+    Vector2 startLifetime{5.0f, 5.0f};    // seconds
+    Vector2 startSpeed{5.0f, 5.0f};       // units per second along the shape's direction
+    Vector2 startSize{1.0f, 1.0f};        // units, a billboard's width and height
+    Vector2 startRotation{0.0f, 0.0f};    // degrees about the view axis
+    Vector2 angularVelocity{0.0f, 0.0f};  // degrees per second
+    Color startColor = Color::White();
+    Color startColor2 = Color::White();  // each particle takes a random blend of the two
+    float gravityModifier = 0.0f;        // × 9.81 units per second², world down
+    float drag = 0.0f;                   // speed × 1 / (1 + drag × dt) each step
+    e_SimulationSpace simulationSpace = e_SimulationSpace::Local;
+    int maxParticles = 1000;
+    Vector2 sizeOverLifetime{1.0f, 1.0f};           // size multiplier at birth and at death (linear)
+    Color colorOverLifetimeStart = Color::White();  // colour multiplier at birth ...
+    Color colorOverLifetimeEnd = Color::White();    // ... and at death (linear)
+    std::uint32_t randomSeed = 0;                   // 0: a different seed per system, same every run
+  };
+
+  struct Burst {
+    float time = 0.0f;  // seconds into the cycle
+    int count = 10;
+  };
+
+  struct EmissionModule {
+    bool enabled = true;
+    float rateOverTime = 10.0f;  // particles per second
+    std::vector<Burst> bursts;
+  };
+
+  struct ShapeModule {
+    e_Shape shape = e_Shape::Cone;
+    float radius = 1.0f;  // units: sphere radius, or the cone's base radius
+    float angle = 25.0f;  // degrees: the cone's half-angle about the emitter's +z
+  };
+
+  ParticleSystem();
+  ~ParticleSystem() override;
+  static void RegisterType();
+
+  MainModule& Main() { return m_main; }
+  EmissionModule& Emission() { return m_emission; }
+  ShapeModule& Shape() { return m_shape; }
+
+  // --- Playing (each with its child systems by default) ----------------------------------------
+  void Play(bool withChildren = true);
+  void Stop(bool withChildren = true, e_StopBehavior behavior = e_StopBehavior::StopEmitting);
+  void Pause(bool withChildren = true);
+  void Clear(bool withChildren = true);
+  // Play() / Stop() with the children, for event bindings in data files.
+  void PlayAll() { Play(true); }
+  void StopAll() { Stop(true); }
+  // Emits `count` particles now, playing or not.
+  void Emit(int count);
+  bool IsPlaying() const { return m_playing && !m_paused; }
+  bool IsEmitting() const { return m_playing && m_emitting && !m_paused; }
+  bool IsPaused() const { return m_paused; }
+  // Still emitting or with particles left (here or, with children, below).
+  bool IsAlive(bool withChildren = true) const;
+  int ParticleCount() const { return static_cast<int>(m_particles.size()); }
+  // Seconds into the current cycle.
+  float TimeInCycle() const { return m_time; }
+
+  // --- Renderer -------------------------------------------------------------------------------------
+  Bounds WorldBounds() const override { return m_bounds; }
+  void AppendDraws(const RenderView& view, std::vector<DrawItem>& out) override;
+
+  // The soft white dot particles draw with when the system has no material.
+  static const Material& DefaultMaterial();
+
+  void Awake() override;
+  void OnEnable() override;
+  void LateUpdate() override;
+
+  // Advances the simulation by `dt` seconds (LateUpdate does it with the frame's scaled time).
+  void Simulate(float dt);
+
+ private:
+  struct Particle {
+    Vector3 position;  // world or emitter space, by simulationSpace
+    Vector3 velocity;
+    float age = 0.0f;
+    float lifetime = 1.0f;
+    float size = 1.0f;
+    float rotation = 0.0f;
+    float angularVelocity = 0.0f;
+    Color color;
+  };
+
+  void SpawnOne();
+  // Every particle system below this one (not this one).
+  const std::vector<ParticleSystem*>& Children() const;
+  void UpdateBounds();
+
+  MainModule m_main;
+  EmissionModule m_emission;
+  ShapeModule m_shape;
+
+  std::vector<Particle> m_particles;
+  Random::Generator m_random;
+  bool m_playing = false;
+  bool m_emitting = false;
+  bool m_paused = false;
+  bool m_playedOnAwake = false;
+  float m_time = 0.0f;       // seconds into the cycle
+  float m_delayLeft = 0.0f;  // seconds of start delay still to wait
+  float m_rateCarry = 0.0f;  // fraction of a particle owed by the rate
+  std::size_t m_nextBurst = 0;
+  Bounds m_bounds;
+  std::shared_ptr<Mesh> m_billboards;
+  mutable std::vector<ParticleSystem*> m_children;  // scratch for the with-children calls
+  std::vector<Vector3> m_quadVertices;              // scratch for the billboards
+  std::vector<Color32> m_quadColors;
+  std::vector<Vector2> m_quadUvs;
+  std::vector<std::uint32_t> m_quadIndices;
+};
+
+}  // namespace engine

@@ -1,0 +1,224 @@
+#include "engine/render/gl/GlShaderSources.h"
+
+namespace engine::glsl {
+
+// Fog shared by the mesh fragment shaders: u_FogMode -1 none, 0 linear, 1 exp, 2 exp².
+#define BRACKWING_FOG                                                                \
+  "uniform int u_FogMode;\n"                                                         \
+  "uniform vec3 u_FogColor;\n"                                                       \
+  "uniform vec3 u_FogParams; // start, end, density\n"                               \
+  "vec3 ApplyFog(vec3 color, float distance) {\n"                                    \
+  "  if (u_FogMode < 0) return color;\n"                                             \
+  "  float f;\n"                                                                     \
+  "  if (u_FogMode == 0) {\n"                                                        \
+  "    f = (distance - u_FogParams.x) / max(u_FogParams.y - u_FogParams.x, 1e-4);\n" \
+  "  } else if (u_FogMode == 1) {\n"                                                 \
+  "    f = 1.0 - exp(-u_FogParams.z * distance);\n"                                  \
+  "  } else {\n"                                                                     \
+  "    float d = u_FogParams.z * distance;\n"                                        \
+  "    f = 1.0 - exp(-d * d);\n"                                                     \
+  "  }\n"                                                                            \
+  "  return mix(color, u_FogColor, clamp(f, 0.0, 1.0));\n"                           \
+  "}\n"
+
+const char* const c_MeshVertex = R"(#version 330 core
+layout(location = 0) in vec3 a_Position;
+layout(location = 1) in vec3 a_Normal;
+layout(location = 2) in vec4 a_Color;
+layout(location = 3) in vec2 a_Uv0;
+layout(location = 4) in vec3 a_Uv2;
+uniform mat4 u_Model;
+uniform mat3 u_NormalMatrix;
+uniform mat4 u_ViewProjection;
+uniform float u_Time;
+uniform vec4 _MainTex_ST;
+uniform vec4 _ScrollSpeed;
+uniform float _WorldScroll;
+uniform float _WorldOffsetSpeed;
+out vec3 v_WorldPosition;
+out vec3 v_Normal;
+out vec4 v_Color;
+out vec2 v_Uv;
+out vec3 v_Uv2;
+void main() {
+  vec4 world = u_Model * vec4(a_Position, 1.0);
+  v_WorldPosition = world.xyz;
+  v_Normal = u_NormalMatrix * a_Normal;
+  v_Color = a_Color;
+  // Scrolling: uv per second, plus the world's travel (units per second) times uv per unit.
+  vec2 scroll = u_Time * (_ScrollSpeed.xy + vec2(0.0, _WorldOffsetSpeed * _WorldScroll));
+  v_Uv = a_Uv0 * _MainTex_ST.xy + _MainTex_ST.zw + scroll;
+  v_Uv2 = a_Uv2;
+  gl_Position = u_ViewProjection * world;
+}
+)";
+
+const char* const c_LitFragment = "#version 330 core\n" BRACKWING_FOG R"(
+in vec3 v_WorldPosition;
+in vec3 v_Normal;
+in vec4 v_Color;
+in vec2 v_Uv;
+in vec3 v_Uv2;
+uniform vec3 u_CameraPosition;
+uniform vec3 u_LightDirection;  // the way the light travels
+uniform vec3 u_LightColor;      // colour × intensity (black: no light)
+uniform vec3 u_AmbientSky;
+uniform vec3 u_AmbientEquator;
+uniform vec3 u_AmbientGround;
+uniform vec4 _Color;
+uniform sampler2D _MainTex;
+uniform vec4 _GlowColor;
+uniform float _Glossiness;
+uniform vec4 _SpecColor;
+out vec4 o_Color;
+void main() {
+  vec4 albedo = texture(_MainTex, v_Uv) * _Color * v_Color;
+  float len = length(v_Normal);
+  vec3 n = len > 1e-5 ? v_Normal / len : vec3(0.0, 1.0, 0.0);
+  // Trilight ambient: the equator colour at the horizon, blending to sky above, ground below.
+  vec3 ambient = n.y >= 0.0 ? mix(u_AmbientEquator, u_AmbientSky, n.y) : mix(u_AmbientEquator, u_AmbientGround, -n.y);
+  float diffuse = max(dot(n, -u_LightDirection), 0.0);
+  vec3 color = albedo.rgb * (ambient + u_LightColor * diffuse) + _GlowColor.rgb;
+  if (_Glossiness > 0.0) {
+    vec3 toEye = normalize(u_CameraPosition - v_WorldPosition);
+    vec3 halfway = normalize(toEye - u_LightDirection);
+    float power = mix(8.0, 512.0, _Glossiness);
+    color += _SpecColor.rgb * u_LightColor * pow(max(dot(n, halfway), 0.0), power) * _Glossiness * (diffuse > 0.0 ? 1.0 : 0.0);
+  }
+  color = ApplyFog(color, length(v_WorldPosition - u_CameraPosition));
+  o_Color = vec4(color, albedo.a);
+}
+)";
+
+const char* const c_UnlitFragment = "#version 330 core\n" BRACKWING_FOG R"(
+in vec3 v_WorldPosition;
+in vec3 v_Normal;
+in vec4 v_Color;
+in vec2 v_Uv;
+in vec3 v_Uv2;
+uniform vec3 u_CameraPosition;
+uniform vec4 _Color;
+uniform sampler2D _MainTex;
+uniform float _Brighten;
+out vec4 o_Color;
+void main() {
+  vec4 albedo = texture(_MainTex, v_Uv) * _Color * v_Color;
+  vec3 color = albedo.rgb + vec3(_Brighten);
+  color = ApplyFog(color, length(v_WorldPosition - u_CameraPosition));
+  o_Color = vec4(color, albedo.a);
+}
+)";
+
+const char* const c_SkyVertex = R"(#version 330 core
+out vec2 v_Ndc;
+void main() {
+  // One triangle that covers the screen: (-1,-1), (3,-1), (-1,3).
+  vec2 p = vec2(float((gl_VertexID & 1) << 2) - 1.0, float((gl_VertexID & 2) << 1) - 1.0);
+  v_Ndc = p;
+  gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* const c_SkyFragment = R"(#version 330 core
+in vec2 v_Ndc;
+uniform mat4 u_InverseViewProjection;
+uniform vec3 u_CameraPosition;
+uniform vec3 u_LightDirection;
+uniform float u_HasLight;
+uniform vec4 _SkyColor;
+uniform vec4 _HorizonColor;
+uniform vec4 _GroundColor;
+uniform float _Exponent;
+uniform vec4 _SunColor;
+uniform float _SunSize;
+out vec4 o_Color;
+void main() {
+  vec4 far = u_InverseViewProjection * vec4(v_Ndc, 1.0, 1.0);
+  vec3 dir = normalize(far.xyz / far.w - u_CameraPosition);
+  float h = dir.y;
+  vec3 color;
+  if (h >= 0.0) {
+    color = mix(_HorizonColor.rgb, _SkyColor.rgb, pow(h, 1.0 / max(_Exponent, 0.01)));
+  } else {
+    color = mix(_HorizonColor.rgb, _GroundColor.rgb, smoothstep(0.0, 0.15, -h));
+  }
+  if (u_HasLight > 0.5 && _SunSize > 0.0) {
+    float d = dot(dir, -u_LightDirection);
+    float disc = smoothstep(cos(_SunSize * 1.25), cos(_SunSize), d);
+    float glow = pow(max(d, 0.0), 48.0) * 0.35 + pow(max(d, 0.0), 6.0) * 0.08;
+    color += _SunColor.rgb * (disc + glow);
+  }
+  o_Color = vec4(color, 1.0);
+}
+)";
+
+const char* const c_UiVertex = R"(#version 330 core
+layout(location = 0) in vec2 a_Position;
+layout(location = 1) in vec2 a_Uv;
+layout(location = 2) in vec4 a_Color;
+uniform vec2 u_ScreenSize;  // pixels
+uniform vec2 u_Offset;      // pixels (drop shadows)
+out vec2 v_Uv;
+out vec4 v_Color;
+void main() {
+  v_Uv = a_Uv;
+  v_Color = a_Color;
+  vec2 p = (a_Position + u_Offset) / u_ScreenSize * 2.0 - 1.0;
+  gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+const char* const c_UiFragment = R"(#version 330 core
+in vec2 v_Uv;
+in vec4 v_Color;
+uniform sampler2D u_Texture;
+uniform int u_Mode;            // 0 textured, 1 signed-distance text, 2 its shadow
+uniform float u_Spread;        // atlas texels from the outline to a value of 0 or 1
+uniform float u_Softness;      // texels
+uniform float u_OutlineWidth;  // texels
+uniform vec4 u_OutlineColor;
+uniform vec4 u_ShadowColor;
+out vec4 o_Color;
+void main() {
+  if (u_Mode == 0) {
+    o_Color = texture(u_Texture, v_Uv) * v_Color;
+    return;
+  }
+  // Signed distance in atlas texels, positive inside the glyph.
+  float d = (texture(u_Texture, v_Uv).r - 0.5) * 2.0 * u_Spread;
+  float w = max(u_Softness, 0.7 * fwidth(d));
+  float outer = smoothstep(-w, w, d + u_OutlineWidth);
+  if (u_Mode == 2) {
+    o_Color = vec4(u_ShadowColor.rgb, u_ShadowColor.a * v_Color.a * outer);
+    return;
+  }
+  float fill = smoothstep(-w, w, d);
+  // The glyph over its outline.
+  float fillA = v_Color.a * fill;
+  float lineA = u_OutlineWidth > 0.0 ? u_OutlineColor.a * v_Color.a * outer : 0.0;
+  float a = fillA + lineA * (1.0 - fillA);
+  vec3 rgb = a > 1e-5 ? (v_Color.rgb * fillA + u_OutlineColor.rgb * lineA * (1.0 - fillA)) / a : v_Color.rgb;
+  o_Color = vec4(rgb, a);
+}
+)";
+
+const char* const c_DebugVertex = R"(#version 330 core
+layout(location = 0) in vec3 a_Position;
+layout(location = 2) in vec4 a_Color;
+uniform mat4 u_ViewProjection;
+out vec4 v_Color;
+void main() {
+  v_Color = a_Color;
+  gl_Position = u_ViewProjection * vec4(a_Position, 1.0);
+}
+)";
+
+const char* const c_DebugFragment = R"(#version 330 core
+in vec4 v_Color;
+out vec4 o_Color;
+void main() { o_Color = v_Color; }
+)";
+
+#undef BRACKWING_FOG
+
+}  // namespace engine::glsl

@@ -1,0 +1,356 @@
+// Real pictures through OpenGL: SDL's offscreen video driver gives a GL context through EGL
+// and Mesa without any X server. Each test renders a small scene to a PNG and checks pixels.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "RenderTestSupport.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ImageFile.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/QualitySettings.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Shader.h"
+#include "engine/render/Texture.h"
+#include "engine/render/UiDrawList.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr int c_Width = 160;
+constexpr int c_Height = 120;
+
+struct Picture {
+  int width = 0, height = 0;
+  std::vector<std::uint8_t> rgba;  // bottom row first, like screen points
+  Color32 At(int x, int y) const {
+    const std::size_t i =
+        (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
+    return Color32(rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]);
+  }
+  Color32 At(const Vector3& screen) const { return At(static_cast<int>(screen.x), static_cast<int>(screen.y)); }
+};
+
+testing::AssertionResult Near(const Color32& got, const Color32& expected, int tolerance = 4) {
+  auto off = [tolerance](int a, int b) { return std::abs(a - b) > tolerance; };
+  if (off(got.r, expected.r) || off(got.g, expected.g) || off(got.b, expected.b)) {
+    return testing::AssertionFailure() << "got (" << int(got.r) << ", " << int(got.g) << ", " << int(got.b)
+                                       << "), expected (" << int(expected.r) << ", " << int(expected.g) << ", "
+                                       << int(expected.b) << ")";
+  }
+  return testing::AssertionSuccess();
+}
+
+std::unique_ptr<Engine> MakeEngine() {
+  EngineOptions options;
+  options.headless = false;
+  options.assetsDir = BRACKWING_TEST_ASSETS;
+  options.dataDir = ::testing::TempDir();
+  return std::make_unique<Engine>(options, std::make_unique<ManualClock>());
+}
+
+RenderOptions WindowOptions() {
+  RenderOptions options;
+  options.headless = false;
+  options.width = c_Width;
+  options.height = c_Height;
+  options.hiddenWindow = true;
+  options.vsync = false;
+  return options;
+}
+
+class RenderGlTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);  // ctest sets it too; this is for direct runs
+    m_engine = MakeEngine();
+    if (!RenderSystem::Install(*m_engine, WindowOptions())) {
+      m_engine.reset();
+      GTEST_SKIP() << "no OpenGL 3.3 context can be made here";
+    }
+    ASSERT_EQ(Screen::Width(), c_Width);
+    ASSERT_EQ(Screen::Height(), c_Height);
+  }
+  void TearDown() override { m_engine.reset(); }
+
+  void Step(int frames = 1) { m_engine->StepFrames(frames, 0.02); }
+
+  // Renders one frame and reads back the PNG it saved.
+  Picture Shoot() {
+    const std::string path =
+        ::testing::TempDir() + "/render-gl/" + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".png";
+    Renderer::CaptureScreenshot(path);
+    Step();
+    Picture picture;
+    EXPECT_TRUE(ImageFile::Read(path, picture.width, picture.height, picture.rgba)) << path;
+    EXPECT_EQ(picture.width, c_Width);
+    EXPECT_EQ(picture.height, c_Height);
+    if (picture.rgba.empty()) picture.rgba.assign(static_cast<std::size_t>(c_Width * c_Height * 4), 0);
+    return picture;
+  }
+
+  static Camera* CameraAt(const Vector3& position) {
+    Camera* camera = test::RenderTest::MakeCamera(position);
+    camera->SetClearFlags(Camera::e_ClearFlags::SolidColor);
+    camera->SetBackgroundColor(Color::Black());
+    return camera;
+  }
+  static std::shared_ptr<Material> Make(const char* shader, const Color& color = Color::White()) {
+    auto material = std::make_shared<Material>(shader);
+    material->SetMainColor(color);
+    return material;
+  }
+  static MeshRenderer* QuadAt(const char* name, const Vector3& at, float size, std::shared_ptr<Material> material,
+                              const Color32& vertexColor = {255, 255, 255, 255}) {
+    return test::RenderTest::MakeMeshObject(name, test::RenderTest::Quad(size, size, vertexColor), std::move(material),
+                                            at);
+  }
+
+  std::unique_ptr<Engine> m_engine;
+};
+
+TEST_F(RenderGlTest, ASmallSceneShowsItsColoursWhereTheCameraPutsThem) {
+  Camera* camera = test::RenderTest::MakeCamera(Vector3(0, 0, -10));
+  auto sky = std::make_shared<Material>("Skybox/Gradient");
+  sky->SetColor("_SkyColor", Color(0.1f, 0.3f, 0.9f));
+  sky->SetColor("_HorizonColor", Color(0.9f, 0.9f, 0.8f));
+  sky->SetColor("_GroundColor", Color(0.2f, 0.3f, 0.2f));
+  RenderSettings::SetSkybox(sky);
+  RenderSettings::SetFog(true);
+  RenderSettings::SetFogColor(Color(0.8f, 0.4f, 0.2f));
+  RenderSettings::SetFogStartDistance(20.0f);
+  RenderSettings::SetFogEndDistance(250.0f);
+  RenderSettings::SetAmbientEquatorColor(Color(0.2f, 0.2f, 0.2f));
+  Light* sun = GameObject::Create("Sun")->AddComponent<Light>();  // shines along +z, straight at the quads' fronts
+  sun->SetColor(Color(0.5f, 0.5f, 0.5f));
+
+  // Vertex colours on a white unlit material: the left column, red above, blue below.
+  QuadAt("Red", {-4, 2, 0}, 3, Make("Unlit"), {255, 0, 0, 255});
+  QuadAt("Blue", {-4, -2.5f, 0}, 2, Make("Unlit"), {0, 0, 255, 255});
+  // Half-transparent white over the middle of the red quad.
+  QuadAt("Glass", {-4, 2, -0.5f}, 0.8f, Make("Unlit/Transparent", Color(1, 1, 1, 0.5f)));
+  // White, lit: ambient (equator, the normal is level) plus the sun head on.
+  QuadAt("Lit", {0, 0, 0}, 2, Make("VertexLit"));
+  // Far away to the right: black, but the fog has it all.
+  QuadAt("Far", {180, 0, 300}, 400, Make("Unlit", Color::Black()));
+  // Additive sparks stacked on one point in front of the fog.
+  GameObject* sparks = GameObject::Create("Sparks");
+  sparks->GetTransform().SetPosition(Vector3(4, -2, 0));
+  auto* ps = sparks->AddComponent<ParticleSystem>();
+  ps->Main().startSpeed = Vector2(0, 0);
+  ps->Main().startSize = Vector2(1.5f, 1.5f);
+  ps->Emission().rateOverTime = 0;
+  ps->Shape().shape = ParticleSystem::e_Shape::Point;
+  ps->SetSharedMaterial(Make("Particles/Additive"));
+  ps->Emit(20);
+
+  // The UI pass: a yellow quad, a magenta one clipped in half, and an SDF disc with an outline.
+  auto disc = std::make_shared<Texture>(32, 32, TextureFormat::R8, false);
+  for (int y = 0; y < 32; ++y) {
+    for (int x = 0; x < 32; ++x) {
+      const float r = std::sqrt((x + 0.5f - 16) * (x + 0.5f - 16) + (y + 0.5f - 16) * (y + 0.5f - 16));
+      const float value = Mathf::Clamp01(0.5f + (8.0f - r) / 12.0f);  // radius 8, spread 6
+      disc->SetPixel(x, y, Color32(static_cast<std::uint8_t>(value * 255.0f + 0.5f), 0, 0, 255));
+    }
+  }
+  disc->Apply();
+  UiDrawList ui;
+  auto rect = [&ui](float x0, float y0, float x1, float y1, Color32 color, float u0 = 0, float v0 = 0, float u1 = 1,
+                    float v1 = 1) {
+    const auto base = static_cast<std::uint32_t>(ui.vertices.size());
+    ui.vertices.push_back({{x0, y0}, {u0, v0}, color});
+    ui.vertices.push_back({{x0, y1}, {u0, v1}, color});
+    ui.vertices.push_back({{x1, y1}, {u1, v1}, color});
+    ui.vertices.push_back({{x1, y0}, {u1, v0}, color});
+    const auto first = static_cast<std::uint32_t>(ui.indices.size());
+    ui.indices.insert(ui.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    UiDrawCommand command;
+    command.firstIndex = first;
+    command.indexCount = 6;
+    ui.commands.push_back(command);
+    return &ui.commands.back();
+  };
+  rect(130, 5, 155, 20, Color32(255, 255, 0, 255));
+  UiDrawCommand* clipped = rect(130, 30, 155, 45, Color32(255, 0, 255, 255));
+  clipped->clipped = true;
+  clipped->clip = Rect(130, 30, 10, 15);
+  UiDrawCommand* text = rect(100, 80, 132, 112, Color32(255, 255, 255, 255));
+  text->texture = disc.get();
+  text->mode = UiDrawMode::SdfText;
+  text->outlineWidth = 3.0f;
+  text->outlineColor = Color32(0, 0, 0, 255);
+  text->shadowOffset = Vector2(3, -3);
+  text->shadowColor = Color32(0, 0, 255, 255);
+  Renderer::SubmitUi(ui);
+  const Picture picture = Shoot();
+
+  // Where the camera says the quads are: -x is left and +y is up on the screen.
+  const Vector3 red = camera->WorldToScreenPoint(Vector3(-5, 1, 0));  // beside the glass
+  const Vector3 glass = camera->WorldToScreenPoint(Vector3(-4, 2, -0.5f));
+  const Vector3 blue = camera->WorldToScreenPoint(Vector3(-4, -2.5f, 0));
+  const Vector3 lit = camera->WorldToScreenPoint(Vector3(0, 0, 0));
+  const Vector3 spark = camera->WorldToScreenPoint(Vector3(4, -2, 0));
+  EXPECT_LT(red.x, c_Width / 2);
+  EXPECT_GT(red.y, c_Height / 2);
+  EXPECT_TRUE(Near(picture.At(red), Color32(255, 0, 0, 255))) << "vertex colour";
+  EXPECT_TRUE(Near(picture.At(blue), Color32(0, 0, 255, 255))) << "vertex colour";
+  EXPECT_TRUE(Near(picture.At(glass), Color32(255, 128, 128, 255))) << "half-transparent white over red";
+  EXPECT_TRUE(Near(picture.At(lit), Color32(179, 179, 179, 255))) << "ambient 0.2 + sun 0.5";
+  EXPECT_TRUE(Near(picture.At(150, 70), Color32(204, 102, 51, 255))) << "fully fogged";
+  const Color32 s = picture.At(spark);
+  EXPECT_GT(s.g, 102 + 60) << "additive sparks brighten the fog behind them";
+  // The sky: horizon colour straight ahead, bluer overhead, ground colour below.
+  EXPECT_TRUE(Near(picture.At(8, 60), Color32(230, 230, 204, 255), 12)) << "horizon";
+  const Color32 top = picture.At(8, 118);
+  EXPECT_GT(top.b, top.r + 60) << "sky overhead";
+  EXPECT_TRUE(Near(picture.At(8, 2), Color32(51, 77, 51, 255), 6)) << "ground";
+  // The UI pass over everything.
+  EXPECT_TRUE(Near(picture.At(142, 12), Color32(255, 255, 0, 255))) << "UI quad";
+  EXPECT_TRUE(Near(picture.At(135, 37), Color32(255, 0, 255, 255))) << "inside the clip";
+  EXPECT_TRUE(Near(picture.At(150, 37), Color32(204, 102, 51, 255))) << "clipped away";
+  EXPECT_TRUE(Near(picture.At(116, 96), Color32(255, 255, 255, 255))) << "SDF fill";
+  EXPECT_TRUE(Near(picture.At(116 + 9, 96), Color32(0, 0, 0, 255), 30)) << "SDF outline";
+  EXPECT_TRUE(Near(picture.At(116 + 14, 96 + 4), Color32(204, 102, 51, 255))) << "outside the glyph";
+  EXPECT_TRUE(Near(picture.At(116 + 9, 96 - 9), Color32(0, 0, 255, 255), 30)) << "its drop shadow, down and right";
+  EXPECT_TRUE(Near(picture.At(116 - 9, 96 + 9), Color32(204, 102, 51, 255))) << "no shadow up and left";
+}
+
+TEST_F(RenderGlTest, BackFacesAreCulledAndMirroredObjectsKeepTheirFronts) {
+  CameraAt(Vector3(0, 0, -10));
+  MeshRenderer* front = QuadAt("Front", {-3, 0, 0}, 2, Make("Unlit", Color::Green()));
+  MeshRenderer* mirrored = QuadAt("Mirrored", {0, 0, 0}, 2, Make("Unlit", Color::Green()));
+  mirrored->GetTransform().SetLocalScale(Vector3(-1, 1, 1));
+  MeshRenderer* turned = QuadAt("Turned", {3, 0, 0}, 2, Make("Unlit", Color::Green()));
+  turned->GetTransform().SetEulerAngles(Vector3(0, 180, 0));
+  const Picture picture = Shoot();
+  Camera* camera = Camera::Main();
+  for (MeshRenderer* r : {front, mirrored}) {
+    EXPECT_TRUE(Near(picture.At(camera->WorldToScreenPoint(r->GetTransform().Position())), Color32(0, 255, 0, 255)))
+        << r->GetGameObject().Name();
+  }
+  EXPECT_TRUE(Near(picture.At(camera->WorldToScreenPoint(turned->GetTransform().Position())), Color32(0, 0, 0, 255)))
+      << "its back is towards the camera";
+}
+
+TEST_F(RenderGlTest, CamerasDrawInDepthOrderIntoTheirViewports) {
+  Camera* world = CameraAt(Vector3::Zero());
+  world->SetBackgroundColor(Color::Red());
+  Camera* inset = CameraAt(Vector3::Zero());
+  inset->GetGameObject().SetTag("Untagged");
+  inset->SetBackgroundColor(Color::Green());
+  inset->SetRect(Rect(0.5f, 0.5f, 0.5f, 0.5f));
+  inset->SetDepth(1);
+  Camera* behind = CameraAt(Vector3::Zero());
+  behind->GetGameObject().SetTag("Untagged");
+  behind->SetBackgroundColor(Color::Blue());
+  behind->SetDepth(-1);
+  const Picture picture = Shoot();
+  EXPECT_TRUE(Near(picture.At(10, 10), Color32(255, 0, 0, 255)));
+  EXPECT_TRUE(Near(picture.At(150, 110), Color32(0, 255, 0, 255)));
+  EXPECT_TRUE(Near(picture.At(70, 110), Color32(255, 0, 0, 255)));
+}
+
+TEST_F(RenderGlTest, TheTextureLimitHalvesMippedTexturesOnly) {
+  CameraAt(Vector3(0, 0, -10));
+  // A 2 × 2 checker drawn large with point sampling: black and white quarters at full size.
+  auto checker = std::make_shared<Texture>(2, 2, TextureFormat::RGBA8, true);
+  const Color32 k(0, 0, 0, 255), w(255, 255, 255, 255);
+  const Color32 pixels[4] = {w, k, k, w};
+  checker->SetPixels32(pixels);
+  checker->SetFilterMode(FilterMode::Point);
+  checker->Apply();
+  auto material = Make("Unlit");
+  material->SetMainTexture(checker);
+  QuadAt("Checker", {-3, 0, 0}, 5, material);
+  // The same picture without mipmaps (as UI and font textures are made) keeps its size.
+  auto sharp = std::make_shared<Texture>(2, 2, TextureFormat::RGBA8, false);
+  sharp->SetPixels32(pixels);
+  sharp->SetFilterMode(FilterMode::Point);
+  sharp->Apply();
+  auto sharpMaterial = Make("Unlit");
+  sharpMaterial->SetMainTexture(sharp);
+  QuadAt("Sharp", {3, 0, 0}, 5, sharpMaterial);
+  Camera* camera = Camera::Main();
+  // Lower-left and lower-right quarters of each quad.
+  const Vector3 mippedLeft = camera->WorldToScreenPoint(Vector3(-4.2f, -1.2f, 0));
+  const Vector3 mippedRight = camera->WorldToScreenPoint(Vector3(-1.8f, -1.2f, 0));
+  const Vector3 sharpLeft = camera->WorldToScreenPoint(Vector3(1.8f, -1.2f, 0));
+  const Vector3 sharpRight = camera->WorldToScreenPoint(Vector3(4.2f, -1.2f, 0));
+  Picture full = Shoot();
+  EXPECT_TRUE(Near(full.At(mippedLeft), w));
+  EXPECT_TRUE(Near(full.At(mippedRight), k));
+  QualitySettings::SetMasterTextureLimit(1);
+  Picture half = Shoot();
+  EXPECT_TRUE(Near(half.At(mippedLeft), Color32(128, 128, 128, 255), 2));
+  EXPECT_TRUE(Near(half.At(mippedRight), Color32(128, 128, 128, 255), 2));
+  EXPECT_TRUE(Near(half.At(sharpLeft), w));
+  EXPECT_TRUE(Near(half.At(sharpRight), k));
+}
+
+TEST_F(RenderGlTest, GlobalShaderValuesScrollTheWorldTexture) {
+  CameraAt(Vector3(0, 0, -10));
+  auto stripes = std::make_shared<Texture>(1, 2, TextureFormat::RGBA8, false);
+  const Color32 pixels[2] = {Color32(255, 0, 0, 255), Color32(0, 0, 255, 255)};  // red below, blue above
+  stripes->SetPixels32(pixels);
+  stripes->SetFilterMode(FilterMode::Point);
+  stripes->Apply();
+  auto sea = Make("World/Scrolling");
+  sea->SetMainTexture(stripes);
+  sea->SetFloat("_WorldScroll", 0.5f / 100.0f);  // half the texture per 100 units travelled
+  // Lit by white ambient light alone, so the texture's colours come through as they are.
+  RenderSettings::SetAmbientEquatorColor(Color::White());
+  QuadAt("Sea", {0, 0, 0}, 6, sea);
+  Shader::SetGlobalFloat("_WorldOffsetSpeed", 100.0f);
+  const Vector3 lower = Camera::Main()->WorldToScreenPoint(Vector3(0, -1.5f, 0));
+  EXPECT_EQ(Shoot().At(lower).r, 255);
+  Step(49);  // one second of travel in all: the stripes swap
+  const Color32 later = Shoot().At(lower);
+  EXPECT_EQ(later.r, 0);
+  EXPECT_EQ(later.b, 255);
+}
+
+TEST(RenderGlScreenshotTest, TheLastFrameIsSavedWhenTheRunEnds) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  struct Case {
+    const char* what;
+    int frames;       // the run's frame limit (-1: none, it ends some other way)
+    int stepped;      // frames run before the engine goes
+    bool savedEarly;  // written by the end of the last frame (else when the engine shuts down)
+  };
+  const Case cases[] = {{"frame limit", 3, 3, true}, {"no limit", -1, 2, false}};
+  for (const Case& c : cases) {
+    const std::string path = ::testing::TempDir() + "/render-gl/last-" + std::to_string(c.frames) + ".png";
+    std::filesystem::remove(path);
+    auto engine = MakeEngine();
+    RenderOptions options = WindowOptions();
+    options.frames = c.frames;
+    options.screenshotFile = path;
+    if (!RenderSystem::Install(*engine, options)) GTEST_SKIP() << "no OpenGL 3.3 context can be made here";
+    Camera* camera = test::RenderTest::MakeCamera(Vector3::Zero());
+    camera->SetClearFlags(Camera::e_ClearFlags::SolidColor);
+    camera->SetBackgroundColor(Color(0, 0.5f, 1));
+    engine->StepFrames(c.stepped - 1, 0.02);
+    EXPECT_FALSE(std::filesystem::exists(path)) << c.what;
+    engine->StepFrame(0.02);
+    EXPECT_EQ(std::filesystem::exists(path), c.savedEarly) << c.what;
+    engine.reset();
+    Picture picture;
+    ASSERT_TRUE(ImageFile::Read(path, picture.width, picture.height, picture.rgba)) << c.what;
+    EXPECT_TRUE(Near(picture.At(80, 60), Color32(0, 128, 255, 255), 2)) << c.what;
+  }
+}
+
+}  // namespace
