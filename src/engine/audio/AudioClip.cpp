@@ -1,0 +1,103 @@
+#include "engine/audio/AudioClip.h"
+
+#include <vorbis/vorbisfile.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <filesystem>
+
+#include "engine/audio/WavFile.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+
+bool EndsWithIgnoreCase(const std::string& text, std::string_view suffix) {
+  if (text.size() < suffix.size()) return false;
+  return std::equal(suffix.begin(), suffix.end(), text.end() - static_cast<std::ptrdiff_t>(suffix.size()),
+                    [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
+}
+
+bool ReadOgg(const std::string& path, WavFile::Data& out, std::string& error) {
+  OggVorbis_File vorbis;
+  if (ov_fopen(path.c_str(), &vorbis) != 0) {
+    error = "not an Ogg Vorbis file";
+    return false;
+  }
+  const vorbis_info* info = ov_info(&vorbis, -1);
+  if (!info || info->channels < 1 || info->channels > 2) {
+    error = info ? std::to_string(info->channels) + " channels (only mono and stereo are played)" : "no stream";
+    ov_clear(&vorbis);
+    return false;
+  }
+  out.channels = info->channels;
+  out.frequency = static_cast<int>(info->rate);
+  const ogg_int64_t total = ov_pcm_total(&vorbis, -1);
+  if (total > 0) out.pcm.reserve(static_cast<std::size_t>(total) * static_cast<std::size_t>(out.channels));
+  char buffer[16384];
+  int section = 0;
+  for (;;) {
+    // Little-endian, 16-bit, signed.
+    const long got = ov_read(&vorbis, buffer, sizeof buffer, 0, 2, 1, &section);
+    if (got == 0) break;
+    if (got < 0) {
+      if (got == OV_HOLE) continue;  // a gap in the stream: keep going
+      error = "damaged stream";
+      ov_clear(&vorbis);
+      return false;
+    }
+    const auto* samples = reinterpret_cast<const std::int16_t*>(buffer);
+    out.pcm.insert(out.pcm.end(), samples, samples + got / 2);
+  }
+  ov_clear(&vorbis);
+  return true;
+}
+
+}  // namespace
+
+AudioClip::AudioClip(std::string name, int frames, int channels, int frequency)
+    : m_name(std::move(name)),
+      m_channels(std::clamp(channels, 1, 2)),
+      m_frequency(std::max(frequency, 1)),
+      m_pcm(static_cast<std::size_t>(std::max(frames, 0)) * static_cast<std::size_t>(m_channels)) {}
+
+std::shared_ptr<AudioClip> AudioClip::Create(std::string name, int frames, int channels, int frequency) {
+  return std::make_shared<AudioClip>(std::move(name), frames, channels, frequency);
+}
+
+std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path) {
+  WavFile::Data data;
+  std::string error;
+  const bool ok = EndsWithIgnoreCase(path, ".ogg") ? ReadOgg(path, data, error) : WavFile::Read(path, data, error);
+  if (!ok) {
+    Log::Warningf("Cannot load the sound '{}': {}", path, error);
+    return nullptr;
+  }
+  auto clip =
+      std::make_shared<AudioClip>(std::filesystem::path(path).stem().string(), 0, data.channels, data.frequency);
+  clip->m_pcm = std::move(data.pcm);
+  return clip;
+}
+
+bool AudioClip::SetData(const float* samples, std::size_t count, int offsetFrames) {
+  const std::size_t start = static_cast<std::size_t>(offsetFrames) * static_cast<std::size_t>(m_channels);
+  if (offsetFrames < 0 || start > m_pcm.size()) return false;
+  const std::size_t n = std::min(count, m_pcm.size() - start);
+  for (std::size_t i = 0; i < n; ++i) {
+    m_pcm[start + i] = static_cast<std::int16_t>(std::lround(std::clamp(samples[i], -1.0f, 1.0f) * 32767.0f));
+  }
+  ++m_version;
+  return true;
+}
+
+bool AudioClip::GetData(float* out, std::size_t count, int offsetFrames) const {
+  const std::size_t start = static_cast<std::size_t>(offsetFrames) * static_cast<std::size_t>(m_channels);
+  if (offsetFrames < 0 || start > m_pcm.size()) return false;
+  const std::size_t n = std::min(count, m_pcm.size() - start);
+  for (std::size_t i = 0; i < n; ++i) out[i] = static_cast<float>(m_pcm[start + i]) / 32767.0f;
+  std::fill(out + n, out + count, 0.0f);
+  return true;
+}
+
+}  // namespace engine

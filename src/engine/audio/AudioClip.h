@@ -1,0 +1,57 @@
+// AudioClip: a sound as samples in memory — loaded from a WAV or Ogg Vorbis file, or made in
+// code (generated effects, test tones). Shared by every source that plays it; the backends
+// upload it to the sound device on first play.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class AudioClip {
+ public:
+  // `frames` samples per channel of silence. Channels 1 or 2; frequency in Hz.
+  static std::shared_ptr<AudioClip> Create(std::string name, int frames, int channels, int frequency);
+  // A .wav (PCM 8/16/24/32-bit or 32-bit float) or .ogg (Vorbis) file, mono or stereo.
+  // nullptr, after one warning naming the file, when it cannot be read.
+  static std::shared_ptr<AudioClip> Load(const std::string& path);
+
+  AudioClip(std::string name, int frames, int channels, int frequency);
+
+  const std::string& Name() const { return m_name; }
+  void SetName(std::string name) { m_name = std::move(name); }
+  // Samples per channel.
+  int Frames() const { return m_channels > 0 ? static_cast<int>(m_pcm.size()) / m_channels : 0; }
+  int Channels() const { return m_channels; }
+  int Frequency() const { return m_frequency; }
+  // Seconds at pitch 1.
+  float Length() const {
+    return m_frequency > 0 ? static_cast<float>(Frames()) / static_cast<float>(m_frequency) : 0.0f;
+  }
+
+  // Interleaved samples −1..1 from frame `offsetFrames` on; what runs past the end is dropped.
+  // False when the offset lies outside the clip.
+  bool SetData(const float* samples, std::size_t count, int offsetFrames = 0);
+  bool GetData(float* out, std::size_t count, int offsetFrames = 0) const;
+
+  // The samples as stored: interleaved signed 16-bit.
+  const std::vector<std::int16_t>& Pcm() const { return m_pcm; }
+  std::vector<std::int16_t>& MutablePcm() {
+    ++m_version;
+    return m_pcm;
+  }
+  // Changes whenever the samples do, so an uploaded copy can tell it is stale.
+  std::uint64_t Version() const { return m_version; }
+
+ private:
+  std::string m_name;
+  int m_channels;
+  int m_frequency;
+  std::vector<std::int16_t> m_pcm;
+  std::uint64_t m_version = 0;
+};
+
+}  // namespace engine
