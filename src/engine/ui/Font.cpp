@@ -1,0 +1,359 @@
+#include "engine/ui/Font.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_MODULE_H
+#include FT_OUTLINE_H
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/FontMaterial.h"
+
+namespace engine {
+namespace {
+
+// One FreeType library for every font, alive while any font is.
+struct FtLibrary {
+  FT_Library library = nullptr;
+  FtLibrary() {
+    if (FT_Init_FreeType(&library) != 0) {
+      library = nullptr;
+      Log::Error("Font: FreeType could not start; text will not draw");
+      return;
+    }
+    // The distance range of the glyphs: wide enough for outlines and soft shadows.
+    FT_Int spread = Font::c_Spread;
+    FT_Property_Set(library, "bsdf", "spread", &spread);
+    FT_Property_Set(library, "sdf", "spread", &spread);
+  }
+  ~FtLibrary() {
+    if (library) FT_Done_FreeType(library);
+  }
+};
+
+std::shared_ptr<FtLibrary> SharedLibrary() {
+  static std::weak_ptr<FtLibrary> s_library;
+  auto library = s_library.lock();
+  if (!library) {
+    library = std::make_shared<FtLibrary>();
+    s_library = library;
+  }
+  return library;
+}
+
+std::vector<Font*> s_fonts;  // every live font, for ApplyAllChanges
+
+FT_Face OpenFace(FT_Library library, const std::vector<std::string>& candidates, std::string& opened) {
+  for (const auto& path : candidates) {
+    std::error_code error;
+    if (!std::filesystem::exists(path, error)) continue;
+    FT_Face face = nullptr;
+    if (FT_New_Face(library, path.c_str(), 0, &face) == 0) {
+      if (FT_Set_Pixel_Sizes(face, 0, Font::c_BaseSize) == 0) {
+        opened = path;
+        return face;
+      }
+      FT_Done_Face(face);
+    }
+    Log::Warningf("Font: '{}' is not a font FreeType can read", path);
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+struct Font::Impl {
+  std::shared_ptr<FtLibrary> library;
+  FT_Face regular = nullptr;
+  FT_Face bold = nullptr;
+  std::vector<std::shared_ptr<Font>> fallbacks;
+  std::unordered_map<std::uint64_t, Glyph> glyphs;
+  std::vector<std::unique_ptr<Texture>> pages;
+  std::vector<bool> pageDirty;
+  int penX = 0;
+  int penY = 0;
+  int rowHeight = 0;
+
+  ~Impl() {
+    if (bold) FT_Done_Face(bold);
+    if (regular) FT_Done_Face(regular);
+  }
+
+  // A free spot of `w` × `h` texels (plus a texel of padding) in the last page, or a new page.
+  bool Allocate(int w, int h, int& page, int& x, int& y) {
+    if (w + 1 > c_PageSize || h + 1 > c_PageSize) return false;
+    if (pages.empty() || (penX + w + 1 > c_PageSize && penY + rowHeight + h + 1 > c_PageSize) ||
+        (penX + w + 1 <= c_PageSize && penY + h + 1 > c_PageSize)) {
+      NewPage();
+    } else if (penX + w + 1 > c_PageSize) {
+      penY += rowHeight;
+      penX = 0;
+      rowHeight = 0;
+    }
+    page = static_cast<int>(pages.size()) - 1;
+    x = penX + 1;
+    y = penY + 1;
+    penX += w + 1;
+    rowHeight = std::max(rowHeight, h + 1);
+    return true;
+  }
+
+  void NewPage() {
+    auto texture = std::make_unique<Texture>(c_PageSize, c_PageSize, TextureFormat::R8, false);
+    texture->SetWrapMode(TextureWrapMode::Clamp);
+    texture->SetFilterMode(FilterMode::Bilinear);
+    pages.push_back(std::move(texture));
+    pageDirty.push_back(true);
+    penX = 0;
+    penY = 0;
+    rowHeight = 0;
+  }
+};
+
+Font::Font(std::string name) : m_name(std::move(name)), m_impl(std::make_unique<Impl>()) { s_fonts.push_back(this); }
+
+Font::~Font() { std::erase(s_fonts, this); }
+
+std::shared_ptr<Font> Font::FromFiles(std::string name, const std::vector<std::string>& regular,
+                                      const std::vector<std::string>& bold) {
+  auto library = SharedLibrary();
+  if (!library->library) return nullptr;
+  std::string opened;
+  FT_Face face = OpenFace(library->library, regular, opened);
+  if (!face) {
+    Log::Warningf("Font: none of the files of '{}' could be opened", name);
+    return nullptr;
+  }
+  std::shared_ptr<Font> font(new Font(std::move(name)));
+  font->m_impl->library = std::move(library);
+  font->m_impl->regular = face;
+  if (!bold.empty()) font->m_impl->bold = OpenFace(font->m_impl->library->library, bold, opened);
+  const FT_Size_Metrics& metrics = face->size->metrics;
+  font->m_ascender = static_cast<float>(metrics.ascender) / 64.0f;
+  font->m_descender = static_cast<float>(metrics.descender) / 64.0f;
+  font->m_lineHeight = static_cast<float>(metrics.height) / 64.0f;
+  if (font->m_lineHeight <= 0.0f) font->m_lineHeight = font->m_ascender - font->m_descender;
+  return font;
+}
+
+void Font::AddFallback(std::shared_ptr<Font> fallback) {
+  if (fallback && fallback.get() != this) m_impl->fallbacks.push_back(std::move(fallback));
+}
+
+bool Font::HasCharacter(char32_t c) const { return FT_Get_Char_Index(m_impl->regular, c) != 0; }
+
+float Font::Kerning(char32_t left, char32_t right) const {
+  FT_Face face = m_impl->regular;
+  if (!FT_HAS_KERNING(face)) return 0.0f;
+  const FT_UInt a = FT_Get_Char_Index(face, left);
+  const FT_UInt b = FT_Get_Char_Index(face, right);
+  if (a == 0 || b == 0) return 0.0f;
+  FT_Vector delta{};
+  if (FT_Get_Kerning(face, a, b, FT_KERNING_UNFITTED, &delta) != 0) return 0.0f;
+  return static_cast<float>(delta.x) / 64.0f;
+}
+
+const Font::Glyph& Font::GetGlyph(char32_t c, bool bold) {
+  const std::uint64_t key = static_cast<std::uint64_t>(c) | (bold ? (1ull << 32) : 0ull);
+  if (auto it = m_impl->glyphs.find(key); it != m_impl->glyphs.end()) return it->second;
+  Glyph glyph;
+  if (c < 0x20 || c == 0x7F) return m_impl->glyphs.emplace(key, glyph).first->second;
+
+  FT_Face face = m_impl->regular;
+  FT_UInt index = FT_Get_Char_Index(face, c);
+  if (index == 0) {
+    for (const auto& fallback : m_impl->fallbacks) {
+      if (fallback->HasCharacter(c)) return m_impl->glyphs.emplace(key, fallback->GetGlyph(c, bold)).first->second;
+    }
+    // No font has it: this font's missing-glyph box (index 0) shows that something is missing.
+  }
+  bool synthetic = bold;
+  if (bold && m_impl->bold) {
+    if (const FT_UInt boldIndex = FT_Get_Char_Index(m_impl->bold, c); boldIndex != 0 || index == 0) {
+      face = m_impl->bold;
+      index = boldIndex;
+      synthetic = false;
+    }
+  }
+  if (FT_Load_Glyph(face, index, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0) {
+    return m_impl->glyphs.emplace(key, glyph).first->second;
+  }
+  FT_GlyphSlot slot = face->glyph;
+  glyph.advance = static_cast<float>(slot->advance.x) / 64.0f;
+  if (slot->format == FT_GLYPH_FORMAT_OUTLINE && slot->outline.n_points > 0) {
+    if (synthetic) {
+      // Thicker strokes for bold from a face that has no bold: about a 24th of the em.
+      const FT_Pos strength = static_cast<FT_Pos>(c_BaseSize * 64 / 24);
+      FT_Outline_EmboldenXY(&slot->outline, strength, strength);
+      glyph.advance += static_cast<float>(strength) / 64.0f;
+    }
+    // Rendering to coverage first and then to distance uses FreeType's bitmap-based distance
+    // renderer, which copes with the overlapping contours that many display fonts have.
+    if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) == 0 && FT_Render_Glyph(slot, FT_RENDER_MODE_SDF) == 0) {
+      const FT_Bitmap& bitmap = slot->bitmap;
+      const int w = static_cast<int>(bitmap.width);
+      const int h = static_cast<int>(bitmap.rows);
+      int page = 0;
+      int x = 0;
+      int y = 0;
+      if (w > 0 && h > 0 && m_impl->Allocate(w, h, page, x, y)) {
+        Texture& texture = *m_impl->pages[static_cast<std::size_t>(page)];
+        auto& pixels = texture.MutableRawData();
+        const int pitch = bitmap.pitch;
+        for (int row = 0; row < h; ++row) {
+          // FreeType's rows run top down; the atlas's bottom up.
+          const unsigned char* source =
+              pitch >= 0 ? bitmap.buffer + row * pitch : bitmap.buffer + (h - 1 - row) * (-pitch);
+          const int destRow = y + (h - 1 - row);
+          std::memcpy(pixels.data() + static_cast<std::size_t>(destRow) * c_PageSize + static_cast<std::size_t>(x),
+                      source, static_cast<std::size_t>(w));
+        }
+        m_impl->pageDirty[static_cast<std::size_t>(page)] = true;
+        glyph.plane = Rect(static_cast<float>(slot->bitmap_left), static_cast<float>(slot->bitmap_top - h),
+                           static_cast<float>(w), static_cast<float>(h));
+        constexpr float inv = 1.0f / static_cast<float>(c_PageSize);
+        glyph.uv = Rect(static_cast<float>(x) * inv, static_cast<float>(y) * inv, static_cast<float>(w) * inv,
+                        static_cast<float>(h) * inv);
+        glyph.texture = &texture;
+      }
+    }
+  }
+  return m_impl->glyphs.emplace(key, glyph).first->second;
+}
+
+int Font::PageCount() const { return static_cast<int>(m_impl->pages.size()); }
+
+const Texture* Font::Page(int index) const {
+  if (index < 0 || index >= PageCount()) return nullptr;
+  return m_impl->pages[static_cast<std::size_t>(index)].get();
+}
+
+void Font::ApplyChanges() {
+  for (std::size_t i = 0; i < m_impl->pages.size(); ++i) {
+    if (!m_impl->pageDirty[i]) continue;
+    m_impl->pages[i]->Apply();
+    m_impl->pageDirty[i] = false;
+  }
+}
+
+void Font::ApplyAllChanges() {
+  for (Font* font : s_fonts) font->ApplyChanges();
+}
+
+// --- Resources ---------------------------------------------------------------------------------
+
+namespace {
+
+constexpr std::string_view c_TablePath = "Fonts/FontTable.json";
+constexpr std::string_view c_Prefix = "Fonts/";
+
+bool ReadTable(Resources& resources, nlohmann::json& table) {
+  std::string text;
+  const std::string path = resources.FullPath(c_TablePath);
+  if (!Resources::ReadTextFile(path, text)) return false;
+  table = nlohmann::json::parse(text, nullptr, false, true);
+  if (table.is_discarded() || !table.is_object()) {
+    Log::Errorf("Font: '{}' is not a JSON object; no font names resolve", path);
+    return false;
+  }
+  return true;
+}
+
+// The table entry named by a resource path "Fonts/<name>" in `section`, or nullptr.
+const nlohmann::json* FindEntry(const nlohmann::json& table, std::string_view section, const std::string& path) {
+  if (path.compare(0, c_Prefix.size(), c_Prefix) != 0) return nullptr;
+  const std::string name = path.substr(c_Prefix.size());
+  auto s = table.find(section);
+  if (s == table.end() || !s->is_object()) return nullptr;
+  auto entry = s->find(name);
+  return entry == s->end() || !entry->is_object() ? nullptr : &*entry;
+}
+
+std::vector<std::string> Files(const nlohmann::json& entry, const char* member, Resources& resources) {
+  std::vector<std::string> out;
+  auto it = entry.find(member);
+  if (it == entry.end()) return out;
+  auto add = [&](const nlohmann::json& value) {
+    if (!value.is_string()) return;
+    std::string file = value.get<std::string>();
+    // Paths not starting at the root are inside the assets folder (a font a user dropped in).
+    if (!file.empty() && file[0] != '/') file = resources.FullPath(file);
+    out.push_back(std::move(file));
+  };
+  if (it->is_array()) {
+    for (const auto& value : *it) add(value);
+  } else {
+    add(*it);
+  }
+  return out;
+}
+
+Color ReadColor(const nlohmann::json& entry, const char* member, Color fallback) {
+  auto it = entry.find(member);
+  if (it != entry.end() && it->is_string()) Color::TryParseHtmlString(it->get<std::string>(), fallback);
+  return fallback;
+}
+
+float ReadFloat(const nlohmann::json& entry, const char* member, float fallback) {
+  auto it = entry.find(member);
+  return it != entry.end() && it->is_number() ? it->get<float>() : fallback;
+}
+
+}  // namespace
+
+void Font::RegisterResources(Resources& resources) {
+  Resources* res = &resources;
+  resources.RegisterLoader<Font>({".ttf", ".otf"}, [](const std::string& fullPath, const std::string& resourcePath) {
+    const auto slash = resourcePath.find_last_of('/');
+    return Font::FromFiles(slash == std::string::npos ? resourcePath : resourcePath.substr(slash + 1), {fullPath}, {});
+  });
+  resources.RegisterGenerator<Font>({}, [res](const std::string&, const std::string& resourcePath) {
+    // Fallbacks load through Resources too; a table whose fallbacks lead back to a font being
+    // made is cut there rather than recursing for ever.
+    static std::unordered_set<std::string> s_making;
+    nlohmann::json table;
+    if (!ReadTable(*res, table)) return std::shared_ptr<Font>();
+    const nlohmann::json* entry = FindEntry(table, "fonts", resourcePath);
+    if (!entry || s_making.count(resourcePath)) return std::shared_ptr<Font>();
+    auto font = Font::FromFiles(resourcePath.substr(c_Prefix.size()), Files(*entry, "files", *res),
+                                Files(*entry, "boldFiles", *res));
+    if (!font) return font;
+    s_making.insert(resourcePath);
+    if (auto fallbacks = entry->find("fallbacks"); fallbacks != entry->end() && fallbacks->is_array()) {
+      for (const auto& name : *fallbacks) {
+        if (!name.is_string()) continue;
+        const std::string path = std::string(c_Prefix) + name.get<std::string>();
+        if (s_making.count(path)) continue;
+        font->AddFallback(res->Get<Font>(path));
+      }
+    }
+    s_making.erase(resourcePath);
+    return font;
+  });
+  resources.RegisterGenerator<FontMaterial>({}, [res](const std::string&, const std::string& resourcePath) {
+    nlohmann::json table;
+    if (!ReadTable(*res, table)) return std::shared_ptr<FontMaterial>();
+    const nlohmann::json* entry = FindEntry(table, "materials", resourcePath);
+    if (!entry) return std::shared_ptr<FontMaterial>();
+    auto material = std::make_shared<FontMaterial>();
+    material->name = resourcePath.substr(c_Prefix.size());
+    material->outlineWidth = ReadFloat(*entry, "outlineWidth", 0.0f);
+    material->outlineColor = ReadColor(*entry, "outlineColor", Color::Black());
+    material->shadowColor = ReadColor(*entry, "shadowColor", Color::Clear());
+    if (auto offset = entry->find("shadowOffset");
+        offset != entry->end() && offset->is_array() && offset->size() == 2) {
+      material->shadowOffset = Vector2((*offset)[0].get<float>(), (*offset)[1].get<float>());
+    }
+    return material;
+  });
+}
+
+}  // namespace engine

@@ -1,0 +1,92 @@
+#include "engine/ui/Graphic.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Reflection.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine {
+
+Graphic::~Graphic() = default;
+
+void Graphic::RegisterType() {
+  TypeRegistry::Register<Graphic>("Graphic")
+      .Base<Component>()
+      .Field("color", &Graphic::m_color)
+      .Field("raycastTarget", &Graphic::m_raycastTarget)
+      .Method("SetAlpha", &Graphic::SetAlpha);
+}
+
+void Graphic::Awake() {
+  // A graphic needs a rectangle to draw in.
+  if (!GetComponent<RectTransform>()) GetGameObject().AddComponent<RectTransform>();
+}
+
+void Graphic::OnEnable() { m_dirty = true; }
+
+RectTransform* Graphic::GetRectTransform() const { return GetComponent<RectTransform>(); }
+
+Canvas* Graphic::GetCanvas() const {
+  for (const GameObject* o = &GetGameObject(); o; o = o->ParentObject()) {
+    if (Canvas* canvas = o->GetComponent<Canvas>(); canvas && canvas->Enabled()) return canvas;
+  }
+  return nullptr;
+}
+
+void Graphic::SetColor(const Color& color) {
+  if (color.ExactlyEquals(m_color)) return;
+  m_color = color;
+  m_dirty = true;
+}
+
+void Graphic::SetAlpha(float alpha) {
+  Color c = m_color;
+  c.a = alpha;
+  SetColor(c);
+}
+
+void Graphic::CrossFadeColor(const Color& target, float durationSeconds) {
+  if (durationSeconds <= 0.0f) {
+    m_tint = m_tintFrom = m_tintTo = target;
+    m_fadeDuration = 0.0f;
+    return;
+  }
+  if (target.ExactlyEquals(m_tintTo) && m_fadeDuration > 0.0f) return;
+  m_tintFrom = m_tint;
+  m_tintTo = target;
+  m_fadeElapsed = 0.0f;
+  m_fadeDuration = durationSeconds;
+}
+
+void Graphic::CrossFadeAlpha(float alpha, float durationSeconds) {
+  Color target = m_fadeDuration > 0.0f ? m_tintTo : m_tint;
+  target.a = alpha;
+  CrossFadeColor(target, durationSeconds);
+}
+
+void Graphic::AdvanceFade(float unscaledDeltaTime) {
+  if (m_fadeDuration <= 0.0f) return;
+  m_fadeElapsed += unscaledDeltaTime;
+  const float t = Mathf::Clamp01(m_fadeElapsed / m_fadeDuration);
+  m_tint = Color::Lerp(m_tintFrom, m_tintTo, t);
+  if (t >= 1.0f) m_fadeDuration = 0.0f;
+}
+
+bool Graphic::Raycast(const Vector2& screenPoint) const {
+  const RectTransform* rect = GetRectTransform();
+  return rect && rect->ContainsScreenPoint(screenPoint);
+}
+
+const UiMesh& Graphic::GetMesh() {
+  const RectTransform* rectTransform = GetRectTransform();
+  const Rect rect = rectTransform ? rectTransform->GetRect() : Rect();
+  if (m_dirty || !(rect == m_meshRect)) {
+    m_mesh.Clear();
+    OnPopulateMesh(m_mesh, rect);
+    m_meshRect = rect;
+    m_dirty = false;
+  }
+  return m_mesh;
+}
+
+}  // namespace engine

@@ -1,0 +1,20 @@
+#include "engine/ui/RectMask2D.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Reflection.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine {
+
+void RectMask2D::RegisterType() { TypeRegistry::Register<RectMask2D>("RectMask2D").Base<Component>(); }
+
+void RectMask2D::Awake() {
+  if (!GetComponent<RectTransform>()) GetGameObject().AddComponent<RectTransform>();
+}
+
+Rect RectMask2D::ClipRect() const {
+  const RectTransform* rect = GetComponent<RectTransform>();
+  return rect ? rect->WorldRect() : Rect();
+}
+
+}  // namespace engine

@@ -1,0 +1,184 @@
+// The sample screen drawn for real: OpenGL through SDL's offscreen driver (EGL and Mesa, no X
+// server). The picture is saved (its path is printed) and its pixels are checked where the
+// layout put each control.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Template.h"
+#include "engine/core/Transform.h"
+#include "engine/input/InputSystem.h"
+#include "engine/render/ImageFile.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Scrollbar.h"
+#include "engine/ui/UiSystem.h"
+
+namespace {
+
+using engine::Color32;
+using engine::Rect;
+
+constexpr int c_Width = 1280;
+constexpr int c_Height = 720;
+
+struct Picture {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> rgba;  // bottom row first
+  Color32 At(float x, float y) const {
+    const int ix = std::clamp(static_cast<int>(x), 0, width - 1);
+    const int iy = std::clamp(static_cast<int>(y), 0, height - 1);
+    const std::size_t i =
+        (static_cast<std::size_t>(iy) * static_cast<std::size_t>(width) + static_cast<std::size_t>(ix)) * 4;
+    return Color32(rgba[i], rgba[i + 1], rgba[i + 2], 255);
+  }
+  // Pixels inside `area` for which `match` holds.
+  int Count(const Rect& area, const std::function<bool(const Color32&)>& match) const {
+    int n = 0;
+    for (int y = static_cast<int>(area.yMin()); y < static_cast<int>(area.yMax()); ++y) {
+      for (int x = static_cast<int>(area.xMin()); x < static_cast<int>(area.xMax()); ++x) {
+        if (match(At(static_cast<float>(x), static_cast<float>(y)))) ++n;
+      }
+    }
+    return n;
+  }
+};
+
+testing::AssertionResult Near(const Color32& got, const char* hex, int tolerance = 14) {
+  engine::Color expected;
+  engine::Color::TryParseHtmlString(hex, expected);
+  const Color32 e(expected);
+  auto off = [tolerance](int a, int b) { return std::abs(a - b) > tolerance; };
+  if (off(got.r, e.r) || off(got.g, e.g) || off(got.b, e.b)) {
+    return testing::AssertionFailure() << "got (" << int(got.r) << ", " << int(got.g) << ", " << int(got.b)
+                                       << "), expected " << hex;
+  }
+  return testing::AssertionSuccess();
+}
+
+class UiScreenshotTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    engine::EngineOptions options;
+    options.headless = false;
+    options.assetsDir = BRACKWING_TEST_ASSETS;
+    options.dataDir = ::testing::TempDir();
+    m_engine = std::make_unique<engine::Engine>(options, std::make_unique<engine::ManualClock>());
+    engine::InstallScriptedInput(*m_engine);
+    // Before rendering, so the lists built this frame are drawn this frame.
+    engine::UiSystem::Install(*m_engine);
+    engine::RenderOptions render;
+    render.headless = false;
+    render.width = c_Width;
+    render.height = c_Height;
+    render.hiddenWindow = true;
+    render.vsync = false;
+    if (!engine::RenderSystem::Install(*m_engine, render)) {
+      m_engine.reset();
+      GTEST_SKIP() << "no OpenGL 3.3 context can be made here";
+    }
+  }
+  void TearDown() override { m_engine.reset(); }
+  void Step(int frames = 1) { m_engine->StepFrames(frames, 0.02); }
+
+  Picture Shoot(const std::string& name) {
+    const std::string path = ::testing::TempDir() + "/ui-gl/" + name + ".png";
+    engine::Renderer::CaptureScreenshot(path);
+    Step();
+    std::cout << "screenshot: " << path << "\n";
+    Picture picture;
+    EXPECT_TRUE(engine::ImageFile::Read(path, picture.width, picture.height, picture.rgba)) << path;
+    if (picture.rgba.empty()) {
+      picture.width = c_Width;
+      picture.height = c_Height;
+      picture.rgba.assign(static_cast<std::size_t>(c_Width * c_Height * 4), 0);
+    }
+    return picture;
+  }
+  Rect At(engine::GameObject& root, const char* path) {
+    engine::Transform* t = root.GetTransform().Find(path);
+    EXPECT_NE(t, nullptr) << path;
+    return t ? t->GetGameObject().GetComponent<engine::RectTransform>()->WorldRect() : Rect();
+  }
+
+  std::unique_ptr<engine::Engine> m_engine;
+};
+
+TEST_F(UiScreenshotTest, TheSampleScreenShowsItsControlsWhereTheLayoutPutsThem) {
+  auto screen = engine::Resources::Load<engine::Template>("Templates/UiTest/SampleScreen");
+  ASSERT_NE(screen, nullptr);
+  engine::GameObject* root = screen->Instantiate();
+  ASSERT_NE(root, nullptr);
+  Step(2);
+  // Scroll the list part way down through its scrollbar.
+  auto* bar = root->GetTransform()
+                  .Find("Panel/RightColumn/Scroll View/Scrollbar")
+                  ->GetGameObject()
+                  .GetComponent<engine::Scrollbar>();
+  ASSERT_NE(bar, nullptr);
+  bar->SetValue(0.62f);
+  Step(2);
+  const Picture shot = Shoot("SampleScreen");
+  ASSERT_EQ(shot.width, c_Width);
+  ASSERT_EQ(shot.height, c_Height);
+
+  const Rect panel = At(*root, "Panel");
+  EXPECT_NEAR(panel.width, 1280.0f * 2.0f / 3.0f, 0.5f);
+  // Paper between the columns, navy around the panel.
+  EXPECT_TRUE(Near(shot.At(panel.center().x, panel.yMin() + 12), "#efe3c4", 20));
+  EXPECT_TRUE(Near(shot.At(panel.xMin() - 30, panel.center().y), "#30435e"));
+
+  // The banner and its stencilled title: light letters on olive.
+  const Rect title = At(*root, "Panel/Banner/Title");
+  auto light = [](const Color32& c) { return c.r > 220 && c.g > 210 && c.b > 180; };
+  auto olive = [](const Color32& c) {
+    return std::abs(c.r - 0x56) < 14 && std::abs(c.g - 0x65) < 14 && std::abs(c.b - 0x2d) < 14;
+  };
+  EXPECT_GT(shot.Count(title, light), 800);
+  EXPECT_GT(shot.Count(title, olive), 4000);
+
+  // Slider at 0.7: olive fill before the knob, dark track after it.
+  const Rect track = At(*root, "Panel/LeftColumn/sld_Volume/Background");
+  EXPECT_TRUE(Near(shot.At(track.x + track.width * 0.3f, track.center().y), "#7d9040"));
+  EXPECT_TRUE(Near(shot.At(track.x + track.width * 0.92f, track.center().y), "#2c3d57"));
+  const Rect knob = At(*root, "Panel/LeftColumn/sld_Volume/Handle Slide Area/Handle");
+  const Rect slideArea = At(*root, "Panel/LeftColumn/sld_Volume/Handle Slide Area");
+  EXPECT_NEAR(knob.center().x, slideArea.x + slideArea.width * 0.7f, 0.5f);
+
+  // Toggle on: the pale checkmark shows in its box (at the crook of the tick).
+  const Rect mark = At(*root, "Panel/LeftColumn/chk_Music/Box/Checkmark");
+  EXPECT_TRUE(Near(shot.At(mark.x + mark.width * 13.0f / 32.0f, mark.y + mark.height * 10.0f / 32.0f), "#d4e09a", 30));
+
+  // The drop-down shows "Mouse" in light letters.
+  EXPECT_GT(shot.Count(At(*root, "Panel/LeftColumn/ddl_InputMode/Label"), light), 150);
+
+  // Rich text: red and gold runs among navy letters; the Cyrillic line in navy.
+  const Rect rich = At(*root, "Panel/LeftColumn/RichText");
+  EXPECT_GT(shot.Count(rich, [](const Color32& c) { return c.r > 150 && c.g < 80 && c.b < 70; }), 150);
+  EXPECT_GT(shot.Count(rich, [](const Color32& c) { return c.r > 150 && c.g > 110 && c.g < 160 && c.b < 60; }), 150);
+  auto navy = [](const Color32& c) { return c.r < 80 && c.g < 90 && c.b < 120 && c.b > c.r; };
+  EXPECT_GT(shot.Count(At(*root, "Panel/LeftColumn/Cyrillic"), navy), 400);
+
+  // Buttons: olive Play, navy Back, each with its label.
+  const Rect play = At(*root, "Panel/LeftColumn/Buttons/btn_Play");
+  EXPECT_TRUE(Near(shot.At(play.x + 14, play.center().y), "#56652d"));
+  EXPECT_GT(shot.Count(play, light), 300);
+  EXPECT_TRUE(Near(shot.At(At(*root, "Panel/LeftColumn/Buttons/btn_Back").x + 14, play.center().y), "#2c3d57"));
+
+  // The list is scrolled: rows pass behind the viewport's edge and are cut there.
+  const Rect viewport = At(*root, "Panel/RightColumn/Scroll View/Viewport");
+  const Rect first = At(*root, "Panel/RightColumn/Scroll View/Viewport/Content/Row0");
+  EXPECT_GT(first.yMin(), viewport.yMax());  // scrolled out of sight above
+  EXPECT_TRUE(Near(shot.At(viewport.center().x, viewport.yMax() + 3), "#dccfa9", 20));
+  EXPECT_GT(shot.Count(viewport, navy), 1500);
+  const Rect handle = At(*root, "Panel/RightColumn/Scroll View/Scrollbar/Sliding Area/Handle");
+  EXPECT_TRUE(Near(shot.At(handle.center().x, handle.center().y), "#56652d"));
+}
+
+}  // namespace
