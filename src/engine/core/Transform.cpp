@@ -13,6 +13,7 @@ Transform::Transform() = default;
 Transform::~Transform() = default;
 
 void Transform::MarkDirty() {
+  ++s_poseVersion;
   // Invariant: a dirty transform has only dirty descendants, so we can stop early.
   if (m_dirty) return;
   m_dirty = true;

@@ -2,6 +2,7 @@
 // Local values are stored; world values are derived and cached until something above changes.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -79,6 +80,10 @@ class Transform final : public Component {
   const Matrix4x4& LocalToWorldMatrix() const;
   Matrix4x4 WorldToLocalMatrix() const;
 
+  // Counts changes to any transform's pose or parent, so a module that mirrors poses (physics)
+  // can tell cheaply whether anything moved since it last looked.
+  static std::uint64_t PoseVersion() { return s_poseVersion; }
+
  private:
   friend class GameObject;
   friend class ObjectLifecycle;
@@ -95,6 +100,8 @@ class Transform final : public Component {
   mutable Matrix4x4 m_localToWorld = Matrix4x4::Identity();
   mutable Quaternion m_worldRotation = Quaternion::Identity();
   mutable bool m_dirty = true;
+
+  static inline std::uint64_t s_poseVersion = 0;
 };
 
 }  // namespace engine
