@@ -1,0 +1,121 @@
+#include "engine/storage/AtomicFile.h"
+
+#include <fcntl.h>
+#include <fmt/format.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+namespace engine {
+namespace {
+
+AtomicFile::FailPoint s_failPoint = AtomicFile::FailPoint::None;
+
+std::string ErrnoText() { return std::strerror(errno); }
+
+StorageResult Fail(const std::string& path, std::string_view step, const std::string& why) {
+  return StorageResult::Failure(fmt::format("Cannot write '{}': {} failed: {}", path, step, why));
+}
+
+bool WriteAll(int fd, std::string_view bytes) {
+  const char* data = bytes.data();
+  std::size_t left = bytes.size();
+  while (left > 0) {
+    const ssize_t n = ::write(fd, data, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data += n;
+    left -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+// Makes the rename itself durable.
+bool SyncFolder(const std::string& folder) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool ok = ::fsync(fd) == 0;
+  ::close(fd);
+  return ok;
+}
+
+}  // namespace
+
+StorageResult AtomicFile::Write(const std::string& path, std::string_view bytes) {
+  namespace fs = std::filesystem;
+  const fs::path target(path);
+  const std::string folder = target.has_parent_path() ? target.parent_path().string() : std::string(".");
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  if (ec) return Fail(path, "making its folder", ec.message());
+
+  // mkostemp fills in the X's.
+  static constexpr char c_Suffix[] = ".tmp.XXXXXX";
+  std::vector<char> tempPath(path.begin(), path.end());
+  tempPath.insert(tempPath.end(), c_Suffix, c_Suffix + sizeof(c_Suffix));
+  const int fd = ::mkostemp(tempPath.data(), O_CLOEXEC);
+  if (fd < 0) return Fail(path, "creating the temporary file", ErrnoText());
+  const std::string temp(tempPath.data());
+
+  auto abandon = [&](std::string_view step, const std::string& why) {
+    ::unlink(temp.c_str());
+    return Fail(path, step, why);
+  };
+  if (!WriteAll(fd, bytes)) {
+    const std::string why = ErrnoText();
+    ::close(fd);
+    return abandon("writing", why);
+  }
+  if (::fsync(fd) != 0) {
+    const std::string why = ErrnoText();
+    ::close(fd);
+    return abandon("flushing", why);
+  }
+  if (::close(fd) != 0) return abandon("closing", ErrnoText());
+  if (s_failPoint == FailPoint::BeforeRename) return abandon("renaming", "stopped before the rename (test)");
+  if (::rename(temp.c_str(), path.c_str()) != 0) return abandon("renaming", ErrnoText());
+  if (!SyncFolder(folder)) return Fail(path, "flushing its folder", ErrnoText());
+  return StorageResult::Success();
+}
+
+std::optional<std::string> AtomicFile::Read(const std::string& path, std::string* error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    if (error) *error = fmt::format("'{}' cannot be opened: {}", path, ErrnoText());
+    return std::nullopt;
+  }
+  std::ostringstream contents;
+  contents << in.rdbuf();
+  if (in.bad()) {
+    if (error) *error = fmt::format("'{}' cannot be read", path);
+    return std::nullopt;
+  }
+  return std::move(contents).str();
+}
+
+StorageResult AtomicFile::Remove(const std::string& path) {
+  if (::unlink(path.c_str()) != 0) {
+    if (errno == ENOENT) return StorageResult::Success();
+    return StorageResult::Failure(fmt::format("Cannot delete '{}': {}", path, ErrnoText()));
+  }
+  std::string folder = std::filesystem::path(path).parent_path().string();
+  SyncFolder(folder.empty() ? "." : folder);
+  return StorageResult::Success();
+}
+
+bool AtomicFile::Exists(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+void AtomicFile::SetFailPointForTests(FailPoint point) { s_failPoint = point; }
+
+}  // namespace engine

@@ -1,0 +1,30 @@
+// AtomicFile: whole-file reads and crash-safe writes. A write goes to a temporary file in the
+// same folder, is flushed to disk, then renamed over the old file and the folder is flushed, so
+// a reader sees either the old contents or the new, never a half-written file.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/storage/StorageResult.h"
+
+namespace engine {
+
+class AtomicFile {
+ public:
+  // Makes missing parent folders. On failure the old file (if any) is untouched and the
+  // message says which step failed and why.
+  static StorageResult Write(const std::string& path, std::string_view bytes);
+  // The whole file, or nullopt with `error` set (a missing file is an error too).
+  static std::optional<std::string> Read(const std::string& path, std::string* error = nullptr);
+  // Deleting a file that does not exist succeeds.
+  static StorageResult Remove(const std::string& path);
+  static bool Exists(const std::string& path);
+
+  // Tests stop a write at a chosen step, as a crash or a full disk would.
+  enum class FailPoint { None, BeforeRename };
+  static void SetFailPointForTests(FailPoint point);
+};
+
+}  // namespace engine

@@ -1,0 +1,302 @@
+#include "engine/storage/TaggedFileCodec.h"
+
+#include <fmt/format.h>
+#include <openssl/evp.h>
+#include <openssl/rand.h>
+
+#include <cstring>
+#include <map>
+#include <memory>
+
+#include "engine/core/JsonValue.h"
+
+namespace engine {
+namespace {
+
+constexpr char c_Magic[4] = {'B', 'W', 'T', 'F'};
+constexpr std::size_t c_HeaderSize = 8;
+constexpr std::uint8_t c_FlagEncrypted = 1;
+constexpr std::size_t c_ChecksumSize = 16;
+constexpr std::size_t c_NonceSize = 12;
+constexpr std::size_t c_GcmTagSize = 16;
+constexpr std::size_t c_KeySize = 16;  // AES-128
+constexpr std::size_t c_EncryptedHeaderSize = c_HeaderSize + 4 + sizeof(TaggedFileCodec::Salt) + c_NonceSize;
+// Beyond this many derived keys the cache starts again (a game uses two or three passwords).
+constexpr std::size_t c_MaxCachedKeys = 64;
+
+using Key = std::array<unsigned char, c_KeySize>;
+
+struct CipherContext {
+  EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
+  ~CipherContext() { EVP_CIPHER_CTX_free(ctx); }
+};
+
+std::map<std::string, Key>& KeyCache() {
+  static std::map<std::string, Key> cache;
+  return cache;
+}
+
+std::string Sha256(std::string_view a, std::string_view b = {}) {
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned int length = 0;
+  std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
+  EVP_DigestInit_ex(ctx.get(), EVP_sha256(), nullptr);
+  EVP_DigestUpdate(ctx.get(), a.data(), a.size());
+  EVP_DigestUpdate(ctx.get(), b.data(), b.size());
+  EVP_DigestFinal_ex(ctx.get(), digest, &length);
+  return std::string(reinterpret_cast<char*>(digest), length);
+}
+
+// PBKDF2 is slow on purpose; the key for a password and salt is derived once per run.
+std::optional<Key> DeriveKey(const std::string& password, const TaggedFileCodec::Salt& salt, std::uint32_t iterations) {
+  std::string cacheKey = Sha256(password);
+  cacheKey.append(reinterpret_cast<const char*>(salt.data()), salt.size());
+  cacheKey.append(reinterpret_cast<const char*>(&iterations), sizeof(iterations));
+  auto& cache = KeyCache();
+  if (auto it = cache.find(cacheKey); it != cache.end()) return it->second;
+  Key key{};
+  if (PKCS5_PBKDF2_HMAC(password.data(), static_cast<int>(password.size()), salt.data(), static_cast<int>(salt.size()),
+                        static_cast<int>(iterations), EVP_sha256(), static_cast<int>(key.size()), key.data()) != 1) {
+    return std::nullopt;
+  }
+  if (cache.size() >= c_MaxCachedKeys) cache.clear();
+  cache.emplace(std::move(cacheKey), key);
+  return key;
+}
+
+void PutU32(std::string& out, std::uint32_t v) {
+  for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+}
+
+std::uint32_t GetU32(std::string_view in, std::size_t at) {
+  std::uint32_t v = 0;
+  for (int i = 0; i < 4; ++i) v |= static_cast<std::uint32_t>(static_cast<unsigned char>(in[at + i])) << (8 * i);
+  return v;
+}
+
+std::string Header(std::uint8_t flags) {
+  std::string header(c_Magic, sizeof(c_Magic));
+  header.push_back(static_cast<char>(TaggedFileCodec::c_FormatVersion));
+  header.push_back(static_cast<char>(flags));
+  header.append(2, '\0');
+  return header;
+}
+
+// --- Payload: {"tags":{"Name":{"int":5}, ...}} ----------------------------------------------
+
+std::string SerialiseTags(const TagList& tags) {
+  JsonValue members = JsonValue::MakeObject();
+  for (auto& [name, value] : tags.Entries()) {
+    JsonValue typed;
+    std::visit(
+        [&](auto& v) {
+          using T = std::decay_t<decltype(v)>;
+          if constexpr (std::is_same_v<T, std::int64_t>) {
+            // JSON numbers hold 53 bits exactly; 64-bit values (dates as ticks) go as text.
+            typed.Set(TagTypeName(value), JsonValue(std::to_string(v)));
+          } else if constexpr (std::is_same_v<T, std::vector<int>> || std::is_same_v<T, std::vector<std::string>>) {
+            JsonValue list = JsonValue::MakeArray();
+            for (auto& item : v) list.Append(JsonValue(item));
+            typed.Set(TagTypeName(value), std::move(list));
+          } else {
+            typed.Set(TagTypeName(value), JsonValue(v));
+          }
+        },
+        value);
+    members.AddMember(name, std::move(typed));
+  }
+  JsonValue root = JsonValue::MakeObject();
+  root.Set("tags", std::move(members));
+  return root.Dump();
+}
+
+std::optional<TagValue> ParseValue(std::string_view type, const JsonValue& v) {
+  if (type == "int" && v.IsInteger()) return TagValue(v.AsInt());
+  if (type == "int64" && v.IsString()) {
+    const std::string& text = *v.StringIf();
+    std::int64_t parsed = 0;
+    std::size_t used = 0;
+    try {
+      parsed = std::stoll(text, &used);
+    } catch (const std::exception&) {
+      return std::nullopt;
+    }
+    if (used != text.size()) return std::nullopt;
+    return TagValue(parsed);
+  }
+  if (type == "float" && v.IsNumber()) return TagValue(v.AsFloat());
+  if (type == "bool" && v.IsBool()) return TagValue(v.AsBool());
+  if (type == "string" && v.IsString()) return TagValue(v.AsString());
+  if (type == "ints" && v.IsArray()) {
+    std::vector<int> items;
+    items.reserve(v.Size());
+    for (auto& item : v.Items()) {
+      if (!item.IsInteger()) return std::nullopt;
+      items.push_back(item.AsInt());
+    }
+    return TagValue(std::move(items));
+  }
+  if (type == "strings" && v.IsArray()) {
+    std::vector<std::string> items;
+    items.reserve(v.Size());
+    for (auto& item : v.Items()) {
+      if (!item.IsString()) return std::nullopt;
+      items.push_back(item.AsString());
+    }
+    return TagValue(std::move(items));
+  }
+  return std::nullopt;
+}
+
+std::optional<TagList> ParseTags(std::string_view payload, std::string* error) {
+  std::string parseError;
+  auto root = JsonValue::Parse(payload, &parseError);
+  if (!root || !(*root)["tags"].IsObject()) {
+    if (error) *error = parseError.empty() ? "no tag table" : parseError;
+    return std::nullopt;
+  }
+  TagList tags;
+  tags.Reserve((*root)["tags"].Size());
+  for (auto& [name, typed] : (*root)["tags"].Members()) {
+    std::optional<TagValue> value;
+    if (typed.IsObject() && typed.Size() == 1)
+      value = ParseValue(typed.Members().front().first, typed.Members().front().second);
+    if (!value) {
+      if (error) *error = fmt::format("tag '{}' is malformed", name);
+      return std::nullopt;
+    }
+    tags.Set(name, std::move(*value));
+  }
+  return tags;
+}
+
+}  // namespace
+
+std::optional<std::string> TaggedFileCodec::Encode(const TagList& tags, const StorageSettings& settings,
+                                                   const std::optional<Salt>& salt, std::string* error) {
+  const std::string payload = SerialiseTags(tags);
+  if (!settings.encrypt) {
+    std::string out = Header(0);
+    out += Sha256(out, payload).substr(0, c_ChecksumSize);
+    out += payload;
+    return out;
+  }
+
+  Salt fileSalt{};
+  if (salt) {
+    fileSalt = *salt;
+  } else if (RAND_bytes(fileSalt.data(), static_cast<int>(fileSalt.size())) != 1) {
+    if (error) *error = "no random bytes for the salt";
+    return std::nullopt;
+  }
+  unsigned char nonce[c_NonceSize];
+  if (RAND_bytes(nonce, sizeof(nonce)) != 1) {
+    if (error) *error = "no random bytes for the nonce";
+    return std::nullopt;
+  }
+  auto key = DeriveKey(settings.password, fileSalt, c_KdfIterations);
+  if (!key) {
+    if (error) *error = "the key could not be derived";
+    return std::nullopt;
+  }
+
+  std::string out = Header(c_FlagEncrypted);
+  PutU32(out, c_KdfIterations);
+  out.append(reinterpret_cast<const char*>(fileSalt.data()), fileSalt.size());
+  out.append(reinterpret_cast<const char*>(nonce), sizeof(nonce));
+  const std::size_t headerSize = out.size();
+  out.resize(headerSize + payload.size() + c_GcmTagSize);
+  auto* cipherOut = reinterpret_cast<unsigned char*>(out.data() + headerSize);
+
+  CipherContext c;
+  int length = 0;
+  int finalLength = 0;
+  const bool ok =
+      c.ctx && EVP_EncryptInit_ex(c.ctx, EVP_aes_128_gcm(), nullptr, nullptr, nullptr) == 1 &&
+      EVP_CIPHER_CTX_ctrl(c.ctx, EVP_CTRL_GCM_SET_IVLEN, static_cast<int>(c_NonceSize), nullptr) == 1 &&
+      EVP_EncryptInit_ex(c.ctx, nullptr, nullptr, key->data(), nonce) == 1 &&
+      EVP_EncryptUpdate(c.ctx, nullptr, &length, reinterpret_cast<const unsigned char*>(out.data()),
+                        static_cast<int>(headerSize)) == 1 &&
+      EVP_EncryptUpdate(c.ctx, cipherOut, &length, reinterpret_cast<const unsigned char*>(payload.data()),
+                        static_cast<int>(payload.size())) == 1 &&
+      EVP_EncryptFinal_ex(c.ctx, cipherOut + length, &finalLength) == 1 &&
+      EVP_CIPHER_CTX_ctrl(c.ctx, EVP_CTRL_GCM_GET_TAG, static_cast<int>(c_GcmTagSize), cipherOut + payload.size()) == 1;
+  if (!ok) {
+    if (error) *error = "encryption failed";
+    return std::nullopt;
+  }
+  return out;
+}
+
+std::optional<TaggedFileCodec::Decoded> TaggedFileCodec::Decode(std::string_view bytes, const StorageSettings& settings,
+                                                                std::string_view name, std::string* error) {
+  auto fail = [&](std::string_view why) -> std::optional<Decoded> {
+    if (error) *error = fmt::format("'{}' cannot be read: {}", name, why);
+    return std::nullopt;
+  };
+  if (bytes.size() < c_HeaderSize || std::memcmp(bytes.data(), c_Magic, sizeof(c_Magic)) != 0) {
+    return fail("not a save file (damaged)");
+  }
+  const auto version = static_cast<std::uint8_t>(bytes[4]);
+  const auto flags = static_cast<std::uint8_t>(bytes[5]);
+  if (version != c_FormatVersion) return fail(fmt::format("unknown format version {}", version));
+  if ((flags & ~c_FlagEncrypted) != 0 || bytes[6] != 0 || bytes[7] != 0) return fail("damaged header");
+  const bool encrypted = (flags & c_FlagEncrypted) != 0;
+  if (encrypted != settings.encrypt) {
+    return fail(encrypted ? "it is encrypted and no password was given" : "it is not encrypted but should be");
+  }
+
+  Decoded decoded;
+  std::string payloadError;
+  if (!encrypted) {
+    if (bytes.size() < c_HeaderSize + c_ChecksumSize) return fail("damaged (too short)");
+    const std::string_view payload = bytes.substr(c_HeaderSize + c_ChecksumSize);
+    if (Sha256(bytes.substr(0, c_HeaderSize), payload)
+            .compare(0, c_ChecksumSize, bytes.data() + c_HeaderSize, c_ChecksumSize) != 0) {
+      return fail("damaged (checksum mismatch)");
+    }
+    auto tags = ParseTags(payload, &payloadError);
+    if (!tags) return fail(payloadError);
+    decoded.tags = std::move(*tags);
+    return decoded;
+  }
+
+  if (bytes.size() < c_EncryptedHeaderSize + c_GcmTagSize) return fail("damaged (too short)");
+  const std::uint32_t iterations = GetU32(bytes, c_HeaderSize);
+  if (iterations == 0 || iterations > 10'000'000) return fail("damaged header");
+  Salt salt{};
+  std::memcpy(salt.data(), bytes.data() + c_HeaderSize + 4, salt.size());
+  const auto* nonce = reinterpret_cast<const unsigned char*>(bytes.data() + c_HeaderSize + 4 + salt.size());
+  const std::size_t cipherSize = bytes.size() - c_EncryptedHeaderSize - c_GcmTagSize;
+  const auto* cipherText = reinterpret_cast<const unsigned char*>(bytes.data() + c_EncryptedHeaderSize);
+  auto key = DeriveKey(settings.password, salt, iterations);
+  if (!key) return fail("the key could not be derived");
+
+  std::string payload(cipherSize, '\0');
+  unsigned char tag[c_GcmTagSize];
+  std::memcpy(tag, cipherText + cipherSize, sizeof(tag));
+  CipherContext c;
+  int length = 0;
+  int finalLength = 0;
+  const bool ok =
+      c.ctx && EVP_DecryptInit_ex(c.ctx, EVP_aes_128_gcm(), nullptr, nullptr, nullptr) == 1 &&
+      EVP_CIPHER_CTX_ctrl(c.ctx, EVP_CTRL_GCM_SET_IVLEN, static_cast<int>(c_NonceSize), nullptr) == 1 &&
+      EVP_DecryptInit_ex(c.ctx, nullptr, nullptr, key->data(), nonce) == 1 &&
+      EVP_DecryptUpdate(c.ctx, nullptr, &length, reinterpret_cast<const unsigned char*>(bytes.data()),
+                        static_cast<int>(c_EncryptedHeaderSize)) == 1 &&
+      EVP_DecryptUpdate(c.ctx, reinterpret_cast<unsigned char*>(payload.data()), &length, cipherText,
+                        static_cast<int>(cipherSize)) == 1 &&
+      EVP_CIPHER_CTX_ctrl(c.ctx, EVP_CTRL_GCM_SET_TAG, static_cast<int>(sizeof(tag)), tag) == 1 &&
+      EVP_DecryptFinal_ex(c.ctx, reinterpret_cast<unsigned char*>(payload.data()) + length, &finalLength) == 1;
+  if (!ok) return fail("wrong password or damaged file");
+  auto tags = ParseTags(payload, &payloadError);
+  if (!tags) return fail(payloadError);
+  decoded.tags = std::move(*tags);
+  decoded.salt = salt;
+  return decoded;
+}
+
+std::size_t TaggedFileCodec::CachedKeyCount() { return KeyCache().size(); }
+void TaggedFileCodec::ClearKeyCache() { KeyCache().clear(); }
+
+}  // namespace engine

@@ -1,0 +1,50 @@
+// TaggedFileCodec: turns a tag list into the bytes of a tagged file and back. Storage-internal;
+// game code uses TaggedFileWriter and TaggedFileReader.
+//
+// Layout (little-endian): "BWTF", format version (1 byte), flags (1 byte, bit 0 = encrypted),
+// 2 reserved bytes; then
+//   plain:     16 bytes of SHA-256 over the header and payload, then the payload;
+//   encrypted: PBKDF2 iterations (4 bytes), salt (16), nonce (12), ciphertext, GCM tag (16),
+//              with the whole header as additional authenticated data.
+// The payload is JSON text of the tags. Every damage (and a wrong password) fails the check,
+// so a reader never sees garbage values.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/storage/StorageSettings.h"
+#include "engine/storage/TagValue.h"
+
+namespace engine {
+
+class TaggedFileCodec {
+ public:
+  using Salt = std::array<std::uint8_t, 16>;
+
+  struct Decoded {
+    TagList tags;
+    // The file's salt (encrypted files), reused when the file is rewritten so that the derived
+    // key stays cached.
+    std::optional<Salt> salt;
+  };
+
+  static constexpr std::uint8_t c_FormatVersion = 1;
+  static constexpr std::uint32_t c_KdfIterations = 10000;
+
+  // `salt` nullopt: a new random one (a new file).
+  static std::optional<std::string> Encode(const TagList& tags, const StorageSettings& settings,
+                                           const std::optional<Salt>& salt, std::string* error);
+  // `name` only goes into the error messages.
+  static std::optional<Decoded> Decode(std::string_view bytes, const StorageSettings& settings, std::string_view name,
+                                       std::string* error);
+
+  // Cached PBKDF2 derivations held (for tests and benchmarks).
+  static std::size_t CachedKeyCount();
+  static void ClearKeyCache();
+};
+
+}  // namespace engine

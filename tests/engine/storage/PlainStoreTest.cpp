@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "engine/storage/AtomicFile.h"
+#include "engine/storage/PlainStore.h"
+#include "support/HeadlessEngine.h"
+#include "support/TempFolder.h"
+
+using namespace engine;
+
+namespace {
+
+class PlainStoreTest : public ::testing::Test {
+ protected:
+  ~PlainStoreTest() override { AtomicFile::SetFailPointForTests(AtomicFile::FailPoint::None); }
+  std::string FilePath() const { return m_folder / "Preferences.json"; }
+
+  test::TempFolder m_folder;
+};
+
+TEST_F(PlainStoreTest, EveryTypeReadsBackAfterReopening) {
+  {
+    PlainStore store(FilePath());
+    ASSERT_TRUE(store.SetInt("LaunchCount", -42));
+    ASSERT_TRUE(store.SetFloat("Volume", 0.15f));
+    ASSERT_TRUE(store.SetBool("PlayMusic", false));
+    ASSERT_TRUE(store.SetString("Username", "Hauptmann \"Ace\" Müller"));
+    ASSERT_TRUE(store.SetStringList("PracticeSkipPlanes", {"Bf109", "", "Ju87"}));
+  }
+  PlainStore store(FilePath());
+  EXPECT_EQ(store.GetInt("LaunchCount"), -42);
+  EXPECT_EQ(store.GetFloat("Volume"), 0.15f);  // exactly the float written
+  EXPECT_EQ(store.GetBool("PlayMusic"), false);
+  EXPECT_EQ(store.GetString("Username"), "Hauptmann \"Ace\" Müller");
+  EXPECT_EQ(store.GetStringList("PracticeSkipPlanes"), (PlainStore::StringList{"Bf109", "", "Ju87"}));
+  EXPECT_FALSE(store.Has("TipNumber"));
+  EXPECT_EQ(store.GetInt("TipNumber", 7), 7);
+}
+
+TEST_F(PlainStoreTest, ReadingAnotherTypeFailsInsteadOfConverting) {
+  PlainStore store(FilePath());
+  ASSERT_TRUE(store.SetString("PlayMusic", "1"));
+  ASSERT_TRUE(store.SetInt("Volume", 1));
+  ASSERT_TRUE(store.SetFloat("InputMode", 2.0f));
+  test::LogCapture log;
+
+  EXPECT_EQ(store.GetBool("PlayMusic"), std::nullopt);
+  EXPECT_EQ(store.GetFloat("Volume"), std::nullopt);
+  EXPECT_EQ(store.GetInt("InputMode"), std::nullopt);
+  EXPECT_EQ(store.GetStringList("PlayMusic"), std::nullopt);
+  EXPECT_TRUE(store.GetBool("PlayMusic", true));
+  EXPECT_TRUE(log.Contains("Preference 'PlayMusic' holds a string, not a bool"));
+  // The entry is still there, as it was.
+  EXPECT_TRUE(store.Has("PlayMusic"));
+  EXPECT_EQ(store.TypeOf("PlayMusic"), PlainStore::e_Type::String);
+}
+
+TEST_F(PlainStoreTest, DeletesAreWrittenToo) {
+  {
+    PlainStore store(FilePath());
+    ASSERT_TRUE(store.SetInt("A", 1));
+    ASSERT_TRUE(store.SetInt("B", 2));
+    ASSERT_TRUE(store.Delete("A"));
+    ASSERT_TRUE(store.Delete("NeverThere"));
+  }
+  {
+    PlainStore store(FilePath());
+    EXPECT_FALSE(store.Has("A"));
+    EXPECT_EQ(store.GetInt("B"), 2);
+    ASSERT_TRUE(store.DeleteAll());
+  }
+  EXPECT_TRUE(PlainStore(FilePath()).Keys().empty());
+}
+
+TEST_F(PlainStoreTest, AFailedWriteKeepsTheOldValueInMemoryAndOnDisk) {
+  PlainStore store(FilePath());
+  ASSERT_TRUE(store.SetInt("Quality", 1));
+  AtomicFile::SetFailPointForTests(AtomicFile::FailPoint::BeforeRename);
+  StorageResult result = store.SetInt("Quality", 2);
+  AtomicFile::SetFailPointForTests(AtomicFile::FailPoint::None);
+
+  EXPECT_FALSE(result);
+  EXPECT_NE(result.message.find("Preferences.json"), std::string::npos) << result.message;
+  EXPECT_EQ(store.GetInt("Quality"), 1);
+  EXPECT_EQ(PlainStore(FilePath()).GetInt("Quality"), 1);
+}
+
+TEST_F(PlainStoreTest, ADamagedFileReadsAsEmptyAndIsReplacedByTheNextWrite) {
+  std::ofstream(FilePath()) << "{\"format\":1,\"entries\":{\"Volume\":{\"float\":0.5";
+  test::LogCapture log;
+  PlainStore store(FilePath());
+  EXPECT_TRUE(store.Keys().empty());
+  EXPECT_TRUE(log.Contains("is damaged"));
+
+  ASSERT_TRUE(store.SetFloat("Volume", 0.25f));
+  EXPECT_EQ(PlainStore(FilePath()).GetFloat("Volume"), 0.25f);
+}
+
+TEST_F(PlainStoreTest, WithoutAFileItKeepsEntriesInMemory) {
+  PlainStore store("");
+  ASSERT_TRUE(store.SetBool("HasRun", true));
+  EXPECT_EQ(store.GetBool("HasRun"), true);
+  EXPECT_TRUE(store.FilePath().empty());
+}
+
+}  // namespace
