@@ -86,6 +86,8 @@ using MethodInvoker = std::function<void(void* object, const MessageArgument& ar
 struct FieldInfo {
   std::string name;
   FieldReader read;
+  // The member's C++ type, for readers of other formats than JSON (a data table's text cells).
+  std::type_index type = typeid(void);
 };
 
 struct MethodInfo {
@@ -199,7 +201,7 @@ class TypeBuilder {
     static_assert(std::is_base_of_v<C, T>, "Field: the member must belong to T or a base of T");
     static_assert(!std::is_function_v<F>, "Field: pass a data member; methods go to Method");
     F T::*field = member;
-    AddField(name, [field](void* object, const JsonValue& json, FieldContext& context) {
+    AddField(name, typeid(F), [field](void* object, const JsonValue& json, FieldContext& context) {
       T& self = Self(object);
       F value = self.*field;  // start from the current value: an object may set some members only
       if (!FieldCodec<F>::Read(json, value, context)) return false;
@@ -249,14 +251,15 @@ class TypeBuilder {
       return *static_cast<T*>(object);
     }
   }
-  void AddField(std::string_view name, FieldReader read) {
+  void AddField(std::string_view name, std::type_index type, FieldReader read) {
     for (auto& field : m_info.fields) {
       if (field.name == name) {
         field.read = std::move(read);
+        field.type = type;
         return;
       }
     }
-    m_info.fields.push_back(FieldInfo{std::string(name), std::move(read)});
+    m_info.fields.push_back(FieldInfo{std::string(name), std::move(read), type});
   }
   TypeBuilder& AddMethod(std::string_view name, ArgumentKind argument, MethodInvoker call) {
     for (auto& method : m_info.methods) {
@@ -472,7 +475,12 @@ struct FieldCodec<std::vector<T, Allocator>> {
     for (std::size_t i = 0; i < items.size(); ++i) {
       T item{};
       if (!FieldCodec<T>::Read(json[i], item, context)) {
-        return context.Fail("[" + std::to_string(i) + "]: " + context.Error());
+        // Appended piece by piece: g++ 12 at -O2 raises a false -Wrestrict on "[" + ... + ...
+        std::string message = "[";
+        message += std::to_string(i);
+        message += "]: ";
+        message += context.Error();
+        return context.Fail(std::move(message));
       }
       items[i] = std::move(item);
     }

@@ -258,6 +258,8 @@ void SpawnPool::Notify(GameObject& object, bool spawned) {
     scratch.found.clear();
   }
   const char* hook = spawned ? "OnSpawned" : "OnDespawned";
+  SpawnPool* const outerNotifying = s_notifying;  // a callback may spawn from another pool
+  s_notifying = this;
   for (std::size_t i = 0; i < m_notifyScratch[depth].targets.size(); ++i) {
     // Held as Refs: an earlier callback may have destroyed a later component outright.
     Component* component = m_notifyScratch[depth].targets[i].Get();
@@ -275,6 +277,7 @@ void SpawnPool::Notify(GameObject& object, bool spawned) {
     }
   }
   m_notifyScratch[depth].targets.clear();
+  s_notifying = outerNotifying;
   --m_notifyDepth;
 }
 
@@ -294,14 +297,15 @@ void SpawnPool::Register() {
 
 void SpawnPool::Update() {
   if (m_pending.empty()) return;
-  const double now = Time::TimeAsDouble();
   std::size_t i = 0;
   while (i < m_pending.size()) {
     const PendingDespawn pending = m_pending[i];
     auto it = m_copies.find(pending.id);
     const bool stale =
         it == m_copies.end() || !it->second.despawnPending || it->second.generation != pending.generation;
-    if (!stale && now < pending.atTime) {
+    // Within the clock's slack, as every other deadline: a 2 s delay over 0.02 s frames ends
+    // on the hundredth frame even when the summed frame times fall a hair short.
+    if (!stale && !Time::Reached(pending.atTime)) {
       ++i;
       continue;
     }

@@ -58,6 +58,9 @@ class SpawnPool final : public Component {
   bool Owns(const GameObject& copy) const;
   // True for an owned copy that is out of the pool (including one with a despawn pending).
   bool IsSpawned(const GameObject& copy) const;
+  // The pool whose OnSpawned / OnDespawned callbacks are running (nullptr outside them), for a
+  // copy's component that answers its own pool (say, despawning itself after a lifetime).
+  static SpawnPool* NotifyingPool() { return s_notifying; }
   std::size_t SpawnedCount() const;
   std::size_t DespawnedCount() const;
 
@@ -126,6 +129,7 @@ class SpawnPool final : public Component {
   };
   std::vector<NotifyScratch> m_notifyScratch;
   std::size_t m_notifyDepth = 0;
+  static inline SpawnPool* s_notifying = nullptr;
   std::size_t m_pruneAt = 64;  // copy count at which PruneDestroyed next runs
 };
 

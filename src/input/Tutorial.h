@@ -1,0 +1,9 @@
+// Tutorial: the lesson-by-lesson introduction to the controls, in a scene of its own.
+// So far only what quitting a game calls is declared; the tutorial code fills the class in.
+#pragma once
+
+class Tutorial {
+ public:
+  // Ends a running tutorial and unloads its scene; nothing when none runs.
+  static void Quit();
+};
