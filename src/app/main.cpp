@@ -6,10 +6,13 @@
 
 #include "CommandLine.h"
 #include "DemoComponents.h"
+#include "StartupObjects.h"
 #include "Systems.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+#include "foundation/BuildInfo.h"
+#include "foundation/FoundationTypes.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -47,11 +50,15 @@ int main(int argc, char** argv) {
   engine::Engine engine(options);
   if (!InstallSystems(engine, cl)) return 1;
   RegisterDemoTypes();
+  RegisterFoundationTypes();
+  // The debug build is a build setting: the CMake default, or --debug.
+  if (cl.debug) BuildInfo::SetDebugBuildSetting(true);
   engine::Log::Infof("Brackwing {} starting (assets: {}, data: {})", BRACKWING_VERSION, options.assetsDir,
                      options.dataDir);
   if (!engine.Scenes().LoadScene(cl.scene)) {
     engine::Log::Errorf("The first scene '{}' could not be loaded", cl.scene);
     return 1;
   }
+  CreateStartupObjects();
   return engine.Run();
 }
