@@ -1,0 +1,95 @@
+// Per-language fonts: Russian switches the display faces to the Cyrillic face (keeping a drop
+// shadow), every other language restores each label's own font, and some labels never switch.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "LabelTestSupport.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "ui/FontInfo.h"
+
+namespace {
+
+using engine::LocalizationManager;
+using LocalizationTest = test::LabelTest;
+
+TEST_F(LocalizationTest, RussianSwitchesDisplayFacesAndAnyOtherLanguageRestoresThem) {
+  engine::Text* heading = MakeLabel("Heading", "Armalite Rifle Pro SDF", "Wave complete");
+  engine::Text* button = MakeLabel("Button", "Komika Axis SDF", "Resume", "Komika Axis SDF Drop");
+  engine::Text* outlined = MakeLabel("Outlined", "Komika Axis SDF", "Score", "Komika Axis SDF Outline");
+  engine::Text* hidden = MakeLabel("Hidden", "Komika Axis SDF", "Settings");
+  hidden->GetGameObject().SetActive(false);
+  MakeLocalization();
+
+  Switch("ru");
+  EXPECT_EQ(FontOf(*heading), "NotoSans-Regular SDF");
+  EXPECT_EQ(MaterialOf(*heading), "(none)");
+  EXPECT_EQ(FontOf(*button), "NotoSans-Regular SDF");
+  EXPECT_EQ(MaterialOf(*button), "NotoSans-Regular SDF Drop");
+  EXPECT_EQ(FontOf(*hidden), "NotoSans-Regular SDF") << "labels on inactive objects switch too";
+  EXPECT_EQ(FontOf(*outlined), "NotoSans-Regular SDF");
+  EXPECT_EQ(MaterialOf(*outlined), "Komika Axis SDF Outline") << "only drop shadows follow the face";
+
+  // Back to a Latin language: each label gets its own face again, not the Cyrillic one.
+  Switch("de");
+  EXPECT_EQ(FontOf(*heading), "Armalite Rifle Pro SDF");
+  EXPECT_EQ(FontOf(*button), "Komika Axis SDF");
+  EXPECT_EQ(MaterialOf(*button), "Komika Axis SDF Drop");
+  EXPECT_EQ(FontOf(*hidden), "Komika Axis SDF");
+
+  Switch("ru");
+  Switch("en");
+  EXPECT_EQ(FontOf(*heading), "Armalite Rifle Pro SDF") << "switching twice keeps the authored font";
+}
+
+TEST_F(LocalizationTest, SomeLabelsNeverSwitch) {
+  struct Case {
+    const char* font;
+    const char* text;
+    const char* why;
+  };
+  const Case cases[] = {
+      {"Komika Axis SDF", "x", "a close cross"},
+      {"Komika Axis SDF", "X", "a close cross, any case"},
+      {"Armalite Rifle Pro SDF", "?", "a help mark"},
+      {"Armalite Rifle Pro SDF", "BRACKWING", "the game's name"},
+      {"DejaVu Sans SDF", "12345", "a face outside the replacement list"},
+  };
+  std::vector<engine::Text*> labels;
+  for (const Case& c : cases) labels.push_back(MakeLabel(c.why, c.font, c.text));
+  MakeLocalization();
+
+  Switch("ru");
+  for (std::size_t i = 0; i < labels.size(); ++i) EXPECT_EQ(FontOf(*labels[i]), cases[i].font) << cases[i].why;
+}
+
+TEST_F(LocalizationTest, ForcedAuthoredFontAndLabelsFilledLater) {
+  MakeLocalization();
+  ASSERT_TRUE(LocalizationManager::SetCurrentLanguageCode("ru"));
+  // A label made after the switch is given its font by the code that fills it.
+  engine::Text* row = MakeLabel("Row", "Komika Axis SDF", "Wave 3");
+  Localization::SetFont(*row);
+  EXPECT_EQ(FontOf(*row), "NotoSans-Regular SDF");
+  // An untranslated notice keeps its authored face even in Russian.
+  engine::Text* notice = MakeLabel("Notice", "Komika Axis SDF", "Patch notes");
+  Localization::SetFont(*notice, true);
+  EXPECT_EQ(FontOf(*notice), "Komika Axis SDF");
+  // A label already switched to the Cyrillic face goes back to its own with forceArabic.
+  Localization::SetFont(*row, true);
+  EXPECT_EQ(FontOf(*row), "Komika Axis SDF");
+}
+
+TEST_F(LocalizationTest, EverySceneLoadRecordsAndSwitchesTheNewLabels) {
+  MakeLocalization();
+  ASSERT_TRUE(LocalizationManager::SetCurrentLanguageCode("ru"));
+  engine::Text* loaded = MakeLabel("Loaded", "Armalite Rifle Pro SDF", "Results");
+  auto& scenes = engine::SceneManager::Current();
+  scenes.sceneLoaded.Raise(*scenes.GetActiveScene(), engine::LoadSceneMode::Additive);
+  EXPECT_EQ(FontOf(*loaded), "NotoSans-Regular SDF");
+  ASSERT_NE(loaded->GetComponent<FontInfo>(), nullptr);
+  EXPECT_EQ(loaded->GetComponent<FontInfo>()->ArabicFont()->Name(), "Armalite Rifle Pro SDF");
+}
+
+}  // namespace
