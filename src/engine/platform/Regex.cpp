@@ -66,6 +66,28 @@ bool Regex::IsFullMatch(std::string_view text) const {
   }
 }
 
+std::vector<std::string> Regex::Split(std::string_view text) const {
+  std::vector<std::string> pieces;
+  if (InputTooLong(text)) {
+    pieces.emplace_back(text);
+    return pieces;
+  }
+  try {
+    auto start = text.begin();
+    using Iterator = std::regex_iterator<std::string_view::const_iterator>;
+    for (Iterator it(text.begin(), text.end(), m_compiled->regex), end; it != end; ++it) {
+      const auto& match = (*it)[0];
+      if (match.length() == 0) continue;  // an empty match splits nothing
+      pieces.emplace_back(start, match.first);
+      start = match.second;
+    }
+    pieces.emplace_back(start, text.end());
+  } catch (const std::regex_error&) {
+    pieces.assign(1, std::string(text));  // too complex for this text
+  }
+  return pieces;
+}
+
 std::string Regex::Escape(std::string_view text) {
   std::string out;
   out.reserve(text.size() * 2);

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -24,6 +25,9 @@ class Regex {
   // The whole text.
   bool IsFullMatch(std::string_view text) const;
   const std::string& Pattern() const { return m_pattern; }
+  // The pieces of the text between matches, in order, empty ones included ("a,,b" split at ","
+  // gives "a", "", "b"); no match gives the whole text. A text too long to search is one piece.
+  std::vector<std::string> Split(std::string_view text) const;
 
   // Backslashes every character with a meaning in a pattern (\ * + ? | { } [ ] ( ) ^ $ . #
   // and white space), so the text matches itself.

@@ -1,0 +1,64 @@
+// SpecData: the base of records filled from a data table — each column sets the field of the same
+// name (CSVReader::SetValue). LoadData<T> reads a whole table into records of type T, one per row.
+//
+// A record type T derives SpecData, has a static RegisterType() that registers its fields with
+// the type registry (they are set by name from there), and an Equals(const T*) that says when a
+// later row replaces an earlier one.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Reflection.h"
+#include "foundation/CSVReader.h"
+
+class SpecData {
+ public:
+  virtual ~SpecData() = default;
+
+  // The table a record type reads when no file is named; unset.
+  static inline std::string dataFilename;
+
+  // Whether a record loaded from the table may be kept; the base accepts every one.
+  virtual bool ValidateData(const SpecData& spec) const;
+
+  // CSVReader::Read of the text resource.
+  static std::vector<CSVReader::Row> LoadCSV(const std::string& filename);
+
+  // One record per row of the table, in row order. A row with a column its record cannot take is
+  // dropped; a row equal to an earlier record (T::Equals) replaces it and moves to the end; a
+  // `validate` that refuses a record leaves it out.
+  template <typename T>
+  static std::vector<T> LoadData(const std::string& filename, const std::function<bool(const T&)>& validate);
+  template <typename T>
+  static std::vector<T> LoadData(const std::string& filename) {
+    return LoadData<T>(filename, nullptr);
+  }
+  template <typename T>
+  static std::vector<T> LoadData() {
+    return LoadData<T>(dataFilename, nullptr);
+  }
+
+ private:
+  // The debug log line that sums up a load (or says that nothing loaded).
+  static void ReportLoad(std::size_t records, std::size_t rows, const std::string& filename, std::string_view typeName);
+};
+
+template <typename T>
+std::vector<T> SpecData::LoadData(const std::string& filename, const std::function<bool(const T&)>& validate) {
+  T::RegisterType();
+  const engine::TypeInfo* type = engine::TypeRegistry::Find<T>();
+  const std::vector<CSVReader::Row> rows = LoadCSV(filename);
+  std::vector<T> records;
+  for (const CSVReader::Row& row : rows) {
+    T record;
+    if (!CSVReader::SetValues(&record, *type, row)) continue;
+    std::erase_if(records, [&](const T& earlier) { return earlier.Equals(&record); });
+    if (!validate || validate(record)) records.push_back(std::move(record));
+  }
+  ReportLoad(records.size(), rows.size(), filename, type->name);
+  return records;
+}

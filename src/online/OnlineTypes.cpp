@@ -1,0 +1,5 @@
+#include "online/OnlineTypes.h"
+
+#include "online/ExpansionPacks.h"
+
+void RegisterOnlineTypes() { ExpansionPacks::RegisterType(); }
