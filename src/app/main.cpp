@@ -13,6 +13,8 @@
 #include "engine/core/SceneManager.h"
 #include "foundation/BuildInfo.h"
 #include "foundation/FoundationTypes.h"
+#include "online/OnlineTypes.h"
+#include "ui/UiGameTypes.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -51,6 +53,8 @@ int main(int argc, char** argv) {
   if (!InstallSystems(engine, cl)) return 1;
   RegisterDemoTypes();
   RegisterFoundationTypes();
+  RegisterUiGameTypes();
+  RegisterOnlineTypes();
   // The debug build is a build setting: the CMake default, or --debug.
   if (cl.debug) BuildInfo::SetDebugBuildSetting(true);
   engine::Log::Infof("Brackwing {} starting (assets: {}, data: {})", BRACKWING_VERSION, options.assetsDir,

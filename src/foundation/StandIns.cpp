@@ -9,13 +9,10 @@
 #include "combat/Practice.h"
 #include "combat/Scorecard.h"
 #include "foundation/GUIDebug.h"
-#include "foundation/Music.h"
-#include "foundation/SoundManager.h"
 #include "input/InputMode.h"
 #include "input/Tutorial.h"
 #include "input/Zuvezaz_Debug.h"
 #include "ui/CovertArt.h"
-#include "ui/Localization.h"
 #include "ui/MenuGame.h"
 #include "ui/MenuMain.h"
 #include "ui/MenuWaveResults.h"
@@ -51,13 +48,6 @@ void MenuMain::Show() { StandIns::Reached("MenuMain.Show"); }
 void MenuWaveResults::Show() { StandIns::Reached("MenuWaveResults.Show"); }
 void MenuGame::Show() { StandIns::Reached("MenuGame.Show"); }
 void CovertArt::Show() { StandIns::Reached("CovertArt.Show"); }
-void Localization::SetFont() { StandIns::Reached("Localization.SetFont"); }
-
-// --- Sound --------------------------------------------------------------------------------------
-
-void SoundManager::PauseAllSounds() { StandIns::Reached("SoundManager.PauseAllSounds"); }
-void SoundManager::UnpauseAllSounds() { StandIns::Reached("SoundManager.UnpauseAllSounds"); }
-void Music::Play() { StandIns::Reached("Music.Play"); }
 
 // --- Input and the tutorial ---------------------------------------------------------------------
 
