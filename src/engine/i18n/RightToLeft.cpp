@@ -5,7 +5,7 @@
 #include <array>
 #include <vector>
 
-#include "engine/i18n/Utf8.h"
+#include "engine/core/Utf8.h"
 
 namespace engine {
 namespace {

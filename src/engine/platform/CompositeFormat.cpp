@@ -5,6 +5,7 @@
 #include <set>
 
 #include "engine/core/Log.h"
+#include "engine/core/Utf8.h"
 #include "engine/platform/NumberFormat.h"
 #include "engine/platform/Utf8Text.h"
 
@@ -146,7 +147,7 @@ std::string CompositeFormat::FormatList(std::string_view pattern, std::span<cons
     if (!text) return bad("a format that does not apply to its argument");
     // Padding counts characters, not bytes.
     const std::size_t width = static_cast<std::size_t>(alignment < 0 ? -alignment : alignment);
-    const std::size_t length = width > 0 ? Utf8Text::Length(*text) : 0;
+    const std::size_t length = width > 0 ? Utf8::Length(*text) : 0;
     if (length < width) {
       if (alignment > 0) {
         out.append(width - length, ' ');

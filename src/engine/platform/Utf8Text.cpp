@@ -1,114 +1,31 @@
 #include "engine/platform/Utf8Text.h"
 
-namespace engine {
+#include "engine/core/Utf8.h"
 
-char32_t Utf8Text::Next(std::string_view text, std::size_t& at) {
-  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-  const unsigned char lead = byte(at);
-  if (lead < 0x80) {
-    ++at;
-    return lead;
-  }
-  int extra = 0;
-  char32_t cp = 0;
-  char32_t minimum = 0;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    extra = 1, cp = lead & 0x1F, minimum = 0x80;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    extra = 2, cp = lead & 0x0F, minimum = 0x800;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    extra = 3, cp = lead & 0x07, minimum = 0x10000;
-  } else {
-    ++at;
-    return c_Replacement;
-  }
-  // The last continuation byte must lie inside the text.
-  if (at + static_cast<std::size_t>(extra) >= text.size()) {
-    ++at;
-    return c_Replacement;
-  }
-  for (int i = 1; i <= extra; ++i) {
-    const unsigned char next = byte(at + static_cast<std::size_t>(i));
-    if ((next & 0xC0) != 0x80) {
-      ++at;
-      return c_Replacement;
-    }
-    cp = (cp << 6) | (next & 0x3F);
-  }
-  if (cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-    ++at;
-    return c_Replacement;
-  }
-  at += static_cast<std::size_t>(extra) + 1;
-  return cp;
-}
+namespace engine {
 
 bool Utf8Text::IsValid(std::string_view text) {
   std::size_t at = 0;
   while (at < text.size()) {
     const std::size_t before = at;
-    const char32_t cp = Next(text, at);
+    const char32_t cp = Utf8::Next(text, at);
     // A real U+FFFD in the text takes three bytes; a malformed sequence takes one.
-    if (cp == c_Replacement && at - before == 1) return false;
+    if (cp == Utf8::c_Replacement && at - before == 1) return false;
   }
   return true;
-}
-
-std::u32string Utf8Text::Decode(std::string_view text) {
-  std::u32string out;
-  out.reserve(text.size());
-  std::size_t at = 0;
-  while (at < text.size()) out += Next(text, at);
-  return out;
-}
-
-void Utf8Text::Append(std::string& out, char32_t cp) {
-  if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = c_Replacement;
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
-
-std::string Utf8Text::Encode(std::u32string_view codePoints) {
-  std::string out;
-  out.reserve(codePoints.size());
-  for (char32_t cp : codePoints) Append(out, cp);
-  return out;
 }
 
 std::string Utf8Text::Sanitise(std::string_view text) {
   std::string out;
   out.reserve(text.size());
   std::size_t at = 0;
-  while (at < text.size()) Append(out, Next(text, at));
+  while (at < text.size()) Utf8::Append(out, Utf8::Next(text, at));
   return out;
-}
-
-std::size_t Utf8Text::Length(std::string_view text) {
-  std::size_t count = 0;
-  std::size_t at = 0;
-  while (at < text.size()) {
-    Next(text, at);
-    ++count;
-  }
-  return count;
 }
 
 std::string Utf8Text::Truncate(std::string_view text, std::size_t maxCodePoints) {
   std::size_t at = 0;
-  for (std::size_t count = 0; count < maxCodePoints && at < text.size(); ++count) Next(text, at);
+  for (std::size_t count = 0; count < maxCodePoints && at < text.size(); ++count) Utf8::Next(text, at);
   return std::string(text.substr(0, at));
 }
 
@@ -138,11 +55,11 @@ std::string Utf8Text::ToLower(std::string_view text) {
   std::size_t at = 0;
   while (at < text.size()) {
     const std::size_t before = at;
-    const char32_t cp = Next(text, at);
-    if (cp == c_Replacement && at - before == 1) {
+    const char32_t cp = Utf8::Next(text, at);
+    if (cp == Utf8::c_Replacement && at - before == 1) {
       out += text[before];  // malformed bytes pass through unchanged
     } else {
-      Append(out, ToLower(cp));
+      Utf8::Append(out, ToLower(cp));
     }
   }
   return out;

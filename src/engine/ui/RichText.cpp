@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "engine/i18n/Utf8.h"
+#include "engine/core/Utf8.h"
 
 namespace engine {
 namespace {

@@ -5,6 +5,7 @@
 #include "engine/platform/Crypto.h"
 #include "engine/platform/Regex.h"
 #include "engine/platform/Url.h"
+#include "engine/core/Utf8.h"
 #include "engine/platform/Utf8Text.h"
 #include "engine/platform/Version.h"
 #include "support/HeadlessEngine.h"
@@ -61,14 +62,14 @@ TEST(Utf8Test, MalformedSequencesAreFoundAndReplaced) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Utf8Text::IsValid(c.text), c.valid) << c.name;
-    EXPECT_EQ(Utf8Text::Length(c.text), c.length) << c.name;
+    EXPECT_EQ(Utf8::Length(c.text), c.length) << c.name;
     EXPECT_TRUE(Utf8Text::IsValid(Utf8Text::Sanitise(c.text))) << c.name;
   }
   EXPECT_EQ(Utf8Text::Sanitise("a\xC0\xAF"
                                "b"),
             "a\xEF\xBF\xBD\xEF\xBF\xBD"
             "b");
-  EXPECT_EQ(Utf8Text::Encode(Utf8Text::Decode("Gr\xC3\xBC\xC3\x9F"
+  EXPECT_EQ(Utf8::Encode(Utf8::Decode("Gr\xC3\xBC\xC3\x9F"
                                               "e \xF0\x9F\x9B\xA9")),
             "Gr\xC3\xBC\xC3\x9F"
             "e \xF0\x9F\x9B\xA9");

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "UiTestSupport.h"
-#include "engine/i18n/Utf8.h"
+#include "engine/core/Utf8.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/Text.h"
 

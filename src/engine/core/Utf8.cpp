@@ -1,4 +1,4 @@
-#include "engine/i18n/Utf8.h"
+#include "engine/core/Utf8.h"
 
 namespace engine {
 
