@@ -132,17 +132,15 @@ TEST_F(GameStateTest, EverySetStateRaisesTheEventsOfARealChangeAndRunsTheEntryAc
 TEST_F(GameStateTest, PausingTwicePausesTheSoundsOnceAndOneUnpauseResumesThem) {
   GameState* gameState = MakeGameState(S::InCombat);
   GameState::Pause();
-  GameState::Pause();
+  GameState::Pause();  // which sounds this pauses and resumes: SoundManagerTest
   EXPECT_TRUE(GameState::Paused());
   EXPECT_EQ(Time::TimeScale(), 0.0f);
-  EXPECT_EQ(StandIns::Count("SoundManager.PauseAllSounds"), 1);
   EXPECT_TRUE(Input::CursorVisible());
   EXPECT_FALSE(Input::ScreenNeverSleeps());
 
   GameState::Unpause();
   EXPECT_FALSE(GameState::Paused());
   EXPECT_EQ(Time::TimeScale(), 1.0f);
-  EXPECT_EQ(StandIns::Count("SoundManager.UnpauseAllSounds"), 1);
   EXPECT_TRUE(Input::ScreenNeverSleeps());
   (void)gameState;
 }
@@ -223,8 +221,8 @@ TEST_F(GameStateTest, QuitGameEndsTheGameReturnsToTheMainMenuAndStopsTheFlowAndW
 
   EXPECT_EQ(gamesEnded, 1);
   EXPECT_EQ(GameState::State(), S::MainMenu);
-  const std::vector<std::string> order = {"Player.StopEngines", "Tutorial.Quit", "CovertArt.Show", "MenuMain.Show",
-                                          "Music.Play"};
+  // The menu music's part (Music.Play) is in SoundManagerTest.
+  const std::vector<std::string> order = {"Player.StopEngines", "Tutorial.Quit", "CovertArt.Show", "MenuMain.Show"};
   EXPECT_EQ(StandIns::Calls(), order);
   EXPECT_FALSE(flow->Running());
   EXPECT_FALSE(wave->Running());
