@@ -182,7 +182,7 @@ void RenderSystem::DrawCamera(Camera& camera) {
 
   m_items.clear();
   const int frame = Time::FrameCount();
-  for (Renderer* renderer : Renderer::Enabled()) {
+  for (Renderer* renderer : Renderer::AllEnabled()) {
     if (!renderer->IsActiveAndEnabled() || !mask.Contains(renderer->GetGameObject().Layer()) ||
         !frustum.Intersects(renderer->WorldBounds())) {
       ++m_stats.culled;

@@ -50,7 +50,7 @@ void Renderer::Unlist() {
   m_listIndex = c_NotListed;
 }
 
-const std::vector<Renderer*>& Renderer::Enabled() { return Listed(); }
+const std::vector<Renderer*>& Renderer::AllEnabled() { return Listed(); }
 
 const std::shared_ptr<Material>& Renderer::SharedMaterial() const {
   static const std::shared_ptr<Material> c_None;

@@ -73,7 +73,7 @@ class Renderer : public Component {
   virtual void AppendDraws(const RenderView& view, std::vector<DrawItem>& out) = 0;
   void MarkDrawn(int frame) { m_drawnFrame = frame; }
   // Every enabled renderer on an active object, in the order they were enabled.
-  static const std::vector<Renderer*>& Enabled();
+  static const std::vector<Renderer*>& AllEnabled();
 
  private:
   void Unlist();
