@@ -13,6 +13,7 @@
 #include "engine/core/SceneManager.h"
 #include "foundation/BuildInfo.h"
 #include "foundation/FoundationTypes.h"
+#include "scenery/SceneryTypes.h"
 #include "online/OnlineTypes.h"
 #include "ui/UiGameTypes.h"
 
@@ -53,6 +54,7 @@ int main(int argc, char** argv) {
   if (!InstallSystems(engine, cl)) return 1;
   RegisterDemoTypes();
   RegisterFoundationTypes();
+  RegisterSceneryTypes();
   RegisterUiGameTypes();
   RegisterOnlineTypes();
   // The debug build is a build setting: the CMake default, or --debug.

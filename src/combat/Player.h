@@ -4,6 +4,10 @@
 
 class Player {
  public:
+  // The plane's flying speed, world units per second. The world scrolls past at this speed
+  // unless a world scrolls at its own ground speed.
+  static inline float Speed = 500.0f;
+
   // Fades the plane's engine sound out over `seconds` of game time.
   static void StopEngines(float seconds);
 };

@@ -1,0 +1,187 @@
+#include "scenery/CloudGenerator.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <memory>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Mathf.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "foundation/Numbers.h"
+
+using namespace engine;
+
+float CloudGenerator::Density() const {
+  if (m_emissionRateRange.y == 0.0f) return 0.0f;
+  return m_emissionRate / m_emissionRateRange.y;
+}
+
+void CloudGenerator::SetDensity(float value) {
+  m_emissionRate = m_emissionRateRange.x + (m_emissionRateRange.y - m_emissionRateRange.x) * value;
+}
+
+float CloudGenerator::Interval() const {
+  if (!(m_emissionRate > 0.0f)) return std::numeric_limits<float>::infinity();
+  return 1.0f / m_emissionRate;
+}
+
+std::array<Vector2, 4> CloudGenerator::GetRandomUVTile() const {
+  const int columns = std::max(1, static_cast<int>(m_TextureTiles.x));
+  const int rows = std::max(1, static_cast<int>(m_TextureTiles.y));
+  const int c = Random::Range(1, columns + 1);
+  const int r = Random::Range(1, rows + 1);
+  const float w = m_UVtileSize.x;
+  const float h = m_UVtileSize.y;
+  const float u = static_cast<float>(c - 1) * w;
+  const float v = static_cast<float>(r - 1) * h;
+  return {Vector2(u, v + h), Vector2(u, v), Vector2(u + w, v + h), Vector2(u + w, v)};
+}
+
+void CloudGenerator::AddCloud(float age) {
+  Cloud cloud;
+  cloud.pos = m_position + m_offsetSpeed * age;
+  cloud.pos.x += Random::Range(-m_emitterSize.x * 0.5f, m_emitterSize.x * 0.5f);
+  cloud.pos.y += Random::Range(-m_emitterSize.y * 0.5f, m_emitterSize.y * 0.5f);
+  cloud.size = Random::Range(m_startSize.x, m_startSize.y);
+  cloud.UVs = GetRandomUVTile();
+  const Color from = m_startColorRange.empty() ? Color::White() : m_startColorRange.front();
+  const Color to = m_startColorRange.size() < 2 ? from : m_startColorRange[1];
+  cloud.color = Color::Lerp(from, to, Random::Range(0.0f, 1.0f));
+  cloud.age = age;
+  clouds.insert(clouds.begin(), cloud);
+  m_lastCloudTime = m_time;
+}
+
+void CloudGenerator::Clear() {
+  if (m_mesh != nullptr) m_mesh->Clear();
+  clouds.clear();
+}
+
+void CloudGenerator::Start() {
+  m_position = GetTransform().Position();
+
+  MeshFilter* filter = GetComponent<MeshFilter>();
+  if (filter == nullptr) {
+    Log::Warningf("CloudGenerator on '{}' has no MeshFilter; adding one", GetGameObject().Name());
+    filter = GetGameObject().AddComponent<MeshFilter>();
+  }
+  m_mesh = filter->GetMesh();
+  m_mesh->MarkDynamic();
+
+  m_UVtileSize = Vector2(1.0f / std::max(1.0f, m_TextureTiles.x), 1.0f / std::max(1.0f, m_TextureTiles.y));
+
+  if (Renderer* renderer = GetComponent<MeshRenderer>()) {
+    if (Material* material = renderer->GetMaterial()) material->SetFloat("_Brighten", m_brighten);
+  }
+
+  // Fill the sky as if the emitter had run a whole lifetime. A rate of zero or less gives
+  // the single oldest cloud.
+  const float interval = Interval();
+  const float expected = std::isfinite(interval) ? std::clamp(m_lifetime / interval, 0.0f, 100000.0f) : 0.0f;
+  clouds.reserve(static_cast<std::size_t>(expected) + 2);
+  for (float age = m_lifetime; age > 0.0f; age -= interval) AddCloud(age);
+}
+
+void CloudGenerator::OnSpawned() {
+  // A reused emitter starts its clock again; the last-cloud time goes with it, or a clock
+  // behind it would hold back new clouds until it caught up.
+  m_time = 0.0f;
+  m_lastCloudTime = 0.0f;
+}
+
+void CloudGenerator::LateUpdate() {
+  if (m_mesh == nullptr) return;
+  const float dt = Time::DeltaTime();
+  m_time += dt;
+  m_position = GetTransform().Position();
+
+  if (!clouds.empty() && clouds.back().age > m_lifetime) clouds.pop_back();
+
+  if (clouds.empty()) {
+    AddCloud(0.0f);
+  } else if (m_time - m_lastCloudTime > Interval()) {
+    AddCloud(0.0f);
+  }
+
+  RebuildMesh(dt);
+}
+
+void CloudGenerator::RebuildMesh(float dt) {
+  m_mesh->Clear();
+  if (clouds.empty()) return;
+
+  const Transform& transform = GetTransform();
+  m_localSpaceTransform = transform.WorldToLocalMatrix();
+  const Vector3 left = (-transform.Right()).Normalized();
+  const Vector3 up = Vector3::Up();
+
+  const std::size_t count = clouds.size();
+  m_vertices.resize(count * 4);
+  m_colors.resize(count * 4);
+  m_uvs.resize(count * 4);
+  m_triangles.resize(count * 6);
+
+  for (std::size_t k = count; k-- > 0;) {
+    Cloud& cloud = clouds[k];
+    cloud.age += dt;
+    const float t = m_lifetime > 0.0f ? cloud.age / m_lifetime : 1.0f;
+    cloud.pos += m_offsetSpeed * dt;
+    const float s = cloud.size + (cloud.size * m_endSize - cloud.size) * Mathf::Clamp01(t);
+    const Vector3 L = left * (s * 0.5f);
+    const Vector3 U = up * (s * 0.25f);  // cards are twice as wide as they are high
+
+    const std::size_t v = k * 4;
+    m_vertices[v + 0] = m_localSpaceTransform.MultiplyPoint3x4(cloud.pos + L + U);
+    m_vertices[v + 1] = m_localSpaceTransform.MultiplyPoint3x4(cloud.pos + L - U);
+    m_vertices[v + 2] = m_localSpaceTransform.MultiplyPoint3x4(cloud.pos - L + U);
+    m_vertices[v + 3] = m_localSpaceTransform.MultiplyPoint3x4(cloud.pos - L - U);
+
+    // Past the fade start the alpha falls from 1 to 0, whatever the cloud's own alpha was.
+    Color color = cloud.color;
+    if (t > m_fadeOutStart) color.a = 1.0f - Numbers::UnitValue(t, m_fadeOutStart, 1.0f);
+    const Color32 color32(color);
+    for (std::size_t i = 0; i < 4; ++i) {
+      m_uvs[v + i] = cloud.UVs[i];
+      m_colors[v + i] = color32;
+    }
+
+    const auto base = static_cast<std::uint32_t>(v);
+    const std::size_t tri = k * 6;
+    m_triangles[tri + 0] = base;
+    m_triangles[tri + 1] = base + 2;
+    m_triangles[tri + 2] = base + 1;
+    m_triangles[tri + 3] = base + 1;
+    m_triangles[tri + 4] = base + 2;
+    m_triangles[tri + 5] = base + 3;
+  }
+
+  m_mesh->SetVertices(m_vertices);
+  m_mesh->SetColors32(m_colors);
+  m_mesh->SetUVs(0, std::span<const Vector2>(m_uvs));
+  m_mesh->SetTriangles(std::span<const std::uint32_t>(m_triangles));
+}
+
+void CloudGenerator::RegisterType() {
+  TypeRegistry::Register<CloudGenerator>("CloudGenerator")
+      .Base<Component>()
+      .Field("m_emissionRate", &CloudGenerator::m_emissionRate)
+      .Field("m_emissionRateRange", &CloudGenerator::m_emissionRateRange)
+      .Field("m_emitterSize", &CloudGenerator::m_emitterSize)
+      .Field("m_lifetime", &CloudGenerator::m_lifetime)
+      .Field("m_offsetSpeed", &CloudGenerator::m_offsetSpeed)
+      .Field("m_TextureTiles", &CloudGenerator::m_TextureTiles)
+      .Field("m_startSize", &CloudGenerator::m_startSize)
+      .Field("m_endSize", &CloudGenerator::m_endSize)
+      .Field("m_startColorRange", &CloudGenerator::m_startColorRange)
+      .Field("m_fadeOutStart", &CloudGenerator::m_fadeOutStart)
+      .Field("m_brighten", &CloudGenerator::m_brighten);
+}
