@@ -52,58 +52,40 @@ std::uint32_t Extensions::ShuffleSeed(std::uint32_t clockSeed) {
 
 // --- Transform setters --------------------------------------------------------------------------
 
-void Extensions::SetX(Transform& transform, float x) {
-  Vector3 p = transform.Position();
-  p.x = x;
-  transform.SetPosition(p);
+namespace {
+
+// Replaces one axis (0 x, 1 y, 2 z) of a vector a transform reads and writes.
+template <typename Get, typename Set>
+void SetAxis(Transform& transform, int axis, float value, Get get, Set set) {
+  Vector3 v = (transform.*get)();
+  v[axis] = value;
+  (transform.*set)(v);
 }
 
-void Extensions::SetY(Transform& transform, float y) {
-  Vector3 p = transform.Position();
-  p.y = y;
-  transform.SetPosition(p);
+}  // namespace
+
+void Extensions::SetX(Transform& t, float x) { SetAxis(t, 0, x, &Transform::Position, &Transform::SetPosition); }
+void Extensions::SetY(Transform& t, float y) { SetAxis(t, 1, y, &Transform::Position, &Transform::SetPosition); }
+void Extensions::SetZ(Transform& t, float z) { SetAxis(t, 2, z, &Transform::Position, &Transform::SetPosition); }
+
+void Extensions::SetLocalX(Transform& t, float x) {
+  SetAxis(t, 0, x, &Transform::LocalPosition, &Transform::SetLocalPosition);
+}
+void Extensions::SetLocalY(Transform& t, float y) {
+  SetAxis(t, 1, y, &Transform::LocalPosition, &Transform::SetLocalPosition);
+}
+void Extensions::SetLocalZ(Transform& t, float z) {
+  SetAxis(t, 2, z, &Transform::LocalPosition, &Transform::SetLocalPosition);
 }
 
-void Extensions::SetZ(Transform& transform, float z) {
-  Vector3 p = transform.Position();
-  p.z = z;
-  transform.SetPosition(p);
+void Extensions::SetLocalXRot(Transform& t, float degrees) {
+  SetAxis(t, 0, degrees, &Transform::LocalEulerAngles, &Transform::SetLocalEulerAngles);
 }
-
-void Extensions::SetLocalX(Transform& transform, float x) {
-  Vector3 p = transform.LocalPosition();
-  p.x = x;
-  transform.SetLocalPosition(p);
+void Extensions::SetLocalYRot(Transform& t, float degrees) {
+  SetAxis(t, 1, degrees, &Transform::LocalEulerAngles, &Transform::SetLocalEulerAngles);
 }
-
-void Extensions::SetLocalY(Transform& transform, float y) {
-  Vector3 p = transform.LocalPosition();
-  p.y = y;
-  transform.SetLocalPosition(p);
-}
-
-void Extensions::SetLocalZ(Transform& transform, float z) {
-  Vector3 p = transform.LocalPosition();
-  p.z = z;
-  transform.SetLocalPosition(p);
-}
-
-void Extensions::SetLocalXRot(Transform& transform, float degrees) {
-  Vector3 e = transform.LocalEulerAngles();
-  e.x = degrees;
-  transform.SetLocalEulerAngles(e);
-}
-
-void Extensions::SetLocalYRot(Transform& transform, float degrees) {
-  Vector3 e = transform.LocalEulerAngles();
-  e.y = degrees;
-  transform.SetLocalEulerAngles(e);
-}
-
-void Extensions::SetLocalZRot(Transform& transform, float degrees) {
-  Vector3 e = transform.LocalEulerAngles();
-  e.z = degrees;
-  transform.SetLocalEulerAngles(e);
+void Extensions::SetLocalZRot(Transform& t, float degrees) {
+  SetAxis(t, 2, degrees, &Transform::LocalEulerAngles, &Transform::SetLocalEulerAngles);
 }
 
 // --- Routines ------------------------------------------------------------------------------------
