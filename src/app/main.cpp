@@ -8,6 +8,7 @@
 #include "DemoComponents.h"
 #include "StartupObjects.h"
 #include "Systems.h"
+#include "combat/CombatTypes.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
@@ -54,6 +55,7 @@ int main(int argc, char** argv) {
   if (!InstallSystems(engine, cl)) return 1;
   RegisterDemoTypes();
   RegisterFoundationTypes();
+  RegisterCombatTypes();
   RegisterSceneryTypes();
   RegisterUiGameTypes();
   RegisterOnlineTypes();

@@ -1,0 +1,8 @@
+#include "combat/CombatTypes.h"
+
+void RegisterCombatTypes() {
+  RegisterWaveTypes();
+  RegisterPlaneModelTypes();
+  RegisterPlayerTypes();
+  RegisterEffectTypes();
+}

@@ -1,0 +1,3 @@
+#include "combat/CombatTypes.h"
+
+void RegisterEffectTypes() {}
