@@ -1,14 +1,52 @@
-// Bullet: one round of the twin guns, flying with drop toward its maximum range.
-// So far only the drop at maximum range, which the user settings keep, is declared here.
+// Bullet: one pooled round of the twin guns. It flies along its muzzle's direction with a drop
+// and a drift toward the receding scenery, grows with distance, shows a hit effect on contact
+// and carries the damage that the struck part reads.
 #pragma once
 
+#include "engine/anim/Animation.h"
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/math/Vector2.h"
 #include "foundation/GameSettings.h"
 
-class Bullet {
+class Gun;
+
+class Bullet : public engine::Component {
  public:
+  static constexpr float FallbackRate = 500.0f;       // units per second², growth of the drift
+  static constexpr float DropRate = 100.0f;           // units per second², growth of the drop
+  static constexpr float MaxScaleDistance = 1000.0f;  // units: the largest scale from here on
+  // Uniform scale at distance 0 and at MaxScaleDistance.
+  static inline engine::Vector2 ScaleRange{0.0175f, 0.5f};
+
+  // Damage of this shot: the base damage times the power-ups' multiplier.
+  int Damage() const;
+
   // Drop of a bullet at its maximum range, in world units (about 102 with the stock values).
   static float MaxDrop() {
     const float flightSeconds = GameSettings::MaxDistance / GameSettings::BulletSpeed;
     return flightSeconds * flightSeconds * 50.0f;
   }
+  // The drop at `distance`, growing linearly to BulletMaxDrop at MaxDistance (the aim assist
+  // raises its marker by it).
+  static float Drop(float distance);
+
+  void Awake() override;
+  void OnSpawned() override;
+  void Update() override;
+  void OnTriggerEnter(engine::Collider& other) override;
+  static void RegisterType();
+
+  int m_damage = 1;
+  engine::Ref<Gun> m_sourceGun;  // set at spawn
+  float m_distance = 0.0f;       // units flown
+  engine::Ref<engine::Animation> m_anim;
+  float m_fallbackSpeed = 0.0f;  // units per second
+  float m_dropSpeed = 0.0f;      // units per second
+
+ private:
+  // Back to the projectile pool without the gun's help (the gun is gone).
+  void ReturnToPool();
+
+  bool m_struck = false;  // it touched something this frame and goes back at its next Update
 };

@@ -1,3 +1,13 @@
 #include "combat/CombatTypes.h"
+#include "combat/ExplosionFX.h"
+#include "combat/FXManager.h"
+#include "combat/FxTextures.h"
+#include "combat/FxUiFlash.h"
+#include "engine/core/Engine.h"
 
-void RegisterEffectTypes() {}
+void RegisterEffectTypes() {
+  FXManager::RegisterType();
+  ExplosionFX::RegisterType();
+  FxUiFlash::RegisterType();
+  if (engine::Engine::HasCurrent()) FxTextures::Register(engine::Engine::Current().GetResources());
+}

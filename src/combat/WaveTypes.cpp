@@ -1,3 +1,33 @@
 #include "combat/CombatTypes.h"
+#include "combat/EnemyBomber.h"
+#include "combat/EnemyDrone.h"
+#include "combat/EnemyFighter.h"
+#include "combat/EnemyJu390.h"
+#include "combat/EnemyPlane.h"
+#include "combat/EnemyPlaneMgr.h"
+#include "combat/Engine.h"
+#include "combat/PulseJet.h"
+#include "combat/V2.h"
+#include "engine/core/Reflection.h"
+#include "foundation/AirplaneSpec.h"
+#include "scenery/Contrail.h"
 
-void RegisterWaveTypes() {}
+void RegisterWaveTypes() {
+  // The class and nation enumerations are registered with the aircraft table.
+  AirplaneSpec::RegisterType();
+  EnemyPlaneMgr::RegisterType();
+  EnemyPlane::RegisterType();
+  EnemyFighter::RegisterType();
+  EnemyBomber::RegisterType();
+  EnemyDrone::RegisterType();
+  EnemyJu390::RegisterType();
+  V2::RegisterType();
+  Engine::RegisterType();
+  // The aircraft templates carry these parts; until their own code arrives they are registered
+  // here with the fields the templates set, so the templates load without errors.
+  engine::TypeRegistry::Register<Contrail>("Contrail").Base<engine::Component>().Field("m_width", &Contrail::m_width);
+  engine::TypeRegistry::Register<PulseJet>("PulseJet")
+      .Base<engine::Component>()
+      .Field("m_flameJet", &PulseJet::m_flameJet)
+      .Field("m_flamePuffFront", &PulseJet::m_flamePuffFront);
+}

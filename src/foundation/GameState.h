@@ -92,11 +92,17 @@ class GameState : public engine::Component {
   static void SetCursorVisible(bool visible);
   static void SetScreenNeverSleeps(bool neverSleeps);
 
-  // The game flows (filled in with the flows themselves): the launch sequence of the first
-  // frame, the start-game routine and the wave-survived routine.
+  // The game flows (GameStateFlows.cpp): the launch sequence of the first frame with the
+  // first-run set-up and the launch routine; the start-game routine for a new or continued
+  // game and the world-and-launch routine it begins (pass a std::string: a string literal
+  // would pick the bool overload); the wave-survived and the end-of-game routines.
   void RunLaunchSequence();
+  static void FirstRun();
+  engine::Routine Startup();
   engine::Routine iStartGame(bool newGame);
+  engine::Routine iStartGame(std::string worldName);
   engine::Routine iWaveSurvived();
+  engine::Routine iEndGame();
 
   static inline engine::Ref<GameState> instance;
   static inline bool s_clearRegistered = false;

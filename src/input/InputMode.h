@@ -9,4 +9,10 @@ class InputMode {
  public:
   // The mode a fresh install starts in, from what the device offers.
   static e_inputMode DefaultInputMode();
+  // Whether the current mode is the one named.
+  static bool GyroMode();
+  static bool MouseMode();
+  static bool BlasterMode();
+  // Sets up the aiming controller of the current mode for a game.
+  static void Init();
 };

@@ -6,4 +6,6 @@ class Tutorial {
  public:
   // Ends a running tutorial and unloads its scene; nothing when none runs.
   static void Quit();
+  // Starts the tutorial in the loaded tutorial scene.
+  static void Play();
 };

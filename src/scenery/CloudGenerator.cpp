@@ -154,8 +154,11 @@ void CloudGenerator::RebuildMesh(float dt) {
       m_colors[v + i] = color32;
     }
 
+    // The oldest cloud's triangles come first: clouds drift away from where they are born, so
+    // this draws the far ones before the near ones and their soft edges blend the right way
+    // round (transparent cards do not write depth).
     const auto base = static_cast<std::uint32_t>(v);
-    const std::size_t tri = k * 6;
+    const std::size_t tri = (count - 1 - k) * 6;
     m_triangles[tri + 0] = base;
     m_triangles[tri + 1] = base + 2;
     m_triangles[tri + 2] = base + 1;

@@ -1,10 +1,17 @@
 #include "scenery/SceneryTypes.h"
 
+#include "engine/core/Engine.h"
 #include "scenery/CloudGenerator.h"
 #include "scenery/Gradients.h"
+#include "scenery/Island.h"
+#include "scenery/IslandData.h"
+#include "scenery/IslandGroup.h"
 #include "scenery/Offset.h"
 #include "scenery/OffsetUVs.h"
+#include "scenery/SceneryTextures.h"
 #include "scenery/ScrollingTerrain.h"
+#include "scenery/TreeCard.h"
+#include "scenery/WorldSun.h"
 
 void RegisterSceneryTypes() {
   CloudGenerator::RegisterType();
@@ -12,4 +19,11 @@ void RegisterSceneryTypes() {
   ScrollingTerrain::RegisterType();
   Offset::RegisterType();
   OffsetUVs::RegisterType();
+  Island::RegisterType();
+  IslandData::RegisterType();
+  IslandGroup::RegisterType();
+  TreeCard::RegisterType();
+  WorldSun::RegisterType();
+  // The recipes answer for "Textures/Scenery/..." pictures that no file provides.
+  if (engine::Engine::HasCurrent()) SceneryTextures::Register(engine::Engine::Current().GetResources());
 }

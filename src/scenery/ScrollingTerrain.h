@@ -1,5 +1,6 @@
 // ScrollingTerrain: slides a ground tile along its own z at the world's scroll speed and wraps
-// it every tile length, so an endless ground passes under the player's fixed aircraft.
+// it every tile length along that same axis, so an endless ground passes under the player's
+// fixed aircraft.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -18,4 +19,9 @@ class ScrollingTerrain : public engine::Component {
   void Update() override;
 
   static void RegisterType();
+
+ private:
+  // The tile's position along its own z axis, in its parent's space (world z for an unturned
+  // tile under the world's unturned root).
+  float AlongOwnAxis() const;
 };

@@ -50,7 +50,7 @@ TEST_F(DebugLogRunTest, ADebugRunWritesTheDebugLogAndAReleaseRunNone) {
   const std::vector<std::string> debug = Run("debug", "--debug");
   const std::vector<std::string> release = Run("release", "");
   const char* debugLines[] = {"Settings loaded: 0 stored, 0 unreadable", "Debug overlay ready",
-                              "GameState.LaunchSequence: not part of this build yet"};
+                              "MenuMain.Show: not part of this build yet"};  // the launch reached its end
   for (const char* line : debugLines) {
     EXPECT_TRUE(Has(debug, line)) << line;
     EXPECT_FALSE(Has(release, line)) << line;

@@ -79,18 +79,18 @@ TEST_F(GameStateTest, EverySetStateRaisesTheEventsOfARealChangeAndRunsTheEntryAc
   const Case cases[] = {
       {S::Loading, S::MainMenu, {"MenuMain.Show"}},
       {S::MainMenu, S::MainMenu, {"MenuMain.Show"}},  // again opens the main menu again
-      {S::MainMenu, S::GameStarting, {"GameState.iStartGame(new game)"}},
-      {S::MainMenu, S::GameContinuing, {"GameState.iStartGame(continued game)"}},
+      {S::MainMenu, S::GameStarting, {"OnGameStarted"}},  // the start-game routine's first step
+      {S::MainMenu, S::GameContinuing, {"OnGameStarted"}},
       {S::GameStarting, S::InCombat, {}},
-      {S::InCombat, S::WaveComplete, {"GameState.iWaveSurvived"}},
+      {S::InCombat, S::WaveComplete, {}},  // the wave-survived routine first waits 4 s: FlowsTest
       {S::WaveComplete, S::WaveComplete, {}},  // again does nothing further
       {S::MainMenu, S::WaveComplete, {}},      // only a wave that was fought is survived
       {S::BetweenWaves, S::WaveComplete, {}},
       {S::WaveComplete, S::BetweenWaves, {"MenuWaveResults.Show"}},
       {S::BetweenWaves, S::BetweenWaves, {"MenuWaveResults.Show"}},  // shows the results again
       {S::GameOver, S::BetweenWaves, {}},  // a campaign retry: the results screen is already up
-      {S::InCombat, S::GameOver, {"GameState.EndGame"}},
-      {S::WaveComplete, S::GameOver, {"GameState.EndGame"}},
+      {S::InCombat, S::GameOver, {"OnGameEnded"}},  // EndGame's first step
+      {S::WaveComplete, S::GameOver, {"OnGameEnded"}},
       {S::GameOver, S::GameOver, {}},  // again does nothing further
       {S::GameOver, S::MainMenu, {"MenuMain.Show"}},
       {S::MainMenu, S::Tutorial, {}},
@@ -105,6 +105,11 @@ TEST_F(GameStateTest, EverySetStateRaisesTheEventsOfARealChangeAndRunsTheEntryAc
     int wavesEnded = 0;
     GameState::OnStateChanged.Subscribe(*gameState, [&](S now, S before) { stateChanges.emplace_back(now, before); });
     GameState::OnWaveEnded.Subscribe(*gameState, [&] { ++wavesEnded; });
+    // What the entry action started: the screens it opened and the flows it began (known by
+    // their first step, an event; what the flows go on to do is FlowsTest's).
+    std::vector<std::string> actions;
+    GameState::OnGameStarted.Subscribe(*gameState, [&] { actions.emplace_back("OnGameStarted"); });
+    GameState::OnGameEnded.Subscribe(*gameState, [&] { actions.emplace_back("OnGameEnded"); });
     // The opposite of what a change would set, so leaving it alone shows.
     Input::SetScreenNeverSleeps(!inGame);
     Input::SetCursorVisible(false);
@@ -114,14 +119,19 @@ TEST_F(GameStateTest, EverySetStateRaisesTheEventsOfARealChangeAndRunsTheEntryAc
     gameState->SetState(c.to);
 
     EXPECT_EQ(GameState::State(), c.to);
-    EXPECT_EQ(StandIns::Calls(), c.actions);
+    for (const std::string& call : StandIns::Calls()) {
+      if (call == "MenuMain.Show" || call == "MenuWaveResults.Show") actions.push_back(call);
+    }
+    EXPECT_EQ(actions, c.actions);
     using Changes = std::vector<std::pair<S, S>>;
     const Changes expectedChanges = changed ? Changes{{c.to, c.from}} : Changes{};
     EXPECT_EQ(stateChanges, expectedChanges);
     const bool endsWave = c.to == S::WaveComplete || c.to == S::BetweenWaves || c.to == S::GameOver;
     EXPECT_EQ(wavesEnded, changed && endsWave ? 1 : 0);
     EXPECT_EQ(Input::ScreenNeverSleeps(), changed ? inGame : !inGame);
-    EXPECT_EQ(Input::CursorVisible(), c.to != S::InCombat) << "shown always, hidden again for combat";
+    // The start-game routine unpauses, which hides the cursor again too.
+    const bool cursorHidden = c.to == S::InCombat || c.to == S::GameStarting || c.to == S::GameContinuing;
+    EXPECT_EQ(Input::CursorVisible(), !cursorHidden) << "shown always, hidden again for combat";
     const std::string logLine =
         "State changed from " + GameState::StateName(c.from) + " to " + GameState::StateName(c.to);
     EXPECT_EQ(log.Contains(logLine), changed);
@@ -221,8 +231,8 @@ TEST_F(GameStateTest, QuitGameEndsTheGameReturnsToTheMainMenuAndStopsTheFlowAndW
 
   EXPECT_EQ(gamesEnded, 1);
   EXPECT_EQ(GameState::State(), S::MainMenu);
-  // The menu music's part (Music.Play) is in SoundManagerTest.
-  const std::vector<std::string> order = {"Player.StopEngines", "Tutorial.Quit", "CovertArt.Show", "MenuMain.Show"};
+  // The menu music's part (Music.Play) is in SoundManagerTest, the engines' fade in the player's.
+  const std::vector<std::string> order = {"Tutorial.Quit", "CovertArt.Show", "MenuMain.Show"};
   EXPECT_EQ(StandIns::Calls(), order);
   EXPECT_FALSE(flow->Running());
   EXPECT_FALSE(wave->Running());
@@ -265,7 +275,7 @@ TEST_F(GameStateTest, TheSettingsAreLoadedBeforeGameStatesFirstFrameWhateverTheS
   std::size_t launched = loaded;
   for (std::size_t i = 0; i < log.Messages().size(); ++i) {
     if (log.Messages()[i].starts_with("Settings loaded") && loaded == log.Messages().size()) loaded = i;
-    if (log.Messages()[i].starts_with("GameState.LaunchSequence")) launched = i;
+    if (log.Messages()[i].find("\nLaunch #: ") != std::string::npos) launched = i;  // the launch summary
   }
   ASSERT_LT(launched, log.Messages().size()) << "the launch ran";
   EXPECT_LT(loaded, launched);

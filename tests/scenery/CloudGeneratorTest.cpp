@@ -171,6 +171,20 @@ TEST_F(CloudGeneratorTest, CardsLieAcrossTheEmittersLeftAxisAndLiveInWorldSpace)
   EXPECT_TRUE(test::Near(clouds->clouds.back().pos, Vector3(10, 20, 29), 1e-3f));
 }
 
+TEST_F(CloudGeneratorTest, OldestCloudsAreDrawnFirstSoNearCardsBlendOverFarOnes) {
+  CloudGenerator* clouds = Emitter(1.0f, 3.0f);  // prewarmed: ages 3, 2 and 1
+  Step(1, 0.0);
+  ASSERT_EQ(clouds->clouds.size(), 3u);
+  const std::vector<std::uint32_t>& tris = clouds->m_mesh->Triangles();
+  ASSERT_EQ(tris.size(), 18u);
+  // Cloud k owns vertices 4k .. 4k + 3; the list is newest first, so the oldest is k = 2.
+  for (int drawn = 0; drawn < 3; ++drawn) {
+    const std::uint32_t k = 2 - static_cast<std::uint32_t>(drawn);
+    const std::uint32_t expected[6] = {4 * k, 4 * k + 2, 4 * k + 1, 4 * k + 1, 4 * k + 2, 4 * k + 3};
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(tris[static_cast<std::size_t>(drawn * 6 + i)], expected[i]) << drawn;
+  }
+}
+
 TEST_F(CloudGeneratorTest, EachCloudTakesOneWholeTileOfTheAtlas) {
   CloudGenerator* clouds = Emitter(50.0f, 20.0f);
   clouds->m_TextureTiles = Vector2(4, 2);

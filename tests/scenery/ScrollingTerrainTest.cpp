@@ -72,12 +72,30 @@ TEST_F(ScrollingTerrainTest, SpeedIsReadOnceAtTheFirstFrameAndKeepsItsSideways) 
 }
 
 TEST_F(ScrollingTerrainTest, TurnedTileMovesAndWrapsAlongItsOwnAxis) {
-  ScrollingTerrain* tile = Tile(Vector3(0, 0, 990), 30.0f);
-  const Vector3 forward = tile->GetTransform().Forward();
-  Step(1, 0.1);
-  // 50 units along its own z take it past 1000 of world z; the wrap goes back a whole tile
-  // along that same axis, sideways too.
-  EXPECT_TRUE(test::Near(tile->GetTransform().Position(), Vector3(0, 0, 990) + forward * (50.0f - 1000.0f), 1e-2f));
+  struct Case {
+    float yaw;
+    float along;     // start, along the tile's own z
+    float endAlong;  // after one 0.1 s frame at 500 per second
+    const char* what;
+  };
+  const Case cases[] = {
+      {30, 990, 40, "turned a little: past the end along its own line, back by a tile along it"},
+      {90, 980, 30, "turned square: it slides along world x and wraps there, never running off"},
+      {180, 970, 20, "turned round: world z falls while its own z grows; it wraps all the same"},
+      {180, 100, 150, "turned round inside the tile: only slides"},
+  };
+  for (const Case& c : cases) {
+    ScrollingTerrain* tile = Tile(Vector3::Zero(), c.yaw);
+    const Vector3 forward = tile->GetTransform().Forward();
+    tile->GetTransform().SetPosition(forward * c.along + Vector3(0, -300, 0));
+    for (int frame = 0; frame < 3; ++frame) {
+      Step(1, frame == 0 ? 0.1 : 0.0);
+      EXPECT_TRUE(test::Near(tile->GetTransform().Position(), forward * c.endAlong + Vector3(0, -300, 0), 1e-2f))
+          << c.what << ", frame " << frame;
+    }
+    GameObject::Destroy(&tile->GetGameObject());
+    Step(1, 0.0);
+  }
 }
 
 TEST_F(ScrollingTerrainTest, TileLengthAndSidewaysSpeedComeFromTheWorldsData) {

@@ -54,6 +54,19 @@ std::shared_ptr<Texture> MakeSoftDot() {
   return texture;
 }
 
+template <typename Key, typename Value, typename Get>
+Value KeyedAt(const std::vector<Key>& keys, float life, Get get) {
+  if (life <= keys.front().time) return get(keys.front());
+  for (std::size_t i = 1; i < keys.size(); ++i) {
+    if (life <= keys[i].time) {
+      const float span = keys[i].time - keys[i - 1].time;
+      const float t = span > 1e-6f ? (life - keys[i - 1].time) / span : 1.0f;
+      return get(keys[i - 1]) + (get(keys[i]) - get(keys[i - 1])) * t;
+    }
+  }
+  return get(keys.back());
+}
+
 }  // namespace
 
 ParticleSystem::ParticleSystem() : m_billboards(std::make_shared<Mesh>("Particles")) { m_billboards->MarkDynamic(); }
@@ -62,6 +75,13 @@ ParticleSystem::~ParticleSystem() = default;
 void ParticleSystem::RegisterType() {
   TypeRegistry::RegisterEnum<e_SimulationSpace>("ParticleSystem.e_SimulationSpace", {{"Local", 0}, {"World", 1}});
   TypeRegistry::RegisterEnum<e_Shape>("ParticleSystem.e_Shape", {{"Point", 0}, {"Sphere", 1}, {"Cone", 2}});
+  TypeRegistry::RegisterEnum<e_RenderMode>("ParticleSystem.e_RenderMode", {{"Billboard", 0}, {"Stretched", 1}});
+  TypeRegistry::Register<ColorKey>("ParticleSystem.ColorKey")
+      .Field("time", &ColorKey::time)
+      .Field("color", &ColorKey::color);
+  TypeRegistry::Register<FloatKey>("ParticleSystem.FloatKey")
+      .Field("time", &FloatKey::time)
+      .Field("value", &FloatKey::value);
   TypeRegistry::Register<MainModule>("ParticleSystem.MainModule")
       .Field("duration", &MainModule::duration)
       .Field("looping", &MainModule::looping)
@@ -81,7 +101,12 @@ void ParticleSystem::RegisterType() {
       .Field("sizeOverLifetime", &MainModule::sizeOverLifetime)
       .Field("colorOverLifetimeStart", &MainModule::colorOverLifetimeStart)
       .Field("colorOverLifetimeEnd", &MainModule::colorOverLifetimeEnd)
-      .Field("randomSeed", &MainModule::randomSeed);
+      .Field("randomSeed", &MainModule::randomSeed)
+      .Field("colorOverLifetimeKeys", &MainModule::colorOverLifetimeKeys)
+      .Field("sizeOverLifetimeKeys", &MainModule::sizeOverLifetimeKeys)
+      .Field("renderMode", &MainModule::renderMode)
+      .Field("lengthScale", &MainModule::lengthScale)
+      .Field("velocityScale", &MainModule::velocityScale);
   TypeRegistry::Register<Burst>("ParticleSystem.Burst").Field("time", &Burst::time).Field("count", &Burst::count);
   TypeRegistry::Register<EmissionModule>("ParticleSystem.EmissionModule")
       .Field("enabled", &EmissionModule::enabled)
@@ -287,18 +312,41 @@ void ParticleSystem::UpdateBounds() {
     m_bounds = Bounds(t.Position(), Vector3::Zero());
     return;
   }
-  const float grow = Mathf::Max(m_main.sizeOverLifetime.x, m_main.sizeOverLifetime.y);
+  float grow = Mathf::Max(m_main.sizeOverLifetime.x, m_main.sizeOverLifetime.y);
+  if (!m_main.sizeOverLifetimeKeys.empty()) {
+    grow = 0.0f;
+    for (const FloatKey& key : m_main.sizeOverLifetimeKeys) grow = Mathf::Max(grow, key.value);
+  }
+  const bool stretched = m_main.renderMode == e_RenderMode::Stretched;
   Vector3 lo(1e30f, 1e30f, 1e30f), hi(-1e30f, -1e30f, -1e30f);
   float largest = 0.0f;
   for (const Particle& p : m_particles) {
     const Vector3 world = local ? t.TransformPoint(p.position) : p.position;
     lo = Vector3::Min(lo, world);
     hi = Vector3::Max(hi, world);
-    largest = Mathf::Max(largest, p.size * grow);
+    float extent = p.size * grow;
+    if (stretched) {
+      extent = Mathf::Max(extent, extent * m_main.lengthScale + p.velocity.Magnitude() * m_main.velocityScale);
+    }
+    largest = Mathf::Max(largest, extent);
   }
   // A billboard reaches half its diagonal from its centre.
   const float pad = largest * 0.7072f;
   m_bounds.SetMinMax(lo - Vector3(pad, pad, pad), hi + Vector3(pad, pad, pad));
+}
+
+float ParticleSystem::SizeAt(float life) const {
+  if (m_main.sizeOverLifetimeKeys.empty()) {
+    return Mathf::LerpUnclamped(m_main.sizeOverLifetime.x, m_main.sizeOverLifetime.y, life);
+  }
+  return KeyedAt<FloatKey, float>(m_main.sizeOverLifetimeKeys, life, [](const FloatKey& k) { return k.value; });
+}
+
+Color ParticleSystem::TintAt(float life) const {
+  if (m_main.colorOverLifetimeKeys.empty()) {
+    return Color::LerpUnclamped(m_main.colorOverLifetimeStart, m_main.colorOverLifetimeEnd, life);
+  }
+  return KeyedAt<ColorKey, Color>(m_main.colorOverLifetimeKeys, life, [](const ColorKey& k) { return k.color; });
 }
 
 void ParticleSystem::AppendDraws(const RenderView& view, std::vector<DrawItem>& out) {
@@ -308,6 +356,7 @@ void ParticleSystem::AppendDraws(const RenderView& view, std::vector<DrawItem>& 
   // The camera's right and up in world space are the first two rows of its view matrix.
   const Vector3 right(view.view(0, 0), view.view(0, 1), view.view(0, 2));
   const Vector3 up(view.view(1, 0), view.view(1, 1), view.view(1, 2));
+  const bool stretched = m_main.renderMode == e_RenderMode::Stretched;
   const std::size_t n = m_particles.size();
   m_quadVertices.resize(n * 4);
   m_quadColors.resize(n * 4);
@@ -316,14 +365,27 @@ void ParticleSystem::AppendDraws(const RenderView& view, std::vector<DrawItem>& 
   for (std::size_t i = 0; i < n; ++i) {
     const Particle& p = m_particles[i];
     const float life = Mathf::Clamp01(p.age / p.lifetime);
-    const float half = 0.5f * p.size * Mathf::LerpUnclamped(m_main.sizeOverLifetime.x, m_main.sizeOverLifetime.y, life);
-    const Color tint = Color::LerpUnclamped(m_main.colorOverLifetimeStart, m_main.colorOverLifetimeEnd, life);
-    const Color32 color(p.color * tint);
-    const float angle = p.rotation * Mathf::c_Deg2Rad;
-    const float c = std::cos(angle), s = std::sin(angle);
-    const Vector3 r = (right * c + up * s) * half;
-    const Vector3 u = (up * c - right * s) * half;
+    const float half = 0.5f * p.size * SizeAt(life);
+    const Color32 color(p.color * TintAt(life));
     const Vector3 centre = local ? t.TransformPoint(p.position) : p.position;
+    Vector3 r, u;
+    // The motion as the camera sees it: its parts along the camera's right and up.
+    const Vector3 velocity = local ? t.TransformDirection(p.velocity) : p.velocity;
+    const float vx = Vector3::Dot(velocity, right), vy = Vector3::Dot(velocity, up);
+    const float across = std::sqrt(vx * vx + vy * vy);
+    if (stretched && across > 1e-4f) {
+      // u along the motion, r a quarter turn clockwise from it, as right is from up.
+      const float ca = vx / across, sa = vy / across;
+      const Vector3 along = right * ca + up * sa;
+      const float halfLength = half * m_main.lengthScale + 0.5f * velocity.Magnitude() * m_main.velocityScale;
+      u = along * halfLength;
+      r = (right * sa - up * ca) * half;
+    } else {
+      const float angle = p.rotation * Mathf::c_Deg2Rad;
+      const float c = std::cos(angle), s = std::sin(angle);
+      r = (right * c + up * s) * half;
+      u = (up * c - right * s) * half;
+    }
     Vector3* v = &m_quadVertices[i * 4];
     v[0] = centre - r - u;  // bottom left
     v[1] = centre - r + u;  // top left

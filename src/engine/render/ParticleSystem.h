@@ -1,7 +1,8 @@
 // ParticleSystem: a simple CPU particle emitter drawn as camera-facing billboards — muzzle
 // flashes, sparks, explosions, splashes and smoke puffs. It emits at a rate and in bursts
 // from a point, a sphere or a cone, and each particle flies with a start speed under gravity
-// and drag, growing or shrinking and changing colour over its life. Particles live in world
+// and drag, growing or shrinking and changing colour over its life (two-point blends, or keyed
+// curves for a swell-then-fade), drawn square or stretched along its motion. Particles live in world
 // space (they stay behind when the emitter moves) or in the emitter's space.
 //
 // Data files set the three modules: { "type": "ParticleSystem", "materials": ["..."],
@@ -29,6 +30,20 @@ class ParticleSystem : public Renderer {
   enum class e_SimulationSpace : std::uint8_t { Local, World };
   enum class e_Shape : std::uint8_t { Point, Sphere, Cone };
   enum class e_StopBehavior : std::uint8_t { StopEmitting, StopEmittingAndClear };
+  // Billboard: a square facing the camera. Stretched: a quad whose long side lies along the
+  // particle's motion as the camera sees it (sparks, streaks of debris, droplets).
+  enum class e_RenderMode : std::uint8_t { Billboard, Stretched };
+
+  // One key of a curve over a particle's life: `time` 0 at birth, 1 at death. Between keys the
+  // value is blended linearly; before the first and after the last it holds.
+  struct ColorKey {
+    float time = 0.0f;
+    Color color = Color::White();
+  };
+  struct FloatKey {
+    float time = 0.0f;
+    float value = 1.0f;
+  };
 
   // Ranges are (min, max), both included; equal ends give that value.
   struct MainModule {
@@ -51,6 +66,14 @@ class ParticleSystem : public Renderer {
     Color colorOverLifetimeStart = Color::White();  // colour multiplier at birth ...
     Color colorOverLifetimeEnd = Color::White();    // ... and at death (linear)
     std::uint32_t randomSeed = 0;                   // 0: a different seed per system, same every run
+    // When given, these replace the two-point blends above (a fireball that flashes white, turns
+    // orange and ends as grey smoke; a flash that swells and then shrinks).
+    std::vector<ColorKey> colorOverLifetimeKeys;
+    std::vector<FloatKey> sizeOverLifetimeKeys;
+    e_RenderMode renderMode = e_RenderMode::Billboard;
+    // Stretched: length = size × lengthScale + speed × velocityScale; width = size.
+    float lengthScale = 1.0f;
+    float velocityScale = 0.0f;
   };
 
   struct Burst {
@@ -112,6 +135,10 @@ class ParticleSystem : public Renderer {
   void Simulate(float dt);
 
  private:
+  // The size multiplier and colour tint at `life` (0..1).
+  float SizeAt(float life) const;
+  Color TintAt(float life) const;
+
   struct Particle {
     Vector3 position;  // world or emitter space, by simulationSpace
     Vector3 velocity;

@@ -64,6 +64,12 @@ const std::vector<ShaderInfo>& BuiltIns() {
     s.push_back({"World/Scrolling", ShaderProgram::Lit, Shader::c_QueueGeometry, ShaderBlend::Opaque, true, true, true,
                  With(lit, {Vec("_ScrollSpeed", Vector4(0, 0, 0, 0)), Float("_WorldScroll", 0.0f),
                             Float("_WorldOffsetSpeed", 0.0f)})});
+    s.push_back({"World/Terrain", ShaderProgram::Lit, Shader::c_QueueGeometry, ShaderBlend::Opaque, true, true, true,
+                 With(lit, {Float("_TerrainBands", 1.0f), Vec("_ShoreColor", Vector4(0.86f, 0.80f, 0.62f, 1)),
+                            Vec("_LowColor", Vector4(0.38f, 0.55f, 0.27f, 1)),
+                            Vec("_HighColor", Vector4(0.42f, 0.40f, 0.34f, 1)),
+                            Vec("_CliffColor", Vector4(0.62f, 0.60f, 0.55f, 1)), Vec("_Heights", Vector4(8, 20, 200, 3)),
+                            Float("_CliffSlope", 0.7f), Float("_FlatShading", 1.0f)})});
     const auto unlit = With(Common(), {Float("_Brighten", 0.0f)});
     s.push_back({"Unlit", ShaderProgram::Unlit, Shader::c_QueueGeometry, ShaderBlend::Opaque, true, true, true, unlit});
     s.push_back({"Unlit/Transparent", ShaderProgram::Unlit, Shader::c_QueueTransparent, ShaderBlend::Alpha, false, true,

@@ -9,6 +9,11 @@
 //   "World/Scrolling"          VertexLit for sea and ground: the texture scrolls by "_ScrollSpeed"
 //                              (uv per second) and by "_WorldOffsetSpeed" × "_WorldScroll"
 //                              (uv per world unit travelled, along v); a sun glint from "_Glossiness"
+//   "World/Terrain"            VertexLit for island terrain without colours of its own: the colour
+//                              by world height ("_ShoreColor" to "_Heights".x, "_LowColor" from .y
+//                              to "_HighColor" at .z, blended over .w metres at the shore) and
+//                              "_CliffColor" on slopes steeper than "_CliffSlope"; "_FlatShading"
+//                              (also usable on VertexLit) gives faceted normals
 //   "Unlit"                    opaque, no lighting
 //   "Unlit/Transparent"        alpha-blended Unlit
 //   "Transparent/VertexColor"  alpha-blended, two-sided, "_Brighten" added to the colour (clouds, smoke)

@@ -118,4 +118,76 @@ TEST_F(ParticleSystemTest, BillboardsFaceTheCameraAndShrinkOverLife) {
   EXPECT_EQ(items[0].material, &ParticleSystem::DefaultMaterial());
 }
 
+// The quad of a one-particle system as the camera at (0, 0, -10) sees it, after `frames`.
+class ParticleQuadTest : public ParticleSystemTest {
+ protected:
+  const Mesh& QuadAfter(ParticleSystem* ps, int frames) {
+    ps->Play();
+    Step(frames);
+    RenderView view;
+    view.view = m_camera->WorldToCameraMatrix();
+    view.position = m_camera->GetTransform().Position();
+    m_items.clear();
+    EXPECT_GT(ps->ParticleCount(), 0);
+    ps->AppendDraws(view, m_items);
+    EXPECT_EQ(m_items.size(), 1u);
+    return *m_items.at(0).mesh;
+  }
+  static ParticleSystem* Still(const char* name) {
+    ParticleSystem* ps = Burst(name, 1, 1.0f);
+    ps->Main().startSpeed = Vector2(0, 0);
+    ps->Main().startSize = Vector2(2, 2);
+    ps->Shape().shape = ParticleSystem::e_Shape::Point;
+    return ps;
+  }
+  Camera* m_camera = MakeCamera(Vector3(0, 0, -10));
+  std::vector<DrawItem> m_items;
+};
+
+TEST_F(ParticleQuadTest, KeyedCurvesReplaceTheTwoPointBlends) {
+  ParticleSystem* ps = Still("Flash");
+  // Swells to 3 times its size at a fifth of its life, then shrinks to nothing.
+  ps->Main().sizeOverLifetimeKeys = {{0.0f, 0.5f}, {0.2f, 3.0f}, {1.0f, 0.0f}};
+  ps->Main().colorOverLifetimeKeys = {{0.0f, Color(1, 1, 1, 1)}, {0.5f, Color(1, 0.5f, 0, 1)}, {1.0f, Color(0, 0, 0, 0)}};
+  const Mesh& atPeak = QuadAfter(ps, 10);  // life 0.2
+  EXPECT_NEAR(atPeak.Vertices()[2].x - atPeak.Vertices()[0].x, 6.0f, 0.1f);
+  const Mesh& later = QuadAfter(ps, 15);  // life 0.5: half way down from 3 to 0
+  EXPECT_NEAR(later.Vertices()[2].x - later.Vertices()[0].x, 2.0f * (3.0f - 3.0f * 0.375f), 0.1f);
+  const Color32 orange = later.Colors32()[0];
+  EXPECT_NEAR(orange.r, 255, 2);
+  EXPECT_NEAR(orange.g, 128, 3);
+  EXPECT_NEAR(orange.b, 0, 2);
+}
+
+TEST_F(ParticleQuadTest, StretchedParticlesLieAlongTheirMotionAsSeen) {
+  ParticleSystem* ps = Still("Spark");
+  ps->Main().startSize = Vector2(1, 1);
+  ps->Main().startSpeed = Vector2(10, 10);
+  ps->Main().renderMode = ParticleSystem::e_RenderMode::Stretched;
+  ps->Main().lengthScale = 2.0f;
+  ps->Main().velocityScale = 0.5f;
+  ps->Main().simulationSpace = ParticleSystem::e_SimulationSpace::World;
+  ps->Shape().shape = ParticleSystem::e_Shape::Cone;
+  ps->Shape().angle = 0.0f;
+  ps->Shape().radius = 0.0f;
+  // The emitter's +z turned to world +x: the spark flies to the right across the view.
+  ps->GetTransform().SetEulerAngles(Vector3(0, 90, 0));
+  const Mesh& quad = QuadAfter(ps, 2);
+  const Vector3* v = quad.Vertices().data();
+  const Vector3 length = v[1] - v[0];  // bottom left to top left: the long side
+  const Vector3 width = v[3] - v[0];
+  EXPECT_NEAR(length.Magnitude(), 1.0f * 2.0f + 10.0f * 0.5f, 0.05f);
+  EXPECT_NEAR(std::fabs(length.x), length.Magnitude(), 0.05f) << "along x, the motion";
+  EXPECT_NEAR(width.Magnitude(), 1.0f, 0.05f);
+  Mesh copy = quad;
+  copy.RecalculateNormals();
+  EXPECT_TRUE(test::Near(copy.Normals()[0], Vector3::Back(), 1e-3f)) << "still wound towards the camera";
+
+  // Flying straight at the camera it has no seen motion, and stays a square.
+  ps->GetTransform().SetEulerAngles(Vector3(0, 180, 0));
+  ps->Stop(true, ParticleSystem::e_StopBehavior::StopEmittingAndClear);
+  const Mesh& head_on = QuadAfter(ps, 2);
+  EXPECT_NEAR((head_on.Vertices()[1] - head_on.Vertices()[0]).Magnitude(), 1.0f, 0.05f);
+}
+
 }  // namespace

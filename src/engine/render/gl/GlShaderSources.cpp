@@ -70,11 +70,40 @@ uniform sampler2D _MainTex;
 uniform vec4 _GlowColor;
 uniform float _Glossiness;
 uniform vec4 _SpecColor;
+// World/Terrain: colour by world height and slope, for meshes without colours of their own.
+uniform float _TerrainBands;  // > 0.5: on
+uniform vec4 _ShoreColor;     // up to _Heights.x
+uniform vec4 _LowColor;       // from _Heights.y ...
+uniform vec4 _HighColor;      // ... to _Heights.z
+uniform vec4 _CliffColor;     // where the ground is steeper than _CliffSlope (normal y)
+uniform vec4 _Heights;        // world y: shore top, low, high; w: metres of the shore blend
+uniform float _CliffSlope;
+uniform float _FlatShading;  // > 0.5: faceted normals from the screen-space slope
 out vec4 o_Color;
+float TerrainHash(vec2 cell) { return fract(sin(dot(cell, vec2(127.1, 311.7))) * 43758.5453); }
 void main() {
   vec4 albedo = texture(_MainTex, v_Uv) * _Color * v_Color;
   float len = length(v_Normal);
   vec3 n = len > 1e-5 ? v_Normal / len : vec3(0.0, 1.0, 0.0);
+  vec3 smoothNormal = n;
+  if (_FlatShading > 0.5) {
+    vec3 facet = cross(dFdx(v_WorldPosition), dFdy(v_WorldPosition));
+    float facetLength = length(facet);
+    if (facetLength > 1e-8) {
+      facet /= facetLength;
+      n = dot(facet, smoothNormal) < 0.0 ? -facet : facet;
+    }
+  }
+  if (_TerrainBands > 0.5) {
+    float h = v_WorldPosition.y;
+    vec3 land = mix(_LowColor.rgb, _HighColor.rgb, smoothstep(_Heights.y, _Heights.z, h));
+    vec3 ground = mix(_ShoreColor.rgb, land, smoothstep(_Heights.x - _Heights.w, _Heights.x + _Heights.w, h));
+    float steep = 1.0 - smoothstep(_CliffSlope - 0.06, _CliffSlope + 0.06, n.y);
+    ground = mix(ground, _CliffColor.rgb, steep * step(_Heights.x, h));
+    // A little patchiness, so broad slopes do not read as one flat colour.
+    float patch = TerrainHash(floor(v_WorldPosition.xz / 60.0)) - 0.5;
+    albedo.rgb *= ground * (1.0 + 0.12 * patch);
+  }
   // Trilight ambient: the equator colour at the horizon, blending to sky above, ground below.
   vec3 ambient = n.y >= 0.0 ? mix(u_AmbientEquator, u_AmbientSky, n.y) : mix(u_AmbientEquator, u_AmbientGround, -n.y);
   float diffuse = max(dot(n, -u_LightDirection), 0.0);

@@ -1,0 +1,72 @@
+// Combat-effect costs, headless: a frame of steady fire — `range(0)` bullet hits taken from
+// "Pool_FX" every frame and a big explosion every half second, each effect simulating its
+// particles and handing itself back. Once warm the pool stops growing: "copies" is the number of
+// effect objects the pool holds and "grown" how many it had to make after warming up (a few at
+// most: the steady state needs no new objects however long it runs).
+// Run: build/<type>/bench/bench_effects
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "combat/CombatTypes.h"
+#include "combat/FXManager.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/null/NullAudio.h"
+#include "engine/core/Engine.h"
+#include "engine/core/PoolManager.h"
+#include "engine/core/Random.h"
+#include "engine/core/Resources.h"
+#include "engine/core/SpawnPool.h"
+#include "engine/core/Template.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/ui/UiSystem.h"
+#include "foundation/FoundationTypes.h"
+#include "scenery/SceneryTypes.h"
+
+namespace {
+
+using namespace engine;
+using FxType = FXManager::FxType;
+
+void BM_FxSteadyFireFrame(benchmark::State& state) {
+  EngineOptions options;
+  options.headless = true;
+  options.assetsDir = BRACKWING_ASSETS_DIR;
+  auto engine = std::make_unique<Engine>(options, std::make_unique<ManualClock>());
+  InstallPhysics(*engine);
+  UiSystem::Install(*engine);
+  RenderSystem::Install(*engine, RenderOptions{});
+  engine->AddSystem(std::make_unique<AudioSystem>(std::make_unique<NullAudio>()));
+  RegisterFoundationTypes();
+  RegisterCombatTypes();
+  RegisterSceneryTypes();
+  Random::InitState(11);
+  Resources::Load<Template>("Templates/Combat/FXManager")->Instantiate();
+  engine->StepFrames(1, 1.0 / 60.0);
+
+  const int hitsPerFrame = static_cast<int>(state.range(0));
+  int frame = 0;
+  auto play = [&] {
+    for (int i = 0; i < hitsPerFrame; ++i) {
+      const float x = static_cast<float>((frame * 37 + i * 53) % 1600 - 800);
+      FXManager::AddFXAtPosition(FxType::BulletHit, Vector3(x, 100.0f, 2000.0f + 40.0f * static_cast<float>(i)));
+    }
+    if (frame % 30 == 0) FXManager::AddFXAtPosition(FxType::BigExplosion, Vector3(0.0f, 200.0f, 3000.0f));
+    engine->StepFrames(1, 1.0 / 60.0);
+    ++frame;
+  };
+  for (int i = 0; i < 600; ++i) play();  // 10 s: every effect has come back at least once
+
+  SpawnPool* pool = PoolManager::Current().Get(FXManager::c_PoolName);
+  const std::size_t warm = pool->SpawnedCount() + pool->DespawnedCount();
+  for (auto _ : state) play();
+  state.counters["copies"] = static_cast<double>(pool->SpawnedCount() + pool->DespawnedCount());
+  state.counters["grown"] = static_cast<double>(pool->SpawnedCount() + pool->DespawnedCount() - warm);
+  state.counters["out"] = static_cast<double>(pool->SpawnedCount());
+}
+BENCHMARK(BM_FxSteadyFireFrame)->Arg(4)->Arg(20)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,97 @@
+// Enemy-wave costs: one frame of 0.02 s (one physics step with every plane's state handler and
+// engine force, then the frame's updates) with a full bonus wave in flight: 45 bombers homing on
+// their end boxes, or 60 flying bombs. The game's own plane templates, spawn boxes and aircraft
+// table, headless. Planes are put back at the start line every 400 frames so none passes.
+// Run: build/<type>-rel/bench/bench_waves
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "combat/CombatTypes.h"
+#include "combat/EnemyPlane.h"
+#include "combat/EnemyPlaneMgr.h"
+#include "combat/Player.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/core/Resources.h"
+#include "engine/core/SpawnPool.h"
+#include "engine/core/Template.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/RenderTypes.h"
+#include "foundation/FoundationTypes.h"
+#include "foundation/GameState.h"
+#include "online/OnlineTypes.h"
+#include "scenery/SceneryTypes.h"
+
+namespace {
+
+using namespace engine;
+
+void BM_WaveFrame(benchmark::State& state, const char* model, int count) {
+  EngineOptions options;
+  options.headless = true;
+  options.assetsDir = BRACKWING_ASSETS_DIR;
+  auto game = std::make_unique<engine::Engine>(options, std::make_unique<ManualClock>());
+  InstallPhysics(*game);
+  RenderSystem::Install(*game, RenderOptions{});
+  RegisterAudioTypes();
+  RegisterFoundationTypes();
+  RegisterCombatTypes();
+  RegisterSceneryTypes();
+  RegisterOnlineTypes();
+  Random::InitState(11);
+  Player::Health(1000);
+  GameState::State(e_GameState::InCombat);
+
+  auto boxes = Resources::Load<Template>("Templates/Combat/SpawnBoxes");
+  GameObject* root = boxes ? boxes->Instantiate() : nullptr;
+  EnemyPlaneMgr::InitBoxes(root ? &root->GetTransform() : nullptr);
+  auto prefab = EnemyPlaneMgr::LoadPrefab(model);
+  SpawnPool* pool = EnemyPlaneMgr::Pool();
+  if (!prefab || !pool || !EnemyPlaneMgr::StartBox()) {
+    state.SkipWithError("no plane template, pool or start box");
+    return;
+  }
+  std::vector<Ref<EnemyPlane>> planes;
+  std::vector<Vector3> starts;
+  for (int i = 0; i < count; ++i) {
+    const Vector3 at = EnemyPlaneMgr::GetPointInBox(*EnemyPlaneMgr::StartBox());
+    GameObject* copy = pool->Spawn(prefab, at, Quaternion::Euler(0, 180, 0));
+    EnemyPlane* plane = copy ? copy->GetComponent<EnemyPlane>() : nullptr;
+    if (!plane) continue;
+    plane->LoadSpec();
+    planes.emplace_back(plane);
+    starts.push_back(at);
+  }
+  game->StepFrames(10, 0.02);
+
+  int frames = 0;
+  for (auto _ : state) {
+    if (++frames % 400 == 0) {
+      state.PauseTiming();
+      for (std::size_t i = 0; i < planes.size(); ++i) {
+        if (EnemyPlane* plane = planes[i].Get()) plane->m_rigidbody->SetPosition(starts[i]);
+      }
+      state.ResumeTiming();
+    }
+    game->StepFrame(0.02);
+  }
+  int flying = 0;
+  for (const auto& plane : planes) flying += plane && plane->Active() ? 1 : 0;
+  state.counters["planes"] = flying;
+}
+
+BENCHMARK_CAPTURE(BM_WaveFrame, bombers_45, "HE111", 45)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_WaveFrame, drones_60, "V1", 60)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

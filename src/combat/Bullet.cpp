@@ -1,0 +1,96 @@
+#include "combat/Bullet.h"
+
+#include "combat/FXManager.h"
+#include "combat/Gun.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/PoolManager.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/SpawnPool.h"
+#include "engine/core/Time.h"
+#include "engine/math/Mathf.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+
+using namespace engine;
+
+namespace {
+
+// Objects with this tag take bullets without a hit effect and without stopping them.
+constexpr const char* c_NoHitFXTag = "NoHitFX";
+constexpr const char* c_ArmorTag = "Armor";
+
+}  // namespace
+
+int Bullet::Damage() const { return m_damage * GameSettings::bulletDamageMult; }
+
+float Bullet::Drop(float distance) { return GameSettings::BulletMaxDrop * distance / GameSettings::MaxDistance; }
+
+void Bullet::Awake() { m_anim.Reset(GetComponent<Animation>()); }
+
+void Bullet::OnSpawned() {
+  m_struck = false;
+  m_distance = 0.0f;
+  m_fallbackSpeed = 0.0f;
+  m_dropSpeed = 0.0f;
+  GetTransform().SetLocalScale(Vector3(ScaleRange.x, ScaleRange.x, ScaleRange.x));
+  // Bullets leave from the projectile pool's origin, which the scene places at the guns.
+  GetTransform().SetLocalPosition(Vector3::Zero());
+  if (Animation* anim = m_anim.Get()) anim->Play();
+}
+
+void Bullet::Update() {
+  Gun* gun = m_sourceGun.Get();
+  if (m_struck) {
+    if (gun) {
+      gun->DespawnBullet(GetTransform());
+    } else {
+      ReturnToPool();
+    }
+    return;
+  }
+  if (!gun) {
+    // The gun went (its scene was unloaded): the bullet stops, but it must not stay out of its
+    // pool for good, or every lost gun would leak its bullets in flight.
+    ReturnToPool();
+    return;
+  }
+  const float dt = Time::DeltaTime();
+  const float step = GameSettings::BulletSpeed * dt;
+  m_distance += step;
+  m_fallbackSpeed += FallbackRate * dt;
+  m_dropSpeed += DropRate * dt;
+  Transform& transform = GetTransform();
+  transform.SetPosition(transform.Position() + transform.Forward() * step +
+                        Vector3(0.0f, -m_dropSpeed * dt, m_fallbackSpeed * dt));
+  if (m_distance > GameSettings::MaxDistance) {
+    gun->DespawnBullet(transform);
+    return;
+  }
+  const float scale = Mathf::Lerp(ScaleRange.x, ScaleRange.y, m_distance / MaxScaleDistance);
+  transform.SetLocalScale(Vector3(scale, scale, scale));
+}
+
+void Bullet::OnTriggerEnter(Collider& other) {
+  GameObject& struck = other.GetGameObject();
+  if (struck.CompareTag(c_NoHitFXTag)) return;
+  GameSettings* settings = GameSettings::Instance();
+  if (settings && settings->m_particlesEnabled) {
+    const FXManager::FxType effect =
+        struck.CompareTag(c_ArmorTag) ? FXManager::FxType::BulletHitArmor : FXManager::FxType::BulletHit;
+    FXManager::AddFXAtPosition(effect, other.ClosestPointOnBounds(GetTransform().Position()));
+  }
+  // The round goes back to its pool at its next frame, not here: contacts reach the older
+  // collider first, and a round that left at once would never reach a part made after it (a
+  // plane taken from its pool while the round was in flight), so that hit would be lost.
+  if (GetGameObject().ActiveInHierarchy()) m_struck = true;
+}
+
+void Bullet::ReturnToPool() {
+  if (!PoolManager::HasCurrent()) return;
+  SpawnPool* pool = PoolManager::Current().Get(Gun::c_PoolName);
+  if (pool && pool->IsSpawned(GetGameObject())) pool->Despawn(GetGameObject());
+}
+
+void Bullet::RegisterType() {
+  TypeRegistry::Register<Bullet>("Bullet").Base<Component>().Field("m_damage", &Bullet::m_damage);
+}

@@ -1,0 +1,44 @@
+#include "combat/ExplosionFX.h"
+
+#include "combat/FXManager.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/Time.h"
+#include "engine/render/ParticleSystem.h"
+
+using namespace engine;
+
+bool ExplosionFX::Finished() const {
+  for (const Ref<ParticleSystem>& particles : m_particles) {
+    if (particles && particles->IsAlive(false)) return false;
+  }
+  if (AudioSource* audio = m_audio.Get(); audio && audio->IsPlaying()) return false;
+  return true;
+}
+
+// An effect placed straight in a scene never gets OnSpawned; give it its full timer anyway.
+void ExplosionFX::Awake() { m_lifeTimer = m_lifetimeOverride; }
+
+void ExplosionFX::Start() {
+  m_killEarly = m_lifetimeOverride > 0.0f;
+  std::vector<ParticleSystem*> found;
+  // Inactive ones too: a template may switch a part on later in the effect's life.
+  GetGameObject().GetComponentsInChildren<ParticleSystem>(found, true);
+  m_particles.clear();
+  for (ParticleSystem* particles : found) m_particles.emplace_back(particles);
+  m_audio.Reset(GetComponent<AudioSource>());
+}
+
+void ExplosionFX::OnSpawned() { m_lifeTimer = m_lifetimeOverride; }
+
+void ExplosionFX::Update() {
+  if (m_lifeTimer > 0.0f) m_lifeTimer -= Time::DeltaTime();
+  if (Finished() || (m_killEarly && m_lifeTimer <= 0.0f)) FXManager::Despawn(&GetTransform());
+}
+
+void ExplosionFX::RegisterType() {
+  TypeRegistry::Register<ExplosionFX>("ExplosionFX")
+      .Base<Component>()
+      .Field("m_lifetimeOverride", &ExplosionFX::m_lifetimeOverride);
+}

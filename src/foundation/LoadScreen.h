@@ -1,0 +1,34 @@
+// LoadScreen: the script of the first scene, "Loading". It shows its loading indicator, waits a
+// moment, brings in the level "Level01" on top of itself and hides the indicator. The loading
+// scene stays for the whole run, and every world load shows its indicator again.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+
+class LoadScreen : public engine::Component {
+ public:
+  static constexpr const char* c_LevelScene = "Level01";
+  // The parent name of a LoadScreen copy that only stands in for the loading scene.
+  static constexpr const char* c_QuickStartName = "QuickStart";
+
+  // The last LoadScreen created; nullptr once its object goes.
+  static LoadScreen* Instance();
+  // Shows or hides the indicator of Instance (nothing without one).
+  static void ShowLoading(bool state);
+
+  // --- Set in the scene ---------------------------------------------------------------------
+  float m_delayTime = 0.5f;  // seconds before the level is loaded
+  engine::Ref<engine::GameObject> m_loadingInfo;
+
+  void Awake() override;
+  void Start() override;
+  static void RegisterType();
+
+ private:
+  engine::Routine iLoadLevel();
+
+  static inline engine::Ref<LoadScreen> instance;
+};

@@ -1,0 +1,69 @@
+// TreeCard: the component of a tree template — the range of sizes a copy is scaled to and the
+// ground heights it may stand at. Islands scatter copies of the templates and merge them into one
+// mesh per batch; each copy's vertices carry the tree's root position (texture channel 2) and a
+// tint of their own (vertex colours), which the world shaders and the merged mesh keep.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/math/Color.h"
+#include "engine/math/Matrix4x4.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector2.h"
+#include "engine/math/Vector3.h"
+
+namespace engine {
+class GameObject;
+class Material;
+class Mesh;
+class Transform;
+}  // namespace engine
+
+class TreeCard : public engine::Component {
+ public:
+  static constexpr float c_colorNoise = 0.4f;  // how far each vertex's tint goes from white
+
+  engine::Vector2 sizeRange = engine::Vector2(20, 40);       // uniform scale of a copy
+  engine::Vector2 altitudeRange = engine::Vector2(0, 1000);  // ground heights it may stand at, metres
+
+  // A copy of this tree's object at the pose and uniform scale, with its own mesh carrying the
+  // root position and the colour noise. Returns the copy's transform (nullptr without a mesh).
+  engine::Transform* Create(const engine::Vector3& position, const engine::Quaternion& rotation, float scale) const;
+  // Gives every vertex of the object's own mesh the texture coordinate `position` in channel 2.
+  static void AddPositionData(engine::GameObject& object, const engine::Vector3& position);
+
+  // The mesh and material a copy draws with (those of this object).
+  const engine::Mesh* SourceMesh() const;
+  std::shared_ptr<engine::Material> SourceMaterial() const;
+
+  static void RegisterType();
+};
+
+// Merges tree copies straight into one mesh's arrays, with the same vertices, colours and
+// channel-2 positions that copying the object, tinting it and combining would give — islands
+// place thousands of trees while a world loads, too many for one scene object each.
+class TreeMeshBuilder {
+ public:
+  void Reserve(std::size_t vertices, std::size_t indices);
+  // Draws the per-vertex tints (one AddColorNoise each, in vertex order) for the next tree; the
+  // draws come first so that the shared generator is used in the order a copy would use it.
+  void DrawTints(const engine::Mesh& source);
+  // Appends the source placed by `placement`, with `root` in channel 2 and the drawn tints.
+  void Append(const engine::Mesh& source, const engine::Matrix4x4& placement, const engine::Vector3& root);
+  std::size_t TreeCount() const { return m_trees; }
+  // Fills `mesh` (one sub-mesh, 32-bit indices) and empties the builder.
+  void Finish(engine::Mesh& mesh);
+
+ private:
+  std::vector<engine::Vector3> m_vertices;
+  std::vector<engine::Vector3> m_normals;
+  std::vector<engine::Color32> m_colors;
+  std::vector<engine::Vector2> m_uv0;
+  std::vector<engine::Vector3> m_uv2;
+  std::vector<std::uint32_t> m_indices;
+  std::vector<engine::Color32> m_tints;
+  std::size_t m_trees = 0;
+};

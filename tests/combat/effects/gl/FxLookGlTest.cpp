@@ -1,0 +1,255 @@
+// The effects as the player sees them, through real OpenGL (SDL's offscreen driver): the gun
+// camera at the origin looking along +z over a plain sky, effects at the game's distances, a
+// picture taken mid-play. Each test checks a few pixels where the effect must show; the PNGs
+// stay in the test's temporary folder ("fx-look/") to be looked at after changing a recipe:
+//   SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=detect_leaks=0 build/<dir>/tests/combat/combat_effects_gl_tests
+// then open /tmp/fx-look/*.png (gtest's temporary folder).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "combat/CombatTypes.h"
+#include "combat/FXManager.h"
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/null/NullAudio.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Template.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ImageFile.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
+#include "foundation/FoundationTypes.h"
+#include "scenery/SceneryTypes.h"
+
+using namespace engine;
+
+namespace {
+
+using FxType = FXManager::FxType;
+
+constexpr int c_Width = 640;
+constexpr int c_Height = 360;
+const Color c_Sky(0.56f, 0.70f, 0.85f, 1.0f);
+
+struct Picture {
+  int width = 0, height = 0;
+  std::vector<std::uint8_t> rgba;  // bottom row first
+  Color32 At(int x, int y) const {
+    x = std::clamp(x, 0, width - 1);
+    y = std::clamp(y, 0, height - 1);
+    const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
+    return Color32(rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]);
+  }
+  // The brightest and the darkest of the pixels within `r` of a point.
+  int Brightest(const Vector3& at, int r) const { return Extreme(at, r, true); }
+  int Darkest(const Vector3& at, int r) const { return Extreme(at, r, false); }
+  int Extreme(const Vector3& at, int r, bool bright) const {
+    int best = bright ? 0 : 3 * 255;
+    for (int y = -r; y <= r; ++y) {
+      for (int x = -r; x <= r; ++x) {
+        const Color32 c = At(static_cast<int>(at.x) + x, static_cast<int>(at.y) + y);
+        const int sum = c.r + c.g + c.b;
+        best = bright ? std::max(best, sum) : std::min(best, sum);
+      }
+    }
+    return best;
+  }
+};
+
+int Sum(const Color& c) { return static_cast<int>(c.r * 255 + c.g * 255 + c.b * 255); }
+
+class FxLookGlTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    EngineOptions options;
+    options.headless = false;
+    options.assetsDir = std::string(BRACKWING_TEST_ASSETS) + "/../../assets";
+    options.dataDir = ::testing::TempDir();
+    m_engine = std::make_unique<Engine>(options, std::make_unique<ManualClock>());
+    UiSystem::Install(*m_engine);  // before rendering, so the overlay built in a frame is drawn in it
+    RenderOptions render;
+    render.headless = false;
+    render.width = c_Width;
+    render.height = c_Height;
+    render.hiddenWindow = true;
+    render.vsync = false;
+    if (!RenderSystem::Install(*m_engine, render)) {
+      m_engine.reset();
+      GTEST_SKIP() << "no OpenGL 3.3 context can be made here";
+    }
+    InstallPhysics(*m_engine);
+    m_engine->AddSystem(std::make_unique<AudioSystem>(std::make_unique<NullAudio>()));
+    RegisterFoundationTypes();
+    RegisterCombatTypes();
+    RegisterSceneryTypes();
+
+    GameObject* cameraObject = GameObject::Create("Main Camera");
+    cameraObject->SetTag("MainCamera");
+    m_camera = cameraObject->AddComponent<Camera>();
+    m_camera->SetFieldOfView(50.0f);
+    m_camera->SetFarClipPlane(20000.0f);
+    m_camera->SetNearClipPlane(1.0f);
+    m_camera->SetClearFlags(Camera::e_ClearFlags::SolidColor);
+    m_camera->SetBackgroundColor(c_Sky);
+    cameraObject->AddComponent<AudioListener>();
+    auto tmpl = Resources::Load<Template>("Templates/Combat/FXManager");
+    ASSERT_NE(tmpl, nullptr);
+    tmpl->Instantiate();
+    Step();
+  }
+  void TearDown() override { m_engine.reset(); }
+
+  void Step(int frames = 1) { m_engine->StepFrames(frames, 1.0 / 60.0); }
+  void StepSeconds(float seconds) { Step(static_cast<int>(seconds * 60.0f + 0.5f)); }
+
+  Vector3 Screen(const Vector3& world) const { return m_camera->WorldToScreenPoint(world); }
+
+  Picture Shoot(const std::string& name) {
+    const std::string path = ::testing::TempDir() + "/fx-look/" + name + ".png";
+    Renderer::CaptureScreenshot(path);
+    Step();
+    Picture picture;
+    EXPECT_TRUE(ImageFile::Read(path, picture.width, picture.height, picture.rgba)) << path;
+    if (picture.rgba.empty()) {
+      picture.width = c_Width;
+      picture.height = c_Height;
+      picture.rgba.assign(static_cast<std::size_t>(c_Width * c_Height * 4), 0);
+    }
+    return picture;
+  }
+
+  std::unique_ptr<Engine> m_engine;
+  Camera* m_camera = nullptr;
+};
+
+TEST_F(FxLookGlTest, AirBlastsFlashThenLeaveDarkSmoke) {
+  const Vector3 big(-700, 150, 3000), small(600, 350, 2600), flak(150, -250, 1800), hit(900, -200, 1400),
+      armour(-1000, -300, 1600);
+  FXManager::AddFXAtPosition(FxType::BigExplosion, big);
+  FXManager::AddFXAtPosition(FxType::SmallExplosion, small);
+  FXManager::AddFXAtPosition(FxType::FlakBurst, flak);
+  FXManager::AddFXAtPosition(FxType::BulletHit, hit);
+  FXManager::AddFXAtPosition(FxType::BulletHitArmor, armour);
+  StepSeconds(0.05f);
+  const Picture early = Shoot("AirBlasts_0.05s");
+  const int sky = Sum(c_Sky);
+  EXPECT_GT(early.Brightest(Screen(big), 3), sky + 90) << "the big blast flashes";
+  EXPECT_GT(early.Brightest(Screen(small), 3), sky + 90);
+  EXPECT_GT(early.Brightest(Screen(hit), 2), sky + 60) << "a bullet hit at 1400 reads";
+  StepSeconds(0.3f);
+  const Picture fire = Shoot("AirBlasts_0.35s");
+  const Color32 ball = fire.At(static_cast<int>(Screen(big).x), static_cast<int>(Screen(big).y));
+  EXPECT_GT(ball.r, ball.b + 40) << "a warm fireball";
+  StepSeconds(1.4f);
+  const Picture later = Shoot("AirBlasts_1.75s");
+  EXPECT_LT(later.Darkest(Screen(big), 6), sky - 150) << "black smoke where the plane was";
+  EXPECT_LT(later.Darkest(Screen(flak), 6), sky - 150) << "the flak puff hangs";
+}
+
+TEST_F(FxLookGlTest, HeavyBlastsShowTheirRing) {
+  const Vector3 rocket(-800, 0, 2500), v2(900, 250, 5000), ufo(0, -350, 4000);
+  FXManager::AddFXAtPosition(FxType::RocketExplosion, rocket);
+  FXManager::AddFXAtPosition(FxType::V2Explosion, v2);
+  FXManager::AddFXAtPosition(FxType::UFOExplosion, ufo);
+  StepSeconds(0.15f);
+  const Picture picture = Shoot("HeavyBlasts_0.15s");
+  EXPECT_GT(picture.Brightest(Screen(v2), 4), Sum(c_Sky) + 90);
+  StepSeconds(1.0f);
+  Shoot("HeavyBlasts_1.15s");
+}
+
+TEST_F(FxLookGlTest, ANearBlastDoesNotBlankTheView) {
+  const Vector3 near(150, -60, 600);  // a plane shot down close in
+  FXManager::AddFXAtPosition(FxType::BigExplosion, near);
+  StepSeconds(0.08f);
+  const Picture flash = Shoot("NearBlast_0.08s");
+  StepSeconds(0.4f);
+  const Picture fire = Shoot("NearBlast_0.5s");
+  for (const Picture* picture : {&flash, &fire}) {
+    // The corners of the view still show the sky.
+    EXPECT_NEAR(picture->Brightest(Vector3(20, 20, 0), 4), Sum(c_Sky), 30);
+    EXPECT_NEAR(picture->Brightest(Vector3(c_Width - 20, c_Height - 20, 0), 4), Sum(c_Sky), 30);
+  }
+}
+
+TEST_F(FxLookGlTest, SurfaceBlastsThrowUpSprayAndEarth) {
+  m_camera->SetBackgroundColor(Color(0.20f, 0.36f, 0.50f, 1.0f));  // looking down at the sea
+  const Vector3 water(-700, -500, 3500), ground(700, -500, 3500), bomb(0, -600, 4500), splash(-150, -300, 1200);
+  FXManager::AddFXAtPosition(FxType::WaterExplosion, water);
+  FXManager::AddFXAtPosition(FxType::GroundExplosion, ground);
+  FXManager::AddFXAtPosition(FxType::BombExplosion, bomb);
+  FXManager::AddFXAtPosition(FxType::WaterSplash, splash);
+  StepSeconds(0.6f);
+  const Picture picture = Shoot("SurfaceBlasts_0.6s");
+  const int sea = Sum(Color(0.20f, 0.36f, 0.50f, 1.0f));
+  EXPECT_GT(picture.Brightest(Screen(water + Vector3(0, 250, 0)), 8), sea + 250) << "a white column over the water";
+  StepSeconds(1.2f);
+  Shoot("SurfaceBlasts_1.8s");
+}
+
+TEST_F(FxLookGlTest, TrailsGlintsSparksAndAParachute) {
+  GameObject* plane = GameObject::Create("Plane");
+  plane->GetTransform().SetPosition(Vector3(-900, 200, 2200));
+  GameObject* other = GameObject::Create("Other");
+  other->GetTransform().SetPosition(Vector3(900, 500, 3500));
+  Transform* smoke = FXManager::AddFXToGameObject(FxType::EngineSmoke, *plane);
+  ASSERT_NE(smoke, nullptr);
+  FXManager::AddFXToGameObject(FxType::EngineFire, smoke->GetGameObject());
+  FXManager::AddFXToGameObject(FxType::Contrail, *other);
+  FXManager::AddFXAtPosition(FxType::Parachute, Vector3(250, -100, 1200));
+  for (int frame = 0; frame < 90; ++frame) {
+    plane->GetTransform().SetPosition(plane->GetTransform().Position() + Vector3(12, -1, -4));
+    other->GetTransform().SetPosition(other->GetTransform().Position() + Vector3(-10, 0, 0));
+    if (frame == 80) FXManager::AddFXAtPosition(FxType::SunGlint, Vector3(-200, 300, 3000));
+    if (frame == 84) FXManager::AddFXAtPosition(FxType::SparkShower, Vector3(1.2f, -1.0f, 6.0f), Vector3(-40, 20, 0));
+    Step();
+  }
+  const Picture picture = Shoot("Trails_1.5s");
+  const Vector3 behind = Screen(plane->GetTransform().Position() - Vector3(240, -20, -80));
+  EXPECT_LT(picture.Darkest(behind, 10), Sum(c_Sky) - 120) << "smoke streams behind the engine";
+  EXPECT_GT(picture.Brightest(Screen(Vector3(-200, 300, 3000)), 3), Sum(c_Sky) + 90) << "the glint";
+  EXPECT_NE(picture.Darkest(Screen(Vector3(1.2f, -1.0f, 6.0f)), 40), Sum(c_Sky)) << "sparks off the gun pod";
+}
+
+TEST_F(FxLookGlTest, OverlayFlashesOnShieldImages) {
+  GameObject* canvas = GameObject::Create("HUD");
+  canvas->AddComponent<Canvas>()->UpdateRootRect();
+  std::vector<GameObject*> shields;
+  for (int i = 0; i < 3; ++i) {
+    GameObject* image = GameObject::Create("Shield_" + std::to_string(i), &canvas->GetTransform());
+    auto* rect = image->AddComponent<RectTransform>();
+    rect->SetAnchorMin(Vector2(0, 1));
+    rect->SetAnchorMax(Vector2(0, 1));
+    rect->SetSizeDelta(Vector2(48, 48));
+    rect->SetAnchoredPosition(Vector2(80.0f + 160.0f * static_cast<float>(i), -80.0f));
+    image->AddComponent<Image>()->SetColor(Color(0.3f, 0.4f, 0.6f, 1.0f));
+    shields.push_back(image);
+  }
+  Step();
+  ASSERT_NE(FXManager::AddFXToGameObject(FxType::HealthBarShatter, *shields[0]), nullptr);
+  ASSERT_NE(FXManager::AddFXToGameObject(FxType::HealthBarAdd, *shields[1]), nullptr);
+  ASSERT_NE(FXManager::AddFXToGameObject(FxType::StunButtonAdd, *shields[2]), nullptr);
+  StepSeconds(0.15f);
+  const Picture picture = Shoot("Overlay_0.15s");
+  // The flash covers more than the shield's own square.
+  EXPECT_GT(picture.Brightest(Vector3(80 + 34, c_Height - 80, 0), 4), Sum(c_Sky) + 60);
+  StepSeconds(0.6f);
+  const Picture after = Shoot("Overlay_0.75s");
+  EXPECT_LT(after.Brightest(Vector3(80 + 34, c_Height - 80, 0), 4), Sum(c_Sky) + 20) << "gone again";
+}
+
+}  // namespace

@@ -1,0 +1,190 @@
+// Player: shields up to the limit and down to game over (again at zero, never in god mode), war
+// bonds spent earned-first with one event per set, the power-up stock and levels, the tip
+// number, the power-up buttons of a wave, and the view geometry.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "PlayerFixture.h"
+#include "combat/EnemyPlaneMgr.h"
+#include "combat/Player.h"
+#include "combat/Wave.h"
+#include "engine/core/GameObject.h"
+#include "foundation/SaveGame.h"
+
+namespace {
+
+using namespace engine;
+using T = Powerup::e_Type;
+
+class PlayerTest : public test::PlayerWorldTest {
+ protected:
+  void SetUp() override {
+    Player::Instance();
+    StandIns::Clear();
+  }
+  ~PlayerTest() override {
+    GameSettings::GodMode(false);
+    Player::OnWarBondsChanged.Clear();
+  }
+};
+
+TEST_F(PlayerTest, AddHealthStopsAtFullShieldsWithoutEffectOrPulse) {
+  Player::Health(GameSettings::PlayerHP);
+  Player::AddHealth();
+  EXPECT_EQ(Player::Health(), 5);
+  EXPECT_EQ(StandIns::Count("HealthBar.Add"), 0);
+  EXPECT_EQ(StandIns::Count("ZuveZazInput.Heal"), 0);
+
+  Player::Health(3);
+  Player::AddHealth();
+  EXPECT_EQ(Player::Health(), 4);
+  EXPECT_EQ(StandIns::Count("HealthBar.Add"), 1);
+  EXPECT_EQ(StandIns::Count("ZuveZazInput.Heal"), 1);
+}
+
+TEST_F(PlayerTest, DeductHealthEndsTheGameAtZeroShieldsAndCountsEveryAttemptThere) {
+  const struct {
+    int shields;
+    int left;
+    bool gameOver;
+  } cases[] = {{3, 2, false}, {1, 0, true}, {0, 0, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.shields);
+    StandIns::Clear();
+    m_gameState->m_gameState = e_GameState::InCombat;
+    Player::Health(c.shields);
+    Player::FailedAttempts(2);
+    Player::DeductHealth();
+    EXPECT_EQ(Player::Health(), c.left);
+    EXPECT_EQ(GameState::State() == e_GameState::GameOver, c.gameOver);
+    EXPECT_EQ(Player::FailedAttempts(), c.gameOver ? 3 : 2);
+    EXPECT_EQ(StandIns::Count("HealthBar.Remove"), 1);
+    EXPECT_EQ(StandIns::Count("CameraShake.ShakeCamera"), 1);
+    EXPECT_EQ(StandIns::Count("ZuveZazInput.TakeDamage"), 1);
+  }
+}
+
+TEST_F(PlayerTest, DeductHealthInGodModeChangesNothingAndShakesNothing) {
+  GameSettings::GodMode(true);
+  Player::Health(1);
+  Player::DeductHealth();
+  EXPECT_EQ(Player::Health(), 1);
+  EXPECT_EQ(GameState::State(), e_GameState::InCombat);
+  EXPECT_EQ(Player::FailedAttempts(), 0);
+  EXPECT_TRUE(StandIns::Calls().empty());
+}
+
+TEST_F(PlayerTest, SpendCoinsTakesEarnedBondsFirstThenPurchasedOnes) {
+  const struct {
+    int earned, purchased, amount;
+    bool spent;
+    int earnedAfter, purchasedAfter, events;
+  } cases[] = {
+      {30, 50, 40, true, 0, 40, 3},    // reaches into purchased bonds: three sets, three events
+      {30, 50, 20, true, 10, 50, 1},   //
+      {30, 50, 80, true, 0, 0, 3},     // the whole balance
+      {30, 50, 81, false, 30, 50, 0},  // more than the balance: nothing changes
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.amount);
+    Player::CoinsEarned(c.earned);
+    Player::CoinsPurchased(c.purchased);
+    int events = 0;
+    const EventToken token = Player::OnWarBondsChanged.Subscribe([&events] { ++events; });
+    StandIns::Clear();
+    EXPECT_EQ(Player::SpendCoins(c.amount), c.spent);
+    Player::OnWarBondsChanged.Unsubscribe(token);
+    EXPECT_EQ(Player::CoinsEarned(), c.earnedAfter);
+    EXPECT_EQ(Player::CoinsPurchased(), c.purchasedAfter);
+    EXPECT_EQ(Player::Coins(), c.earnedAfter + c.purchasedAfter);
+    EXPECT_EQ(events, c.events);
+    EXPECT_EQ(StandIns::Count("WarBonds.Save"), c.events) << "every set saves";
+  }
+}
+
+TEST_F(PlayerTest, EarnedBondsNeedAPlayerButPurchasedBondsMakeOne) {
+  Object::DestroyImmediate(&Player::Instance()->GetGameObject());
+  Player::CoinsEarned(25);
+  EXPECT_EQ(GameObject::Find("Player"), nullptr) << "an award while no plane exists is dropped";
+  Player::CoinsPurchased(15);
+  ASSERT_NE(GameObject::Find("Player"), nullptr);
+  EXPECT_EQ(Player::CoinsPurchased(), 15);
+  EXPECT_EQ(Player::CoinsEarned(), 0);
+}
+
+TEST_F(PlayerTest, PowerupStockAndLevelsAreReadByType) {
+  EXPECT_EQ(Player::PowerupLevels(), std::vector<int>(8, 0)) << "made on first read";
+  Player::PowerupLevels({0, 9, 3, 0, 0, 0, 0, 0});
+  EXPECT_FLOAT_EQ(Player::PowerupLevelValue(T::FlakAttack), 1.0f);
+  EXPECT_FLOAT_EQ(Player::PowerupLevelValue(T::WaterCooling), 1.0f / 3.0f);
+  EXPECT_FLOAT_EQ(Player::PowerupLevelValue(T::Rockets), 0.0f);
+  Player::PowerupLevels({0, 4});
+  EXPECT_EQ(Player::PowerupLevel(T::FlakAttack), 4);
+  EXPECT_EQ(Player::PowerupLevel(T::ShieldBoost), 0) << "past the end of a short array";
+
+  Player::AddPowerup(T::Rockets, 2, false);
+  Player::AddPowerup(T::Rockets, 0, false);
+  Player::AddPowerup(T::Rockets, -3, false);
+  EXPECT_EQ(Player::PowerupCount(T::Rockets), 2);
+  EXPECT_EQ(Player::PowerupCount(T::RapidFire), 0);
+}
+
+TEST_F(PlayerTest, AddingPowerupsWithSaveWritesTheStockInPracticeAndTheWholeGameOtherwise) {
+  GameSettings::GameMode = e_GameMode::Practice;
+  Player::AddPowerup(T::Rockets, 3, true);
+  EXPECT_TRUE(SaveGame::Exists(e_GameMode::Campaign)) << "practice games keep the campaign's stock";
+  EXPECT_FALSE(SaveGame::Exists(e_GameMode::Practice));
+  GameSettings::GameMode = e_GameMode::Arcade;
+  Player::AddPowerup(T::Rockets, 1, false);
+  EXPECT_FALSE(SaveGame::Exists(e_GameMode::Arcade));
+  Player::AddPowerup(T::Rockets, 1, true);
+  EXPECT_TRUE(SaveGame::Exists(e_GameMode::Arcade));
+}
+
+TEST_F(PlayerTest, EquipPowerupsPutsUpTheButtonsTheWaveHasUnlocked) {
+  for (int wave : {0, 5, 9}) {
+    SCOPED_TRACE(wave);
+    EnemyPlaneMgr::WaveNumber(wave);
+    StandIns::Clear();
+    Player::EquipPowerups();
+    EXPECT_EQ(StandIns::Count("HUD.RemoveAllPowerupButtons"), 1);
+    EXPECT_EQ(StandIns::Count("HUD.AddPowerupButton"), Wave::GetPowerupCount(wave));
+  }
+}
+
+TEST_F(PlayerTest, NoRandomPowerupIsAwardedBeforeTheFirstSlotIsUnlocked) {
+  EnemyPlaneMgr::WaveNumber(0);
+  ASSERT_EQ(Wave::GetPowerupCount(0), 0);
+  Player::AwardRandomPowerup();
+  EXPECT_EQ(StandIns::Count("Powerups.GetPowerup"), 0);
+  EXPECT_EQ(StandIns::Count("HUD.UpdatePowerupButtonCounts"), 0);
+}
+
+TEST_F(PlayerTest, TheTipNumberStartsAtOneAndIsKept) {
+  EXPECT_EQ(Player::TipNum(), 1);
+  Player::TipNum(4);
+  EXPECT_EQ(Player::TipNum(), 4);
+}
+
+TEST_F(PlayerTest, ViewBoundsAndDistanceScaleFollowTheDistance) {
+  const Vector2 bounds = Player::ViewBoundsAtDistance(1000.0f);
+  EXPECT_FLOAT_EQ(bounds.x, 1470.0f);
+  EXPECT_FLOAT_EQ(bounds.y, 820.0f);
+  EXPECT_FLOAT_EQ(Player::GetObjectDistanceScaleFactor(Vector3(0, 1500, 2000)), 0.5f);
+  EXPECT_FLOAT_EQ(Player::GetObjectDistanceScaleFactor(Vector3(0, 0, 250), 1000.0f), 0.75f);
+}
+
+TEST_F(PlayerTest, TheCameraIsTheMainCameraOfThePlayersRig) {
+  Object::DestroyImmediate(&Player::Instance()->GetGameObject());
+  test::BuildSceneText("Rig", R"({ "objects": [ { "template": "Templates/Combat/Player" } ] })");
+  Player* player = Player::Instance();
+  ASSERT_NE(player, nullptr);
+  EXPECT_EQ(player->GetGameObject().Name(), "Player");
+  ASSERT_NE(Player::Camera(), nullptr);
+  EXPECT_EQ(Player::Camera()->GetGameObject().Name(), "Main Camera");
+  EXPECT_EQ(player->m_rocketSpawnPoints.size(), 2u);
+  EXPECT_NE(Gun::Instance(), nullptr);
+}
+
+}  // namespace

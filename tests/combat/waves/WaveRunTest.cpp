@@ -1,0 +1,114 @@
+// Whole waves, headless, with the game's own content: waves 1 to 12 launched in turn as the game
+// flows do (create, launch, fly, complete), and the special targets of a qualifying wave.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "WavesFixture.h"
+#include "engine/core/SpawnPool.h"
+
+namespace {
+
+using waves_test::WavesTest;
+
+class WaveRunTest : public WavesTest {
+ protected:
+  WaveRunTest() {
+    LoadSounds();
+    Player::Health(1000);  // every plane gets past: the game must not end on the way
+  }
+
+  // World loading's part: a fresh pool and the wave of the current number.
+  void CreateWave(int number) {
+    EnemyPlaneMgr::WaveNumber(number);
+    EnemyPlaneMgr* manager = EnemyPlaneMgr::Instance();
+    engine::RoutineHandle create = manager->StartRoutine(manager->iCreateWave());
+    StepUntil([&] { return !create.IsRunning(); }, 10);
+    ASSERT_NE(EnemyPlaneMgr::CurrentWave(), nullptr);
+    ASSERT_EQ(EnemyPlaneMgr::CurrentWave()->m_index, number);
+  }
+};
+
+TEST_F(WaveRunTest, WavesOneToTwelveEachLaunchFlyAndComplete) {
+  LoadExpansionPacks();
+  LoadSpawnBoxes();
+  test::LogCapture errors(engine::LogType::Error);
+  int launched = 0;
+  const auto token = Wave::OnPlaneLaunched.Subscribe([&](EnemyPlane*) { ++launched; });
+  for (int number = 1; number <= 12; ++number) {
+    SCOPED_TRACE("wave " + std::to_string(number));
+    CreateWave(number);
+    GameState::State(e_GameState::InCombat);
+    launched = 0;
+    EnemyPlaneMgr::LaunchWave();
+    const bool staticTarget = Wave::GetType(number) == Wave::e_waveType::Ju390;
+    const int frames = StepUntil(
+        [&] {
+          // The giant target never flies past: it is shot down once it is in (its parts come
+          // with the static-target rules; until then the hull takes the hits).
+          if (staticTarget) {
+            for (EnemyPlane* plane : EnemyPlaneMgr::AllEnemyPlanes()) {
+              if (plane->IsAlive() && plane->m_lifetime > 5.0f) plane->ApplyDamage(plane->m_health);
+            }
+          }
+          return GameState::State() == e_GameState::WaveComplete;
+        },
+        20000, 0.05);
+    ASSERT_EQ(GameState::State(), e_GameState::WaveComplete) << "not complete after " << frames << " frames";
+    EXPECT_EQ(launched, Wave::GetPlaneCount(number));
+    for (EnemyPlane* plane : EnemyPlaneMgr::AllEnemyPlanes()) EXPECT_FALSE(plane->Active());
+    EXPECT_GT(EnemyPlaneMgr::CurrentWave()->m_duration, 0.0f);
+    // The wave-survived flow would now show the results and relaunch; the results screen's
+    // part (the next number and world) is played here instead.
+    GameState::Instance()->StopAllRoutines();
+  }
+  Wave::OnPlaneLaunched.Unsubscribe(token);
+  for (const std::string& message : errors.Messages()) {
+    // The giant target's parts and launchers belong to rules not in this build yet.
+    if (message.find("unknown component type 'TargetComponent'") != std::string::npos ||
+        message.find("unknown component type 'RocketLauncher'") != std::string::npos) {
+      continue;
+    }
+    ADD_FAILURE() << message;
+  }
+}
+
+TEST_F(WaveRunTest, QualifyingWaveLaunchesAV2Every45SecondsUntilItEnds) {
+  EnemyPlaneMgr::s_includeExpansionPlanes = false;  // five stock worlds: wave 6 is over World01
+  LoadSpawnBoxes();
+  ASSERT_TRUE(Wave::IncludeSpecial(6));
+  CreateWave(6);
+  GameState::State(e_GameState::InCombat);
+  EnemyPlaneMgr::LaunchWave();
+  EnemyPlaneMgr* manager = EnemyPlaneMgr::Instance();
+  auto specialCount = [&] { return manager->CurrentSpecials().size(); };
+  // The banner's 3 s, then 45 s.
+  Step(2395);
+  EXPECT_EQ(specialCount(), 0u);
+  Step(10);
+  ASSERT_EQ(specialCount(), 1u);
+  EXPECT_EQ(manager->CurrentSpecials()[0]->State(), EnemyPlane::e_state::special);
+  // The V2 climbs out of the sky and goes back to the pool: it escapes, it does not pass.
+  EnemyPlane* v2 = manager->CurrentSpecials()[0].Get();
+  bool passed = false;
+  float highest = 0.0f;
+  StepUntil(
+      [&] {
+        passed = passed || v2->State() == EnemyPlane::e_state::passed;
+        highest = std::max(highest, v2->GetTransform().Position().y);
+        return v2->State() == EnemyPlane::e_state::despawned;
+      },
+      3000);
+  EXPECT_EQ(v2->State(), EnemyPlane::e_state::despawned);
+  EXPECT_FALSE(passed);
+  EXPECT_GT(highest, 7000.0f);
+  // The wave (about 66 s of planes) ends before a second V2 is due at 93 s; the launcher stops.
+  StepUntil([] { return GameState::State() == e_GameState::WaveComplete; }, 20000, 0.05);
+  ASSERT_EQ(GameState::State(), e_GameState::WaveComplete);
+  EXPECT_FALSE(manager->m_specialSpawnRoutine.IsRunning());
+  EXPECT_EQ(specialCount(), 1u);
+}
+
+}  // namespace

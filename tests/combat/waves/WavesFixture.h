@@ -1,0 +1,170 @@
+// The enemy-wave tests' headless engine: the game's own assets (aircraft table, spawn boxes,
+// expansion packs, plane templates where they exist), physics, a manual clock and a seeded
+// generator. Plane templates that the assets do not have yet are made from the small fixtures in
+// tests/assets/Combat/Planes, one per class, with the model's name filled in.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "combat/CombatTypes.h"
+#include "combat/EnemyPlane.h"
+#include "combat/EnemyPlaneMgr.h"
+#include "combat/Player.h"
+#include "combat/Practice.h"
+#include "combat/Wave.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Template.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/render/RenderTypes.h"
+#include "engine/storage/PlainStore.h"
+#include "foundation/AirplaneSpec.h"
+#include "foundation/BuildInfo.h"
+#include "foundation/FoundationTypes.h"
+#include "foundation/GameSettings.h"
+#include "foundation/GameState.h"
+#include "foundation/StandIns.h"
+#include "foundation/World.h"
+#include "online/OnlineTypes.h"
+#include "scenery/SceneryTypes.h"
+#include "support/HeadlessEngine.h"
+
+namespace waves_test {
+
+inline std::string GameAssets() {
+  return (std::filesystem::path(BRACKWING_TEST_ASSETS).parent_path().parent_path() / "assets").string();
+}
+
+// The class a model is listed with, as the fixture file name.
+inline std::string FixtureFor(const std::string& model) {
+  using C = EnemyPlane::e_Class;
+  const std::pair<C, const char*> classes[] = {
+      {C::Fighter, "Fighter"}, {C::Bomber, "Bomber"}, {C::Drone, "Drone"}, {C::Static, "Ju390"}, {C::V2, "V2"}};
+  for (const auto& [planeClass, file] : classes) {
+    for (const std::string& name : EnemyPlaneMgr::GetPrefabNamesByClass(planeClass)) {
+      if (name == model) return file;
+    }
+  }
+  return {};
+}
+
+class WavesTest : public ::testing::Test {
+ protected:
+  WavesTest() {
+    engine::EngineOptions options;
+    options.headless = true;
+    options.assetsDir = GameAssets();
+    options.dataDir = ::testing::TempDir();
+    m_engine = std::make_unique<engine::Engine>(options, std::make_unique<engine::ManualClock>());
+    engine::InstallPhysics(*m_engine);
+    engine::RegisterAudioTypes();
+    engine::RegisterRenderTypes();
+    engine::RegisterRenderResources(engine::Resources::Current());
+    RegisterSceneryTypes();
+    RegisterFoundationTypes();
+    RegisterCombatTypes();
+    RegisterOnlineTypes();
+    engine::Resources::Current().RegisterGenerator<engine::Template>(
+        {}, [](const std::string&, const std::string& path) -> std::shared_ptr<engine::Template> {
+          const std::string prefix = "Planes/";
+          if (path.rfind(prefix, 0) != 0) return nullptr;
+          const std::string model = path.substr(prefix.size());
+          const std::string fixture = FixtureFor(model);
+          if (fixture.empty()) return nullptr;
+          std::string text;
+          if (!engine::Resources::ReadTextFile(
+                  std::string(BRACKWING_TEST_ASSETS) + "/Combat/Planes/" + fixture + ".json", text)) {
+            return nullptr;
+          }
+          for (std::size_t at = text.find("%NAME%"); at != std::string::npos; at = text.find("%NAME%")) {
+            text.replace(at, 6, model);
+          }
+          return engine::Template::FromText(path, path + ".json", text);
+        });
+    // A debug build: the debug log is written (and read by the tests).
+    BuildInfo::SetDebugBuildSetting(true);
+    BuildInfo::Instance();
+    // A device above the low tier: every stock world is flown.
+    engine::PlainStore::Instance().SetInt("Quality", 2);
+    engine::Random::InitState(12345);
+    GameSettings::GameMode = e_GameMode::Arcade;
+    EnemyPlaneMgr::s_lastAttackTime = 0.0f;
+    EnemyPlaneMgr::s_includeExpansionPlanes = true;
+    World::State = World::e_State::Ready;
+    Practice::ClearPlanePrefabs();
+    StandIns::Clear();
+    m_savedSpecs = AirplaneSpec::Specs();
+    // The game's effect manager, so planes get their glints, smoke and explosions.
+    if (auto fx = engine::Resources::Load<engine::Template>("Templates/Combat/FXManager")) fx->Instantiate();
+  }
+  ~WavesTest() override {
+    AirplaneSpec::s_specs = m_savedSpecs;
+    GameSettings::GameMode = e_GameMode::Arcade;
+    EnemyPlaneMgr::s_includeExpansionPlanes = true;
+    engine::Time::SetTimeScale(1.0f);
+    m_engine.reset();
+  }
+
+  void Step(int frames = 1, double dt = 0.02) { m_engine->StepFrames(frames, dt); }
+  // Steps frames of `dt` until `done` holds or `maxFrames` have run; the frames it took.
+  template <typename Done>
+  int StepUntil(Done done, int maxFrames, double dt = 0.02) {
+    int frames = 0;
+    while (!done() && frames < maxFrames) {
+      m_engine->StepFrame(dt);
+      ++frames;
+    }
+    return frames;
+  }
+
+  // The game's expansion packs in the scene, so their aircraft join the plane lists.
+  static void LoadExpansionPacks() {
+    if (auto packs = engine::Resources::Load<engine::Template>("Templates/ExpansionPacks")) packs->Instantiate();
+  }
+  // The game's sound manager, with every clip the planes play by name (its clips are made from
+  // their recipes, which takes a while: only tests that play sounds load it).
+  static void LoadSounds() {
+    if (auto sounds = engine::Resources::Load<engine::Template>("Sounds/SoundManager")) sounds->Instantiate();
+  }
+  // The shipped spawn boxes, given to the enemy manager as a world does.
+  static engine::GameObject* LoadSpawnBoxes() {
+    auto boxes = engine::Resources::Load<engine::Template>("Templates/Combat/SpawnBoxes");
+    EXPECT_NE(boxes, nullptr);
+    if (!boxes) return nullptr;
+    engine::GameObject* root = boxes->Instantiate();
+    EnemyPlaneMgr::InitBoxes(&root->GetTransform());
+    return root;
+  }
+  // A row of the loaded aircraft table, to change for a test (the fixture puts the table back).
+  static AirplaneSpec* Row(const std::string& model) {
+    AirplaneSpec::Specs();
+    for (AirplaneSpec& spec : AirplaneSpec::s_specs) {
+      if (spec.PrefabName == model) return &spec;
+    }
+    return nullptr;
+  }
+
+  // Every row's wave scaling at 1, as the tables of the wave rules count before it.
+  static void NeutralMultipliers() {
+    AirplaneSpec::Specs();
+    for (AirplaneSpec& spec : AirplaneSpec::s_specs) {
+      spec.TimingMultiplier = 1.0f;
+      spec.CountMultiplier = 1.0f;
+    }
+  }
+
+  std::unique_ptr<engine::Engine> m_engine;
+  std::vector<AirplaneSpec> m_savedSpecs;
+};
+
+}  // namespace waves_test

@@ -1,0 +1,436 @@
+// The game flows of GameState: the end of a game by mode (which screens, in which order, each
+// waited for; score posting; back to the menu), a campaign retry, a game that ends before its
+// first wave; the wave-survived routine (4 s, the results and any screen after them, the
+// between-wave shield, the relaunch) and being shot down during its 4 s; the start of new and
+// continued games by mode (shields, wave) and quitting during the get-ready message; the launch
+// sequence with its first run.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ScratchDataFolder.h"
+#include "combat/CombatTypes.h"
+#include "combat/EnemyPlaneMgr.h"
+#include "combat/Player.h"
+#include "combat/Scorecard.h"
+#include "combat/Wave.h"
+#include "engine/core/GameObject.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/storage/PlainStore.h"
+#include "foundation/BuildInfo.h"
+#include "foundation/FoundationTypes.h"
+#include "foundation/GameSettings.h"
+#include "foundation/GameState.h"
+#include "foundation/Hardware.h"
+#include "foundation/StandIns.h"
+#include "foundation/World.h"
+#include "online/OnlineTypes.h"
+#include "scenery/SceneryTypes.h"
+#include "support/HeadlessEngine.h"
+#include "ui/Menus.h"
+
+namespace {
+
+using namespace engine;
+using S = e_GameState;
+using M = Menus::e_Menu;
+
+class FlowsTest : public test::HeadlessEngineTest {
+ protected:
+  void SetUp() override {
+    RenderOptions options;
+    options.headless = true;
+    ASSERT_TRUE(RenderSystem::Install(GetEngine(), options));
+    InstallPhysics(GetEngine());
+    RegisterFoundationTypes();
+    RegisterCombatTypes();
+    RegisterSceneryTypes();
+    RegisterOnlineTypes();
+    GameSettings::EnsureSettingsLoaded();
+    GameSettings::Instance()->m_enableWaves = false;  // the flows, not the planes
+    GameSettings::GameMode = e_GameMode::Arcade;
+    BuildInfo::SetSKU(BuildInfo::e_SKU::standard);
+    Menus::CurrentMenu = M::none;
+    PlainStore::Instance().SetBool("HasRun", true);
+    gameState = GameObject::Create("GameState")->AddComponent<GameState>();
+    Step();  // its launch sequence
+    GameState::OnStateChanged.Subscribe(*gameState, [this](S now, S) { states.push_back(now); });
+    StandIns::Clear();
+  }
+  void TearDown() override {
+    Menus::CurrentMenu = M::none;
+    GameSettings::GameMode = e_GameMode::Arcade;
+    StandIns::Clear();
+  }
+
+  // Plays the screens the flows wait on while `start` and then `frames` frames run. `screens`
+  // are opened in turn: each one is up before the flow asks for it (as a real screen is the
+  // moment it is shown), stays for c_ScreenFrames frames after its Show was reached, then the
+  // next one comes.
+  static constexpr int c_ScreenFrames = 10;
+  void PlayScreens(const std::vector<M>& screens, void (*start)(), int frames) {
+    static const std::map<std::string, M> c_Shows = {{"MenuWaveResults.Show", M::WaveResults},
+                                                     {"MenuCompetitiveResults.Show", M::CompetitiveResults},
+                                                     {"MenuGameResults.Show", M::GameResults}};
+    std::size_t next = 0;
+    auto openNext = [&] { Menus::CurrentMenu = next < screens.size() ? screens[next++] : M::none; };
+    int closeIn = -1;
+    std::size_t seen = StandIns::Calls().size();
+    auto watch = [&] {
+      for (; seen < StandIns::Calls().size(); ++seen) {
+        auto show = c_Shows.find(StandIns::Calls()[seen]);
+        if (show == c_Shows.end()) continue;
+        EXPECT_EQ(show->second, Menus::CurrentMenu) << show->first << " while another screen was up";
+        closeIn = c_ScreenFrames;
+      }
+    };
+    openNext();
+    start();
+    watch();
+    for (int frame = 0; frame < frames; ++frame) {
+      Step();
+      watch();
+      if (closeIn > 0 && --closeIn == 0) openNext();
+    }
+  }
+  static void GameOver() { GameState::State(S::GameOver); }
+
+  // The calls of the end of a game that the table below is about, in order.
+  static std::vector<std::string> EndCalls() {
+    static const std::vector<std::string> c_Watched = {"HUDMessage.Show(HUD/GameOver)",
+                                                       "MenuWaveResults.Show",
+                                                       "MenuCompetitiveResults.Show",
+                                                       "MenuGameResults.Show",
+                                                       "Leaderboard.SaveScoreToNetwork",
+                                                       "CovertArt.Show",
+                                                       "Stats.RateGame",
+                                                       "MenuMain.Show"};
+    std::vector<std::string> calls;
+    for (const std::string& call : StandIns::Calls()) {
+      if (std::find(c_Watched.begin(), c_Watched.end(), call) != c_Watched.end()) calls.push_back(call);
+    }
+    return calls;
+  }
+
+  static void SetState(S state) { GameState::State(state); }
+  bool WasEver(S state) const { return std::find(states.begin(), states.end(), state) != states.end(); }
+
+  test::ScratchDataFolder data;
+  GameState* gameState = nullptr;
+  std::vector<S> states;
+};
+
+// --- The end of a game --------------------------------------------------------------------------
+
+TEST_F(FlowsTest, TheEndOfAGameShowsTheScreensOfItsModeInOrderAndReturnsToTheMenu) {
+  const std::string message = "HUDMessage.Show(HUD/GameOver)";
+  struct Case {
+    e_GameMode mode;
+    std::vector<M> screens;
+    std::vector<std::string> calls;
+    S finalState;
+  };
+  const Case cases[] = {
+      {e_GameMode::Arcade,
+       {M::WaveResults, M::GameResults},
+       {message, "MenuWaveResults.Show", "MenuGameResults.Show", "Leaderboard.SaveScoreToNetwork", "CovertArt.Show",
+        "Stats.RateGame", "MenuMain.Show"},
+       S::MainMenu},
+      {e_GameMode::Campaign,
+       {M::WaveResults, M::GameResults},
+       {message, "MenuWaveResults.Show", "MenuGameResults.Show", "CovertArt.Show", "Stats.RateGame", "MenuMain.Show"},
+       S::MainMenu},
+      {e_GameMode::Blitz,
+       {M::CompetitiveResults},
+       {"MenuCompetitiveResults.Show", "Leaderboard.SaveScoreToNetwork", "CovertArt.Show", "Stats.RateGame",
+        "MenuMain.Show"},
+       S::MainMenu},
+      {e_GameMode::Competitive,
+       {M::CompetitiveResults},
+       {"MenuCompetitiveResults.Show", "CovertArt.Show", "Stats.RateGame"},
+       S::GameOver},  // its closed results screen returns to the menu itself
+      {e_GameMode::Practice,
+       {M::WaveResults, M::GameResults},
+       {message, "MenuWaveResults.Show", "MenuGameResults.Show", "CovertArt.Show", "Stats.RateGame", "MenuMain.Show"},
+       S::MainMenu},
+      {e_GameMode::Tutorial,
+       {M::WaveResults, M::GameResults},
+       {message, "MenuWaveResults.Show", "MenuGameResults.Show", "CovertArt.Show", "Stats.RateGame", "MenuMain.Show"},
+       S::MainMenu},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.mode));
+    GameSettings::GameMode = c.mode;
+    SetState(S::InCombat);
+    EnemyPlaneMgr::CurrentWave(std::make_shared<Wave>(3));
+    StandIns::Clear();
+    PlayScreens(c.screens, GameOver, 300);
+    EXPECT_EQ(EndCalls(), c.calls);
+    EXPECT_EQ(GameState::State(), c.finalState);
+  }
+}
+
+TEST_F(FlowsTest, TheGameOverMessageHoldsTheResultsForThreeSeconds) {
+  SetState(S::InCombat);
+  EnemyPlaneMgr::CurrentWave(std::make_shared<Wave>(3));
+  StandIns::Clear();
+  SetState(S::GameOver);
+  Menus::CurrentMenu = M::WaveResults;
+  Step(148);
+  EXPECT_EQ(StandIns::Count("MenuWaveResults.Show"), 0);
+  Step(4);
+  EXPECT_EQ(StandIns::Count("MenuWaveResults.Show"), 1);
+}
+
+TEST_F(FlowsTest, ACampaignRetryFromTheWaveResultsEndsTheEndOfTheGame) {
+  GameSettings::GameMode = e_GameMode::Campaign;
+  SetState(S::InCombat);
+  EnemyPlaneMgr::CurrentWave(std::make_shared<Wave>(3));
+  SetState(S::GameOver);
+  Menus::CurrentMenu = M::WaveResults;
+  Step(200);
+  ASSERT_EQ(StandIns::Count("MenuWaveResults.Show"), 1);
+  StandIns::Clear();
+  SetState(S::BetweenWaves);  // the retry button
+  Menus::CurrentMenu = M::none;
+  Step(100);
+  EXPECT_EQ(EndCalls(), std::vector<std::string>{}) << "no game results, no cover, no main menu";
+  EXPECT_NE(GameState::State(), S::MainMenu);
+}
+
+TEST_F(FlowsTest, AGameThatEndsBeforeItsFirstWaveShowsNoWaveResults) {
+  struct Case {
+    e_GameMode mode;
+    std::vector<M> screens;
+    std::vector<std::string> calls;
+  };
+  const Case cases[] = {
+      {e_GameMode::Arcade,
+       {M::GameResults},
+       {"HUDMessage.Show(HUD/GameOver)", "MenuGameResults.Show", "Leaderboard.SaveScoreToNetwork", "CovertArt.Show",
+        "Stats.RateGame", "MenuMain.Show"}},
+      {e_GameMode::Blitz, {}, {"Leaderboard.SaveScoreToNetwork", "CovertArt.Show", "Stats.RateGame", "MenuMain.Show"}},
+      {e_GameMode::Competitive, {}, {"CovertArt.Show", "Stats.RateGame"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.mode));
+    GameSettings::GameMode = c.mode;
+    SetState(S::InCombat);
+    EnemyPlaneMgr::CurrentWave(nullptr);
+    StandIns::Clear();
+    PlayScreens(c.screens, GameOver, 300);
+    EXPECT_EQ(EndCalls(), c.calls);
+  }
+}
+
+TEST_F(FlowsTest, TheTournamentEditionPlaysCompetitiveGamesWithoutTheRatePrompt) {
+  BuildInfo::SetSKU(BuildInfo::e_SKU::Vazuva);
+  SetState(S::InCombat);
+  EnemyPlaneMgr::CurrentWave(std::make_shared<Wave>(1));
+  StandIns::Clear();
+  PlayScreens({M::CompetitiveResults}, GameOver, 300);
+  EXPECT_EQ(EndCalls(), (std::vector<std::string>{"MenuCompetitiveResults.Show", "CovertArt.Show"}));
+  EXPECT_EQ(GameState::State(), S::GameOver);
+}
+
+// --- Between waves --------------------------------------------------------------------------------
+
+TEST_F(FlowsTest, AfterASurvivedWaveTheResultsAndAnyScreenAfterThemAreWaitedForBeforeTheNextWave) {
+  Player::Health(5);
+  SetState(S::InCombat);
+  SetState(S::WaveComplete);
+  Step(198);  // 3.96 s
+  EXPECT_EQ(GameState::State(), S::WaveComplete);
+  Step(3);
+  ASSERT_EQ(GameState::State(), S::BetweenWaves);
+  EXPECT_EQ(StandIns::Count("HUD.HideWave"), 1);
+  EXPECT_EQ(StandIns::Count("MenuWaveResults.Show"), 1);
+
+  // The results close and, 2 frames later, the pre-wave shop opens: the flow goes on waiting.
+  Menus::CurrentMenu = M::WaveResults;
+  Step(20);
+  Menus::CurrentMenu = M::none;
+  Step(2);
+  Menus::CurrentMenu = M::PreWave;
+  Step(100);
+  EXPECT_EQ(GameState::State(), S::BetweenWaves);
+  Menus::CurrentMenu = M::none;
+  Step(29);  // 0.1 + 0.25 + 0.25 s and a frame of slack are not over yet
+  EXPECT_EQ(GameState::State(), S::BetweenWaves);
+  Step(4);
+  EXPECT_EQ(GameState::State(), S::InCombat);
+  EXPECT_EQ(StandIns::Count("Adverts.ShowRewardAd"), 0) << "full shields: no between-wave shield";
+}
+
+TEST_F(FlowsTest, TheBetweenWaveShieldIsOfferedOnlyToAHurtPlayer) {
+  for (int health : {5, 4, 1}) {
+    Player::Health(health);
+    Player::FailedAttempts(2);
+    SetState(S::InCombat);
+    StandIns::Clear();
+    SetState(S::WaveComplete);
+    Step(240);
+    EXPECT_EQ(GameState::State(), S::InCombat) << health;
+    EXPECT_EQ(StandIns::Count("Adverts.ShowRewardAd"), health < 5 ? 1 : 0) << health;
+    EXPECT_EQ(Player::FailedAttempts(), 0);
+  }
+}
+
+TEST_F(FlowsTest, ShotDownDuringTheFourSecondsAfterAWaveTheGameEndsWithoutBetweenWaves) {
+  SetState(S::InCombat);
+  EnemyPlaneMgr::CurrentWave(std::make_shared<Wave>(2));
+  SetState(S::WaveComplete);
+  Step(100);
+  PlayScreens({M::WaveResults, M::GameResults}, GameOver, 400);  // the last shield goes
+  EXPECT_FALSE(WasEver(S::BetweenWaves));
+  EXPECT_EQ(StandIns::Count("MenuWaveResults.Show"), 1) << "only the end of the game shows the results";
+  EXPECT_EQ(GameState::State(), S::MainMenu);
+}
+
+TEST_F(FlowsTest, ACompetitiveWaveSurvivedEndsTheGame) {
+  for (e_GameMode mode : {e_GameMode::Competitive, e_GameMode::Blitz}) {
+    GameSettings::GameMode = mode;
+    SetState(S::InCombat);
+    StandIns::Clear();
+    SetState(S::WaveComplete);
+    states.clear();
+    Step(201);
+    EXPECT_TRUE(WasEver(S::GameOver)) << static_cast<int>(mode);
+    EXPECT_FALSE(WasEver(S::BetweenWaves));
+    EXPECT_EQ(StandIns::Count("HUD.HideWave"), 0);
+    SetState(S::MainMenu);
+  }
+}
+
+// --- Starting a game ------------------------------------------------------------------------------
+
+TEST_F(FlowsTest, NewAndContinuedGamesTakeTheirShieldsAndStartWaveByMode) {
+  struct Case {
+    e_GameMode mode;
+    bool newGame;
+    int savedHealth;
+    int savedWave;
+    int health;
+    int startWave;
+  };
+  const Case cases[] = {
+      {e_GameMode::Arcade, false, 2, 4, 2, 4},    // keeps the shields of the save file
+      {e_GameMode::Campaign, false, 2, 4, 5, 4},  // always starts with full shields
+      {e_GameMode::Arcade, true, 2, 4, 5, 1},    {e_GameMode::Campaign, true, 1, 9, 5, 1},
+      {e_GameMode::Practice, true, 1, 9, 5, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(static_cast<int>(c.mode)) + (c.newGame ? " new" : " continued"));
+    SetState(S::MainMenu);
+    GameSettings::GameMode = c.mode;
+    GameSettings::Difficulty(1);
+    Player::Health(c.savedHealth);
+    EnemyPlaneMgr::WaveNumber(c.savedWave);
+    Scorecard::TotalScore(777);
+    Player::PowerupLevels({1, 1, 1, 1, 1, 1, 1, 1});
+    SetState(c.newGame ? S::GameStarting : S::GameContinuing);
+    EXPECT_EQ(Player::Health(), c.health);
+    EXPECT_EQ(EnemyPlaneMgr::WaveNumber(), c.startWave);
+    EXPECT_EQ(Scorecard::TotalScore(), c.newGame ? 0 : 777) << "a new game starts a new score card";
+    EXPECT_EQ(Player::PowerupLevels(), c.newGame ? std::vector<int>(8, 0) : std::vector<int>(8, 1));
+    Step(400);
+    EXPECT_EQ(GameState::State(), S::InCombat);
+    EXPECT_EQ(World::State, World::e_State::Ready);
+  }
+}
+
+TEST_F(FlowsTest, LeavingDuringTheGetReadyMessageLaunchesNothing) {
+  struct Case {
+    const char* what;
+    void (*leave)();
+  };
+  const Case cases[] = {
+      {"quit", [] { GameState::QuitGame(); }},
+      // Were the routine left running, it would see the state and stop by itself.
+      {"main menu without stopping the routines", [] { GameState::State(S::MainMenu); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetState(S::MainMenu);
+    states.clear();
+    SetState(S::GameStarting);
+    // The world loads (a few frames, then a second for the view), then the get-ready time.
+    Step(80);
+    ASSERT_EQ(World::State, World::e_State::Ready);
+    ASSERT_GE(StandIns::Count("HUDMessage.Show(HUD/GetReady)"), 1);
+    ASSERT_EQ(GameState::State(), S::GameStarting);
+    c.leave();
+    Step(300);
+    EXPECT_EQ(GameState::State(), S::MainMenu);
+    EXPECT_FALSE(WasEver(S::InCombat));
+    StandIns::Clear();
+  }
+}
+
+// --- Launch ---------------------------------------------------------------------------------------
+
+TEST_F(FlowsTest, TheFirstRunSetsUpTheDeviceOnceAndTheLaunchOpensTheMainMenu) {
+  struct Case {
+    const char* model;
+    HUD::e_FireButtons fireButtons;
+  };
+  for (const Case& c :
+       {Case{"samsung SM-G930F", HUD::e_FireButtons::Left}, Case{"Linux PC", HUD::e_FireButtons::Both}}) {
+    SCOPED_TRACE(c.model);
+    Hardware::SetDeviceOverride(Hardware::DeviceFacts{c.model, "Android", 4000});
+    PlainStore::Instance().Delete("HasRun");
+    GameSettings::Instance()->m_powerupButtonPos = HUD::e_PowerupButtonPosition::Side;
+    StandIns::Clear();
+    GameObject::Create("GameState")->AddComponent<GameState>();
+    Step(3);
+    EXPECT_EQ(StandIns::Count("WarBonds.GrantStartingBonds"), 1);
+    EXPECT_EQ(PlainStore::Instance().GetBool("HasRun"), true);
+    EXPECT_EQ(GameSettings::Instance()->m_fireButtons, c.fireButtons);
+    EXPECT_EQ(GameSettings::Instance()->m_powerupButtonPos, HUD::e_PowerupButtonPosition::Bottom);
+    EXPECT_EQ(StandIns::Count("MenuMain.Show"), 1);
+    EXPECT_EQ(GameState::State(), S::Loading) << "a screen sets the next state";
+
+    StandIns::Clear();
+    GameObject::Create("GameState")->AddComponent<GameState>();
+    Step(3);
+    EXPECT_EQ(StandIns::Count("WarBonds.GrantStartingBonds"), 0) << "the second launch is no first run";
+  }
+  Hardware::SetDeviceOverride(std::nullopt);
+}
+
+TEST_F(FlowsTest, TheLaunchRunsThePanelsOfItsEditionAndTheBlasterPermissionsBeforeTheMenu) {
+  struct Case {
+    BuildInfo::e_SKU sku;
+    e_inputMode mode;
+    std::vector<std::string> calls;
+  };
+  const Case cases[] = {
+      {BuildInfo::e_SKU::standard, e_inputMode::Touch, {"KelpfallAd.Show", "Italy01Ad.Show", "MenuMain.Show"}},
+      {BuildInfo::e_SKU::Vazuva, e_inputMode::Touch, {"MenuMain.Show"}},
+      {BuildInfo::e_SKU::Vazuva,
+       e_inputMode::Blaster,
+       {"ZuveZazInput.iGetAndroidPermissions", "ZuveZazInput.Init", "MenuMain.Show"}},
+  };
+  for (const Case& c : cases) {
+    BuildInfo::SetSKU(c.sku);
+    GameSettings::Instance()->m_inputMode = c.mode;
+    BuildInfo::SetLastVersionRun("0.0.1");
+    StandIns::Clear();
+    GameObject::Create("GameState")->AddComponent<GameState>();
+    Step(3);
+    std::vector<std::string> calls;
+    for (const std::string& call : StandIns::Calls()) {
+      if (call.find("Ad.Show") != std::string::npos || call.starts_with("ZuveZazInput.") || call == "MenuMain.Show") {
+        calls.push_back(call);
+      }
+    }
+    EXPECT_EQ(calls, c.calls) << static_cast<int>(c.sku) << " " << static_cast<int>(c.mode);
+    EXPECT_EQ(BuildInfo::LastVersionRun(), BuildInfo::Version());
+  }
+}
+
+}  // namespace

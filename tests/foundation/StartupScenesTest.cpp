@@ -1,0 +1,187 @@
+// The start-up scenes: LoadScreen bringing in the level after its delay (with the competitive
+// scene only in the tournament edition) or, under a QuickStart object, only hiding its
+// indicator; QuickStart removing itself next to the loading scene or waking its children and
+// starting the tutorial or the competitive scene by the level's name; BuildModeConditional by
+// edition; the logo splash.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "SceneText.h"
+#include "ScratchDataFolder.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Image.h"
+#include "foundation/BuildInfo.h"
+#include "foundation/BuildModeConditional.h"
+#include "foundation/FoundationTypes.h"
+#include "foundation/LoadScreen.h"
+#include "foundation/QuickStart.h"
+#include "foundation/SplashManager.h"
+#include "foundation/StandIns.h"
+#include "support/HeadlessEngine.h"
+
+namespace {
+
+using namespace engine;
+using SKU = BuildInfo::e_SKU;
+
+class StartupScenesTest : public test::HeadlessEngineTest {
+ protected:
+  void SetUp() override {
+    RegisterFoundationTypes();
+    StandIns::Clear();
+    BuildInfo::SetSKU(SKU::standard);
+  }
+  void TearDown() override { StandIns::Clear(); }
+
+  // The loading scene's script with its indicator, under `parent` when one is given.
+  static GameObject* AddLoadScreen(Transform* parent = nullptr) {
+    GameObject* screen = GameObject::Create("LoadScreen", parent);
+    GameObject* indicator = GameObject::Create("LoadingInfo", &screen->GetTransform());
+    auto* loadScreen = screen->AddComponent<LoadScreen>();
+    loadScreen->m_delayTime = 0.5f;
+    loadScreen->m_loadingInfo.Reset(indicator);
+    return indicator;
+  }
+
+  static bool LevelLoaded() { return SceneManager::Current().IsSceneLoaded("Level01"); }
+
+  test::ScratchDataFolder data;
+};
+
+// --- LoadScreen -----------------------------------------------------------------------------------
+
+TEST_F(StartupScenesTest, TheLevelArrivesAfterTheDelayAndTheIndicatorGoesByEdition) {
+  struct Case {
+    SKU sku;
+    int competitiveLoads;
+  };
+  for (const Case c : {Case{SKU::standard, 0}, Case{SKU::Vazuva, 1}}) {
+    BuildInfo::SetSKU(c.sku);
+    StandIns::Clear();
+    GameObject* indicator = AddLoadScreen();
+    Step(20);  // 0.4 s: still waiting
+    EXPECT_FALSE(LevelLoaded());
+    EXPECT_TRUE(indicator->ActiveSelf());
+    Step(10);
+    ASSERT_TRUE(LevelLoaded()) << static_cast<int>(c.sku);
+    EXPECT_NE(GameObject::Find("LevelMarker"), nullptr);
+    EXPECT_FALSE(indicator->ActiveSelf());
+    EXPECT_EQ(StandIns::Count("Competitive.Load"), c.competitiveLoads);
+    EXPECT_EQ(StandIns::Count("CovertArt.NudgeCanvasOrder"), 1);
+    EXPECT_EQ(LoadScreen::Instance(), indicator->GetTransform().Parent()->GetGameObject().GetComponent<LoadScreen>());
+
+    // The indicator is world loading's from now on.
+    LoadScreen::ShowLoading(true);
+    EXPECT_TRUE(indicator->ActiveSelf());
+    Scene* level = SceneManager::Current().GetSceneByName("Level01");
+    SceneManager::Current().UnloadSceneNow(*level);
+    Object::DestroyImmediate(&indicator->GetTransform().Parent()->GetGameObject());
+  }
+}
+
+TEST_F(StartupScenesTest, UnderAQuickStartObjectTheLevelIsNotLoadedAgain) {
+  GameObject* quickStart = GameObject::Create("QuickStart");
+  GameObject* indicator = AddLoadScreen(&quickStart->GetTransform());
+  Step();
+  EXPECT_FALSE(indicator->ActiveSelf()) << "hidden at the first frame";
+  Step(100);
+  EXPECT_FALSE(LevelLoaded());
+}
+
+// --- QuickStart -----------------------------------------------------------------------------------
+
+TEST_F(StartupScenesTest, QuickStartRemovesItselfBesideTheLoadingSceneAndElseWakesItsChildren) {
+  const char* level = R"({ "objects": [ { "name": "QuickStart", "components": [ { "type": "QuickStart" } ],
+      "children": [ { "name": "DevGameState", "active": false }, { "name": "DevCamera", "active": false } ] } ] })";
+
+  test::BuildSceneText("LevelDirect", level);
+  GameObject* quickStart = GameObject::Find("QuickStart");
+  ASSERT_NE(quickStart, nullptr);
+  EXPECT_NE(GameObject::Find("DevGameState"), nullptr) << "the children are made active";
+  EXPECT_NE(GameObject::Find("DevCamera"), nullptr);
+  Object::DestroyImmediate(quickStart);
+
+  SceneManager::Current().CreateScene("Loading");
+  test::BuildSceneText("LevelFromLoading", level);
+  Step();
+  EXPECT_EQ(GameObject::FindIncludingInactive("QuickStart"), nullptr) << "it destroys itself";
+  EXPECT_EQ(GameObject::Find("DevGameState"), nullptr);
+}
+
+TEST_F(StartupScenesTest, QuickStartStartsWhatTheActiveSceneNameAsks) {
+  struct Case {
+    const char* scene;
+    SKU sku;
+    int tutorialPlays;
+    int competitiveLoads;
+  };
+  const Case cases[] = {
+      {"TutorialLevel", SKU::Vazuva, 1, 0},  // both words: the tutorial only
+      {"Tutorial", SKU::standard, 1, 0},    {"Level02", SKU::Vazuva, 0, 1},
+      {"Level02", SKU::standard, 0, 0},     {"Hangar", SKU::Vazuva, 0, 0},
+  };
+  for (const Case& c : cases) {
+    BuildInfo::SetSKU(c.sku);
+    StandIns::Clear();
+    Scene* scene = test::BuildSceneText(c.scene, R"({ "objects": [ { "name": "QuickStart",
+                                                      "components": [ { "type": "QuickStart" } ] } ] })");
+    SceneManager::Current().SetActiveScene(scene);
+    Step();
+    EXPECT_EQ(StandIns::Count("Tutorial.Play"), c.tutorialPlays) << c.scene;
+    EXPECT_EQ(StandIns::Count("Competitive.Load"), c.competitiveLoads) << c.scene << " " << static_cast<int>(c.sku);
+    SceneManager::Current().UnloadSceneNow(*scene);
+  }
+}
+
+// --- BuildModeConditional -------------------------------------------------------------------------
+
+TEST_F(StartupScenesTest, AnObjectStaysOnlyInItsEdition) {
+  struct Case {
+    const char* limit;
+    SKU sku;
+    bool active;
+  };
+  const Case cases[] = {
+      {"standard", SKU::standard, true}, {"standard", SKU::Vazuva, false}, {"Vazuva", SKU::Vazuva, true},
+      {"Vazuva", SKU::standard, false},  {"any", SKU::standard, false},    {"any", SKU::Vazuva, false},
+  };
+  for (const Case& c : cases) {
+    BuildInfo::SetSKU(c.sku);
+    const std::string json = std::string(R"({ "objects": [ { "name": "Promo", "components": [
+        { "type": "BuildModeConditional", "m_limitSKU": ")") +
+                             c.limit + R"(" } ] } ] })";
+    Scene* scene = test::BuildSceneText("Editions", json);
+    GameObject* promo = GameObject::FindIncludingInactive("Promo");
+    ASSERT_NE(promo, nullptr);
+    EXPECT_EQ(promo->ActiveSelf(), c.active) << c.limit << " in " << static_cast<int>(c.sku);
+    SceneManager::Current().UnloadSceneNow(*scene);
+  }
+}
+
+// --- SplashManager --------------------------------------------------------------------------------
+
+TEST_F(StartupScenesTest, TheSplashFadesTheLogoInAndOutAndThenAsksForItsScene) {
+  GameObject* splash = GameObject::Create("Splash");
+  Image* logo = GameObject::Create("Logo", &splash->GetTransform())->AddComponent<Image>();
+  splash->AddComponent<SplashManager>()->LogoImg.Reset(logo);
+  test::LogCapture log(LogType::Error);
+
+  Step();
+  EXPECT_LT(logo->GetColor().a, 0.05f) << "starts transparent";
+  Step(37);  // 0.75 s: half-way in
+  EXPECT_NEAR(logo->GetColor().a, 0.5f, 0.05f);
+  Step(50);  // 1.75 s: in
+  EXPECT_EQ(logo->GetColor().a, 1.0f);
+  Step(40);  // 2.55 s: fading out
+  EXPECT_LT(logo->GetColor().a, 0.8f);
+  EXPECT_GT(logo->GetColor().a, 0.5f);
+  EXPECT_FALSE(log.Contains("VRSelectionScene"));
+  Step(30);  // past 3 s: the next scene is asked for (this build has none)
+  EXPECT_TRUE(log.Contains("VRSelectionScene"));
+}
+
+}  // namespace

@@ -1,0 +1,159 @@
+// The seven worlds' scenery templates over the game's own assets: each loads without a single
+// logged error and has its own sun, its surface on "Background" with the world's tag and its top
+// at the floor, a scrolling ground tile, islands that keep clear of the gunner, trees that share
+// one material, and cloud emitters with a full sky from the first frame.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
+#include "engine/core/Random.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Template.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Texture.h"
+#include "scenery/CloudGenerator.h"
+#include "scenery/Island.h"
+#include "scenery/IslandData.h"
+#include "scenery/IslandGroup.h"
+#include "scenery/SceneryTypes.h"
+#include "scenery/ScrollingTerrain.h"
+#include "scenery/TreeCard.h"
+#include "support/HeadlessEngine.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+using namespace engine;
+
+class SceneryWorldsTest : public ::testing::Test {
+ protected:
+  SceneryWorldsTest() {
+    EngineOptions options;
+    options.headless = true;
+    options.assetsDir = BRACKWING_GAME_ASSETS;
+    options.dataDir = m_data.Path();
+    m_engine = std::make_unique<Engine>(options, std::make_unique<ManualClock>());
+    RenderSystem::Install(*m_engine, RenderOptions{});
+    InstallPhysics(*m_engine);
+    RegisterSceneryTypes();
+    Random::InitState(7);
+  }
+  ~SceneryWorldsTest() override { m_engine.reset(); }
+
+  test::TempFolder m_data;
+  std::unique_ptr<Engine> m_engine;
+};
+
+TEST_F(SceneryWorldsTest, EveryWorldsSceneryLoadsWhole) {
+  struct Case {
+    const char* name;
+    const char* tag;
+    float floor;
+  };
+  const Case cases[] = {
+      {"World01", "Water", -300}, {"World02", "Water", -300}, {"World03", "Water", -300}, {"World04", "Water", -300},
+      {"World05", "Water", -300}, {"World06", "Dirt", -250},  {"World07", "Water", -300},
+  };
+  // A brighter light elsewhere (the level's own) must not outshine the world's sun or moon.
+  GameObject* levelLight = GameObject::Create("LevelLight");
+  auto* other = levelLight->AddComponent<Light>();
+  other->SetIntensity(2.0f);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::LogCapture errors(LogType::Error);
+    test::LogCapture warnings(LogType::Warning);
+    auto tmpl = Resources::Load<Template>(std::string("Templates/Scenery/") + c.name);
+    ASSERT_NE(tmpl, nullptr);
+    GameObject* scenery = tmpl->Instantiate();
+    ASSERT_NE(scenery, nullptr);
+    m_engine->StepFrames(2, 0.02);
+    for (const std::string& message : errors.Messages()) ADD_FAILURE() << message;
+    for (const std::string& message : warnings.Messages()) ADD_FAILURE() << message;
+
+    Transform* sun = scenery->GetTransform().Find("Sun");
+    ASSERT_NE(sun, nullptr);
+    EXPECT_EQ(Light::MainLight(), sun->GetGameObject().GetComponent<Light>());
+
+    // The surface ray of the world, straight ahead and down from the gunner, meets the surface.
+    Transform* surface = scenery->GetTransform().Find("Surface");
+    ASSERT_NE(surface, nullptr);
+    EXPECT_EQ(surface->GetGameObject().Layer(), Layers::NameToLayer("Background"));
+    EXPECT_EQ(surface->GetGameObject().Tag(), c.tag);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(Vector3::Zero(), Vector3(0, -1, 4), hit, 20000.0f, Layers::GetMask({"Background"})));
+    EXPECT_EQ(hit.Tag(), c.tag);
+    EXPECT_NEAR(hit.point.y, c.floor, 0.1f);
+
+    Transform* ground = scenery->GetTransform().Find("Ground");
+    ASSERT_NE(ground, nullptr);
+    auto* tile = ground->GetGameObject().GetComponent<ScrollingTerrain>();
+    ASSERT_NE(tile, nullptr);
+    EXPECT_EQ(tile->m_tileSize, 1000);
+    EXPECT_NEAR(ground->Position().y, c.floor, 1e-3f);
+    EXPECT_GT(tile->offsetSpeed.z, 0.0f) << "the ground passes at the world's speed";
+
+    // Trees: every template usable, all drawn with the first one's material as the merge does.
+    IslandData* data = IslandData::Data();
+    ASSERT_NE(data, nullptr);
+    ASSERT_EQ(data->TreeCards().size(), data->m_treePrefabs.size());
+    for (const TreeCard* card : data->TreeCards()) {
+      EXPECT_EQ(card->SourceMaterial(), data->TreeCards().front()->SourceMaterial()) << card->GetGameObject().Name();
+    }
+
+    // Islands: built, with forests, and none under the guns.
+    std::vector<IslandGroup*> groups;
+    scenery->GetComponentsInChildren(groups);
+    ASSERT_FALSE(groups.empty());
+    int islands = 0, forests = 0;
+    for (IslandGroup* group : groups) {
+      EXPECT_EQ(group->m_islands.size(), static_cast<std::size_t>(group->m_islandCount))
+          << group->GetGameObject().Name();
+      for (const Ref<Island>& island : group->m_islands) {
+        ASSERT_TRUE(island);
+        ++islands;
+        forests += island->m_trees.empty() ? 0 : 1;
+        const Bounds box = island->m_box->GetBounds();
+        EXPECT_FALSE(box.Min().x < 0 && box.Max().x > 0 && box.Min().z < 0 && box.Max().z > 0)
+            << island->GetGameObject().Name() << " stands over the gunner";
+        EXPECT_LT(island->m_terrainMesh->GetBounds().Max().y + island->Position().y, 0.0f)
+            << "no hill rises to the gunner's height";
+      }
+    }
+    EXPECT_GT(islands, 0);
+    EXPECT_GT(forests, islands / 2);
+
+    // Clouds: a full sky at once, from an atlas of 4 × 2 tiles.
+    std::vector<CloudGenerator*> emitters;
+    scenery->GetComponentsInChildren(emitters);
+    ASSERT_FALSE(emitters.empty());
+    for (CloudGenerator* emitter : emitters) {
+      const auto prewarmed = static_cast<std::size_t>(emitter->m_emissionRate * emitter->m_lifetime);
+      EXPECT_GE(emitter->clouds.size() + 1, prewarmed) << emitter->GetGameObject().Name();
+      EXPECT_GT(emitter->clouds.size(), 2u) << emitter->GetGameObject().Name();
+      EXPECT_FLOAT_EQ(emitter->m_UVtileSize.x, 0.25f);
+      EXPECT_FLOAT_EQ(emitter->m_UVtileSize.y, 0.5f);
+      const Material* material = emitter->GetComponent<MeshRenderer>()->MaterialFor(0);
+      ASSERT_NE(material, nullptr);
+      EXPECT_NE(material->MainTexture(), nullptr) << "the atlas recipe made a picture";
+    }
+
+    Object::Destroy(scenery);
+    m_engine->StepFrames(1, 0.02);
+    EXPECT_EQ(Light::MainLight(), other) << "the sun is handed back with its world";
+  }
+}
+
+}  // namespace
