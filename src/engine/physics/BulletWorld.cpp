@@ -160,8 +160,11 @@ struct OverlapCallback final : btCollisionWorld::ContactResultCallback {
 
   bool needsCollision(btBroadphaseProxy* proxy) const override { return QueryMayAccept(proxy, m_mask, m_triggers); }
 
-  btScalar addSingleResult(btManifoldPoint&, const btCollisionObjectWrapper* wrap0, int, int index0,
+  btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* wrap0, int, int index0,
                            const btCollisionObjectWrapper* wrap1, int, int index1) override {
+    // Bullet also reports closest points of shapes that are merely near each other (within the
+    // contact breaking threshold); an overlap test wants shapes that actually touch.
+    if (point.getDistance() > 0.0f) return 0;
     const bool firstIsQuery = wrap0->getCollisionObject() == m_query;
     const btCollisionObject* other = firstIsQuery ? wrap1->getCollisionObject() : wrap0->getCollisionObject();
     ColliderProxy* proxy = BulletWorld::Resolve(other, firstIsQuery ? index1 : index0);

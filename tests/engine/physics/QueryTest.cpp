@@ -162,6 +162,19 @@ TEST_F(QueryTest, OverlapBoxTakesItsRotationAndTheMask) {
   EXPECT_TRUE(Physics::CheckBox(Vector3::Zero(), longThin, Quaternion::Identity(), Layers::GetMask({"IslandBox"})));
 }
 
+TEST_F(QueryTest, OverlapBoxIgnoresBoxesThatAreOnlyNear) {
+  // Large boxes, as the islands use: near-miss closest points scale with the shapes.
+  GameObject* island = Make("Island", Vector3(0, 0, 0));
+  island->SetLayer(Layers::NameToLayer("IslandBox"));
+  AddBox(island, Vector3(400, 100, 400));
+  const LayerMask islands = Layers::GetMask({"IslandBox"});
+  const Vector3 half(200, 50, 200);
+  // The query's near face against the island's face at x = 200: 2 units apart, touching, 2 units in.
+  EXPECT_FALSE(Physics::CheckBox(Vector3(402, 0, 0), half, Quaternion::Identity(), islands));
+  EXPECT_TRUE(Physics::CheckBox(Vector3(398, 0, 0), half, Quaternion::Identity(), islands));
+  EXPECT_FALSE(Physics::CheckBox(Vector3(0, 0, 420), half, Quaternion::Identity(), islands));
+}
+
 TEST_F(QueryTest, OverlapSphereFindsTouchingCollidersOnceEach) {
   GameObject* body = Make("Body", Vector3(0, 0, 0));
   AddBody(body);
