@@ -127,6 +127,10 @@ struct WaitForFixedUpdate : WaitBase {
 };
 
 // Resumes in the first frame in which `condition` is true (checked once a frame).
+// g++ 12 destroys a lambda that is a temporary inside a co_await operand twice: a capture that
+// owns something (a shared_ptr, a string, a Ref) is then released twice. Name the condition first:
+//   auto loaded = [load] { return load->IsDone(); };
+//   co_await WaitUntil(loaded);
 struct WaitUntil {
   explicit WaitUntil(std::function<bool()> condition) : condition(std::move(condition)) {}
   std::function<bool()> condition;

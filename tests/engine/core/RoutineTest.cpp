@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -190,6 +191,29 @@ TEST_F(RoutineTest, WaitUntilAndEndOfFrameAndFixedUpdate) {
   EXPECT_EQ(host->log, std::vector<std::string>{"until"});
   Step(1);
   EXPECT_EQ(host->log, (std::vector<std::string>{"until", "fixed", "end of frame"}));
+}
+
+TEST_F(RoutineTest, WaitUntilKeepsWhatItsConditionOwns) {
+  // A condition that owns what it reads (a shared handle captured by value) must keep it alive
+  // for as long as the routine waits, and let go of it once the wait is over.
+  auto done = std::make_shared<bool>(false);
+  std::weak_ptr<bool> watch = done;
+  struct Waits {
+    static Routine Until(Host* h, std::shared_ptr<bool> flag) {
+      // Named, not a temporary in the co_await: g++ 12 destroys such a lambda twice.
+      auto done = [flag] { return *flag; };
+      co_await WaitUntil(done);
+      h->log.push_back("until");
+    }
+  };
+  host->StartRoutine(Waits::Until(host, done));
+  done.reset();
+  Step(2);
+  ASSERT_FALSE(watch.expired());
+  *watch.lock() = true;
+  Step(1);
+  EXPECT_EQ(host->log, std::vector<std::string>{"until"});
+  EXPECT_TRUE(watch.expired()) << watch.use_count();
 }
 
 TEST_F(RoutineTest, AnExceptionEndsOnlyThatRoutineAndNamesTheHost) {
