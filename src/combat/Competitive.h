@@ -32,6 +32,9 @@ class Competitive {
   static int PointsPerHit();
   static int PointsPerCritHit();
   static int PointsPerKill();
+  // Seconds the match finished under its par time (0 when not under it), and that in points.
+  static float BonusTime();
+  static int CalculateTimeBonus();
   // Planes in a match, the boss included.
   static int PlaneCount();
   // Launch gap in seconds at the end of a match (x) and at its start (y).
@@ -50,4 +53,6 @@ class Competitive {
   static void Init();
   // The world of the match.
   static std::string GetWorldName();
+  // Starts a competitive or blitz game of the current mode (the match launch routine).
+  static void LaunchGame();
 };

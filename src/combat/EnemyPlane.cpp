@@ -13,10 +13,15 @@
 #include "combat/Wave.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/debug/Gui.h"
+#include "engine/i18n/TextFormat.h"
 #include "engine/math/Mathf.h"
+#include "engine/math/Rect.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
 #include "foundation/AirplaneSpec.h"
 #include "foundation/BuildInfo.h"
 #include "foundation/GUIDebug.h"
@@ -316,6 +321,34 @@ void EnemyPlane::HitPlayer() {
   SoundManager::PlayClip("MultipleBulletHits01");
   GunPod::FireBulletSparks();
   Player::DeductHealth();
+}
+
+// --- Debug overlay --------------------------------------------------------------------------------
+
+void EnemyPlane::OnGUI() {
+  if (!GUIDebug::DisplayDebug() || !GUIDebug::DisplayPlaneInfo()) return;
+  engine::Camera* camera = Player::Camera();
+  if (!camera) return;
+  const engine::Vector3 screen = camera->WorldToScreenPoint(GetTransform().Position());
+  if (screen.z <= 0.0f) return;  // behind the gunner
+  const engine::Vector3 spin = m_rigidbody ? m_rigidbody->AngularVelocity() : engine::Vector3::Zero();
+  static const char* const c_stateNames[] = {"approaching", "attacking", "stunned",   "passed", "dying",
+                                             "exploded",    "wrecked",   "despawned", "special"};
+  const std::string lines[] = {
+      engine::TextFormat::Format("State: {0} Range: {1}", {c_stateNames[static_cast<int>(m_state)], Distance()}),
+      engine::TextFormat::Format("Speed: {0}, HP: {1}", {engine::Mathf::RoundToInt(m_currentSpeed), m_health}),
+      engine::TextFormat::Format("Throttle: {0}", {m_throttle}),
+      engine::TextFormat::Format("Bank Speed: ({0}, {1}, {2})", {spin.x, spin.y, spin.z}),
+      engine::TextFormat::Format("ScreenPos: ({0}, {1}, {2})", {screen.x, screen.y, screen.z}),
+  };
+  // Screen positions count from the bottom, the overlay's rectangles from the top.
+  float y = static_cast<float>(engine::Screen::Height()) - screen.y;
+  engine::Gui::SetContentColor(engine::Color::Black());
+  for (const std::string& line : lines) {
+    engine::Gui::Label(engine::Rect(screen.x, y, 600.0f, 20.0f), line);
+    y += 12.0f;
+  }
+  engine::Gui::SetContentColor(engine::Color::White());
 }
 
 // --- Registration ---------------------------------------------------------------------------------

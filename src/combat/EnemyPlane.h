@@ -137,6 +137,9 @@ class EnemyPlane : public engine::Component {
   void Update() override;
   void FixedUpdate() override;
   void OnTriggerEnter(engine::Collider& other) override;
+  // Debug builds with the plane-info flag: state, range, speed, health, throttle and bank beside
+  // the plane on screen.
+  void OnGUI() override;
   static void RegisterType();
 
   // --- Fields -------------------------------------------------------------------------------

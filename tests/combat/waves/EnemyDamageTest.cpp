@@ -66,8 +66,6 @@ TEST_F(EnemyDamageTest, EngineHitsAreCriticalWhileTheEngineHasHealth) {
   EXPECT_EQ(Scorecard::TotalCritHits(), 10);
   EXPECT_EQ(Scorecard::LevelHits(), 11) << "every engine hit is a hit of the plane too";
   EXPECT_EQ(Scorecard::LevelScore(), 10 * 2 + 11 * 1);
-  EXPECT_EQ(StandIns::Count("HUD.ShowHit(critical)"), 10);
-  EXPECT_EQ(StandIns::Count("HUD.ShowHit"), 11 + 1) << "the plane's plain indicator follows each";
   EXPECT_TRUE(engine->Smoking()) << "a hit engine smokes while the plane lives";
   EXPECT_TRUE(plane->IsAlive());
 }

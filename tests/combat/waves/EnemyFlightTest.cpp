@@ -228,7 +228,11 @@ TEST_F(EnemyFlightTest, StunHoldsThreeSecondsAndNeverRevivesTheDead) {
   plane->State(S::stunned);
   EXPECT_EQ(plane->State(), S::stunned);
   EXPECT_FLOAT_EQ(plane->m_throttle, 0.0f);
-  Step(145);
+  // Stunned, it drifts back away from the player (+z).
+  const engine::Vector3 before = plane->m_rigidbody->Velocity();
+  Step(50);
+  EXPECT_GT(plane->m_rigidbody->Velocity().z, before.z + 50.0f);
+  Step(95);
   EXPECT_EQ(plane->State(), S::stunned);
   Step(10);
   EXPECT_EQ(plane->State(), S::approaching);

@@ -66,13 +66,37 @@ TEST_F(WaveRunTest, WavesOneToTwelveEachLaunchFlyAndComplete) {
   }
   Wave::OnPlaneLaunched.Unsubscribe(token);
   for (const std::string& message : errors.Messages()) {
-    // The giant target's parts and launchers belong to rules not in this build yet.
+    // The giant target's parts and launchers belong to rules not in this build yet, and the
+    // game state's launch sequence asks for a main menu that this headless level has not got.
     if (message.find("unknown component type 'TargetComponent'") != std::string::npos ||
-        message.find("unknown component type 'RocketLauncher'") != std::string::npos) {
+        message.find("unknown component type 'RocketLauncher'") != std::string::npos ||
+        message.find("No obj found for menu Main") != std::string::npos) {
       continue;
     }
     ADD_FAILURE() << message;
   }
+}
+
+TEST_F(WaveRunTest, ASeededWaveReplaysExactly) {
+  auto run = [&] {
+    LoadSpawnBoxes();
+    CreateWave(2);
+    GameState::State(e_GameState::InCombat);
+    EnemyPlaneMgr::LaunchWave();
+    Step(1500);  // 30 s: four planes out, weaving
+    std::vector<float> state;
+    for (EnemyPlane* plane : EnemyPlaneMgr::AllEnemyPlanes()) {
+      const engine::Vector3 p = plane->GetTransform().Position();
+      state.insert(state.end(), {p.x, p.y, p.z, plane->m_weaveTargetPos.x, plane->m_throttle});
+    }
+    return state;
+  };
+  const std::vector<float> first = run();
+  ASSERT_GE(first.size(), 15u);
+  Restart();
+  Player::Health(1000);
+  LoadSounds();
+  EXPECT_EQ(run(), first);
 }
 
 TEST_F(WaveRunTest, QualifyingWaveLaunchesAV2Every45SecondsUntilItEnds) {

@@ -60,7 +60,13 @@ inline std::string FixtureFor(const std::string& model) {
 
 class WavesTest : public ::testing::Test {
  protected:
-  WavesTest() {
+  WavesTest() { Boot(); }
+  // A fresh engine, set up as at the start of a test (the same seed included).
+  void Restart() {
+    m_engine.reset();
+    Boot();
+  }
+  void Boot() {
     engine::EngineOptions options;
     options.headless = true;
     options.assetsDir = GameAssets();
@@ -103,7 +109,7 @@ class WavesTest : public ::testing::Test {
     World::State = World::e_State::Ready;
     Practice::ClearPlanePrefabs();
     StandIns::Clear();
-    m_savedSpecs = AirplaneSpec::Specs();
+    if (m_savedSpecs.empty()) m_savedSpecs = AirplaneSpec::Specs();
     // The game's effect manager, so planes get their glints, smoke and explosions.
     if (auto fx = engine::Resources::Load<engine::Template>("Templates/Combat/FXManager")) fx->Instantiate();
   }
