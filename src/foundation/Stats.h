@@ -11,6 +11,8 @@ class Stats {
   static void GamesLaunches(int value);
   // A game ended: games played + 1.
   static void EndGame();
+  // Games played on this installation.
+  static int GamesPlayed();
   // The rate prompt at the end of a game (a routine to wait on).
   static engine::Routine RateGame();
 };
