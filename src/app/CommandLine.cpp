@@ -31,6 +31,7 @@ std::string CommandLine::Usage() {
          "  --screenshot FILE     save a PNG of the last frame before quitting\n"
          "  --debug               debug overlay, debug logging and test switches\n"
          "  --tournament FILE     play a tournament match with the rules in FILE (JSON)\n"
+         "  --start-game MODE     debug builds: start an arcade or campaign game at the main menu\n"
          "  --help                show this text\n";
 }
 
@@ -100,6 +101,12 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
       cl.debug = true;
     } else if (flag == "--tournament") {
       if (!value(cl.tournamentFile)) return std::nullopt;
+    } else if (flag == "--start-game") {
+      if (!value(cl.startGame)) return std::nullopt;
+      if (cl.startGame != "arcade" && cl.startGame != "campaign") {
+        error = "--start-game needs arcade or campaign, not '" + cl.startGame + "'";
+        return std::nullopt;
+      }
     } else if (flag == "--scene") {
       if (!value(cl.scene)) return std::nullopt;
     } else {

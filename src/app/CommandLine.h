@@ -25,6 +25,8 @@ struct CommandLine {
   bool debug = false;
   // Tournament edition: the match-rule table of the competitive match to play.
   std::string tournamentFile;
+  // Debug builds: start a game of this mode ("arcade" or "campaign") once the main menu is open.
+  std::string startGame;
 
   // On a bad flag or value: std::nullopt and `error` says what was wrong.
   static std::optional<CommandLine> Parse(const std::vector<std::string>& args, std::string& error);

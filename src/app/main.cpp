@@ -1,22 +1,19 @@
 // brackwing: parses the flags, sets up the engine and runs the game loop.
 #include <cstdio>
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "CommandLine.h"
-#include "DemoComponents.h"
-#include "StartupObjects.h"
+#include "GameTypes.h"
+#include "StartupWatch.h"
 #include "Systems.h"
-#include "combat/CombatTypes.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "foundation/BuildInfo.h"
-#include "foundation/FoundationTypes.h"
-#include "scenery/SceneryTypes.h"
-#include "online/OnlineTypes.h"
-#include "ui/UiGameTypes.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -53,20 +50,25 @@ int main(int argc, char** argv) {
   }
   engine::Engine engine(options);
   if (!InstallSystems(engine, cl)) return 1;
-  RegisterDemoTypes();
-  RegisterFoundationTypes();
-  RegisterCombatTypes();
-  RegisterSceneryTypes();
-  RegisterUiGameTypes();
-  RegisterOnlineTypes();
+  // Every game type, the input modes' included (GameTypes.cpp).
+  RegisterGameTypes();
   // The debug build is a build setting: the CMake default, or --debug.
   if (cl.debug) BuildInfo::SetDebugBuildSetting(true);
+  // Starting a game from the command line skips the menus: a test switch of debug builds.
+  std::optional<e_GameMode> startMode;
+  if (!cl.startGame.empty()) {
+    if (!BuildInfo::DebugBuildSetting()) {
+      std::fprintf(stderr, "brackwing: --start-game works in debug builds only (add --debug)\n");
+      return 2;
+    }
+    startMode = StartupWatch::ParseMode(cl.startGame);
+  }
+  engine.AddSystem(std::make_unique<StartupWatch>(startMode));
   engine::Log::Infof("Brackwing {} starting (assets: {}, data: {})", BRACKWING_VERSION, options.assetsDir,
                      options.dataDir);
   if (!engine.Scenes().LoadScene(cl.scene)) {
     engine::Log::Errorf("The first scene '{}' could not be loaded", cl.scene);
     return 1;
   }
-  CreateStartupObjects();
   return engine.Run();
 }

@@ -13,8 +13,7 @@
 #include "combat/SmokeGenerator.h"
 #include "foundation/GUIDebug.h"
 #include "ui/ToastMessage.h"
-#include "ui/MenuGameResults.h"
-#include "ui/MenuCompetitiveResults.h"
+#include "ui/PowerupIntro.h"
 #include "online/Leaderboard.h"
 #include "online/KelpfallAd.h"
 #include "online/Italy01Ad.h"
@@ -37,8 +36,14 @@
 #include "ui/HealthBar.h"
 #include "ui/MenuGame.h"
 #include "ui/MenuMain.h"
-#include "ui/MenuWaveResults.h"
 #include "ui/OffScreenMarker.h"
+#include "ui/MenuAbout.h"
+#include "ui/MenuBuyBonds.h"
+#include "ui/MenuPreWave.h"
+#include "ui/MenuReplayWave.h"
+#include "ui/MenuSettings.h"
+#include "ui/PlaneID.h"
+#include "online/Highscores.h"
 
 namespace {
 
@@ -67,23 +72,12 @@ void StandIns::Clear() {
 
 // --- Screens ------------------------------------------------------------------------------------
 
-void MenuMain::Show() { StandIns::Reached("MenuMain.Show"); }
-void MenuWaveResults::Show() { StandIns::Reached("MenuWaveResults.Show"); }
-void MenuGame::Show() { StandIns::Reached("MenuGame.Show"); }
-void CovertArt::Show() { StandIns::Reached("CovertArt.Show"); }
 
 // --- Input and the tutorial ---------------------------------------------------------------------
 
 void Tutorial::Quit() { StandIns::Reached("Tutorial.Quit"); }
 void Zuvezaz_Debug::Show(bool show) {
   StandIns::Reached(show ? "Zuvezaz_Debug.Show(true)" : "Zuvezaz_Debug.Show(false)");
-}
-
-// Without the input-mode code nothing here knows which devices the player has, so the settings
-// fall back on the last choice of the device rule: touch. A stored mode always wins over this.
-e_inputMode InputMode::DefaultInputMode() {
-  StandIns::Reached("InputMode.DefaultInputMode");
-  return e_inputMode::Touch;
 }
 
 // --- Combat -------------------------------------------------------------------------------------
@@ -102,6 +96,15 @@ int Competitive::PointsPerCritHit() {
 int Competitive::PointsPerKill() {
   StandIns::Reached("Competitive.PointsPerKill");
   return 10000;
+}
+// No match timing yet: no time under par.
+float Competitive::BonusTime() {
+  StandIns::Reached("Competitive.BonusTime");
+  return 0.0f;
+}
+int Competitive::CalculateTimeBonus() {
+  StandIns::Reached("Competitive.CalculateTimeBonus");
+  return 0;
 }
 int Competitive::PlaneCount() {
   StandIns::Reached("Competitive.PlaneCount");
@@ -127,16 +130,6 @@ std::shared_ptr<engine::Template> Competitive::GetPlanePrefab(int /*planeNum*/) 
 
 // --- Combat effects and the overlay around the enemy planes --------------------------------------
 
-void HUD::ShowWave() { StandIns::Reached("HUD.ShowWave"); }
-void HUD::SetWave(int /*waveNum*/, bool /*bonus*/) { StandIns::Reached("HUD.SetWave"); }
-void HUD::ShowHit(bool critical) { StandIns::Reached(critical ? "HUD.ShowHit(critical)" : "HUD.ShowHit"); }
-void HUDMessage::Show(const std::string& /*text*/) { StandIns::Reached("HUDMessage.Show"); }
-// No marker template yet: no marker (the plane then has none to remove).
-OffScreenMarker* OffScreenMarker::Add(engine::Transform& /*target*/) {
-  StandIns::Reached("OffScreenMarker.Add");
-  return nullptr;
-}
-void OffScreenMarker::Remove() { StandIns::Reached("OffScreenMarker.Remove"); }
 void Contrail::SetOpacity(float /*opacity*/) { StandIns::Reached("Contrail.SetOpacity"); }
 void Contrail::Fade(float /*seconds*/) { StandIns::Reached("Contrail.Fade"); }
 void SmokeGenerator::Fade(float /*seconds*/) { StandIns::Reached("SmokeGenerator.Fade"); }
@@ -148,21 +141,8 @@ void PulseJet::Stop() { StandIns::Reached("PulseJet.Stop"); }
 
 // --- The player's plane and guns ----------------------------------------------------------------
 
-// Without the input-mode code the stored choice is the mode in force.
-bool InputMode::GyroMode() {
-  StandIns::Reached("InputMode.GyroMode");
-  return GameSettings::Instance()->m_inputMode == e_inputMode::Gyro;
-}
-bool InputMode::MouseMode() {
-  StandIns::Reached("InputMode.MouseMode");
-  return GameSettings::Instance()->m_inputMode == e_inputMode::Mouse;
-}
-bool InputMode::BlasterMode() {
-  StandIns::Reached("InputMode.BlasterMode");
-  return GameSettings::Instance()->m_inputMode == e_inputMode::Blaster;
-}
-void TouchLook::CenterCamera() { StandIns::Reached("TouchLook.CenterCamera"); }
 void GyroController::CalibrateView() { StandIns::Reached("GyroController.CalibrateView"); }
+void GyroController::Init() { StandIns::Reached("GyroController.Init"); }
 // No blaster layer: no blaster button is ever held.
 ZuveZazInput::ButtonState ZuveZazInput::GetButton(e_Button /*button*/) {
   StandIns::Reached("ZuveZazInput.GetButton");
@@ -175,12 +155,6 @@ bool ZuveZazInput::GetButtonDown(e_Button /*button*/) {
 void ZuveZazInput::TakeDamage(float /*duration*/) { StandIns::Reached("ZuveZazInput.TakeDamage"); }
 void ZuveZazInput::Heal(float /*duration*/) { StandIns::Reached("ZuveZazInput.Heal"); }
 
-void HUD::SetHeatBar(float /*level*/, bool /*overheated*/) { StandIns::Reached("HUD.SetHeatBar"); }
-void HUD::RemoveAllPowerupButtons() { StandIns::Reached("HUD.RemoveAllPowerupButtons"); }
-void HUD::AddPowerupButton(int /*powerupIndex*/, bool /*quiet*/) { StandIns::Reached("HUD.AddPowerupButton"); }
-void HUD::UpdatePowerupButtonCounts() { StandIns::Reached("HUD.UpdatePowerupButtonCounts"); }
-void HealthBar::Add() { StandIns::Reached("HealthBar.Add"); }
-void HealthBar::Remove() { StandIns::Reached("HealthBar.Remove"); }
 void CameraShake::ShakeCamera() { StandIns::Reached("CameraShake.ShakeCamera"); }
 
 // No catalogue yet: no power-ups (the neutral answer of a failed lookup).
@@ -200,16 +174,6 @@ void WarBonds::Save() { StandIns::Reached("WarBonds.Save"); }
 
 // --- World loading and start-up -----------------------------------------------------------------
 
-// No cover art in this build: world loading finds none and has no fade to wait for.
-CovertArt* CovertArt::Instance() {
-  StandIns::Reached("CovertArt.Instance");
-  return nullptr;
-}
-engine::Routine CovertArt::iFadeTo(float /*target*/, float /*time*/) {
-  StandIns::Reached("CovertArt.iFadeTo");
-  co_return;
-}
-void CovertArt::NudgeCanvasOrder() { StandIns::Reached("CovertArt.NudgeCanvasOrder"); }
 void Competitive::Load() { StandIns::Reached("Competitive.Load"); }
 void Competitive::Init() { StandIns::Reached("Competitive.Init"); }
 // No match rules yet: no world name (world loading then flies the first world).
@@ -262,21 +226,39 @@ engine::Routine ZuveZazInput::iGetAndroidPermissions() {
 }
 void ZuveZazInput::Init() { StandIns::Reached("ZuveZazInput.Init"); }
 void ZuveZazInput::StartGame() { StandIns::Reached("ZuveZazInput.StartGame"); }
-void InputMode::Init() { StandIns::Reached("InputMode.Init"); }
 void Adverts::ShowRewardAd() { StandIns::Reached("Adverts.ShowRewardAd"); }
 void Powerups::RemoveAll() { StandIns::Reached("Powerups.RemoveAll"); }
 void Practice::Init() { StandIns::Reached("Practice.Init"); }
-// No rank table yet: the first rank.
-Ranks::Rank Ranks::RankAtWave(int /*waveNum*/) {
-  StandIns::Reached("Ranks.RankAtWave");
-  return {};
+void PowerupIntro::Show(Powerup* /*powerup*/, bool goToPreWave) {
+  StandIns::Reached(goToPreWave ? "PowerupIntro.Show(true)" : "PowerupIntro.Show(false)");
 }
-void HUD::Init() { StandIns::Reached("HUD.Init"); }
-void HUD::Show() { StandIns::Reached("HUD.Show"); }
-void HUD::HideWave() { StandIns::Reached("HUD.HideWave"); }
-void HUD::HideMenuButton() { StandIns::Reached("HUD.HideMenuButton"); }
-void HUDMessage::Show(const std::string& text, float /*duration*/) { StandIns::Reached("HUDMessage.Show(" + text + ")"); }
-void HealthBar::Set() { StandIns::Reached("HealthBar.Set"); }
-void ToastMessage::ShowTip() { StandIns::Reached("ToastMessage.ShowTip"); }
-void MenuGameResults::Show() { StandIns::Reached("MenuGameResults.Show"); }
-void MenuCompetitiveResults::Show() { StandIns::Reached("MenuCompetitiveResults.Show"); }
+
+// --- Screens of later issues, reached from the menus ---------------------------------------------
+
+void MenuSettings::Show() { StandIns::Reached("MenuSettings.Show"); }
+void MenuAbout::Show() { StandIns::Reached("MenuAbout.Show"); }
+void PlaneID::Show() { StandIns::Reached("PlaneID.Show"); }
+void Highscores::Show() { StandIns::Reached("Highscores.Show"); }
+void MenuBuyBonds::Show(Menus::e_Menu /*backMenu*/) { StandIns::Reached("MenuBuyBonds.Show"); }
+void MenuPreWave::Show(bool /*continuing*/) { StandIns::Reached("MenuPreWave.Show"); }
+void MenuReplayWave::Show(bool /*fromResults*/) { StandIns::Reached("MenuReplayWave.Show"); }
+// No award code yet: no award is ever due.
+bool WarBonds::CheckDailyLoginBonds(bool /*testing*/) {
+  StandIns::Reached("WarBonds.CheckDailyLoginBonds");
+  return false;
+}
+engine::Routine WarBonds::ShowDailyLoginBondsAward() {
+  StandIns::Reached("WarBonds.ShowDailyLoginBondsAward");
+  co_return;
+}
+// No tutorial record yet: never completed.
+bool Tutorial::Completed() {
+  StandIns::Reached("Tutorial.Completed");
+  return false;
+}
+void Competitive::LaunchGame() { StandIns::Reached("Competitive.LaunchGame"); }
+// No counters yet: no games played.
+int Stats::GamesPlayed() {
+  StandIns::Reached("Stats.GamesPlayed");
+  return 0;
+}

@@ -8,4 +8,6 @@ class Tutorial {
   static void Quit();
   // Starts the tutorial in the loaded tutorial scene.
   static void Play();
+  // Whether the player has finished the tutorial once.
+  static bool Completed();
 };

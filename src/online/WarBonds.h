@@ -2,6 +2,8 @@
 // So far only what the player's bond counts call is declared here.
 #pragma once
 
+#include "engine/core/Routine.h"
+
 class WarBonds {
  public:
   // Fills Player's two bond counts from the bond file, without raising the change event.
@@ -12,4 +14,8 @@ class WarBonds {
   static void Save();
   // The starting grant of a fresh install.
   static void GrantStartingBonds();
+  // Whether a daily award is due (testing: always); the main menu asks each time it opens.
+  static bool CheckDailyLoginBonds(bool testing);
+  // Shows the daily award, then opens the main menu again (runs on the screen manager).
+  static engine::Routine ShowDailyLoginBondsAward();
 };

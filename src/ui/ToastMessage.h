@@ -1,9 +1,79 @@
-// ToastMessage: one toast box for short texts and tips. So far only what the game flows call is
-// declared; the interface code fills the class in.
+// ToastMessage: one small box that slides open over whatever is on screen with a short text —
+// one-time messages, gameplay tips, the tutorial's lessons. It may pause the game until it is
+// closed, or close itself after a time. There is no queue: a new text replaces the shown one.
+// Its animations and timers run in real time, so a toast works while the game is paused.
 #pragma once
 
-class ToastMessage {
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+
+namespace engine {
+class CanvasGroup;
+class GameObject;
+class RectTransform;
+class Text;
+}  // namespace engine
+
+class ToastMessage : public engine::Component {
  public:
-  // The next gameplay tip as a timed toast.
+  static ToastMessage* Instance();
+
+  // --- Showing --------------------------------------------------------------------------------
+  static void Show(const std::string& text) { Show(text, true); }
+  static void Show(const std::string& text, bool pause) { Show(text, pause, 0.0f); }
+  static void Show(const std::string& text, bool pause, float yPos) { Show(text, pause, yPos, false); }
+  static void Show(const std::string& text, bool pause, float yPos, bool touchAnywhereToClose);
+  // A timed toast that does not pause; it closes after `duration` real seconds unless another
+  // text has replaced it by then.
+  static void Show(const std::string& text, float duration, bool touchAnywhereToClose);
+  // Shows, then waits while the toast shows (the tutorial's lessons).
+  static engine::Routine iShow(std::string text, bool pause, float yOffset);
+  // Closes the toast; resumes the game when this toast paused it.
+  static void Hide();
+  // The close button.
+  void Close();
+  // Hides a showing toast under a pause screen (false) and brings it back (true).
+  static void Enable(bool state);
+
+  // A message shown once per installation ("MessagesShown/" + id).
+  static void ShowOnce(const std::string& messageID, bool pause);
+  static engine::Routine iShowOnce(std::string messageID);
+  // The next gameplay tip as a 7 s toast.
   static void ShowTip();
+
+  static bool Visible();
+
+  // --- State ----------------------------------------------------------------------------------
+  // Whether the toast that shows paused the game (and so Hide resumes it).
+  static inline bool paused = false;
+  static inline bool TouchAnywhereToClose = false;
+  static constexpr float defaultYPos = 80.0f;
+  static constexpr float c_AnimationSeconds = 0.125f;
+  static constexpr float c_TipSeconds = 7.0f;
+
+  void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
+  static void RegisterType();
+
+  engine::Ref<engine::CanvasGroup> m_toastGroup;
+  engine::Ref<engine::RectTransform> m_dialogRect;
+  engine::Ref<engine::Text> m_text;
+  engine::Ref<engine::GameObject> m_fullScreenButton;
+  bool m_visible = false;
+  engine::RoutineHandle m_animator;
+
+ private:
+  void Animate(bool open);
+  engine::Routine iAnimate(bool open);
+  engine::Routine iCloseAfter(float duration, long showNumber);
+  void SetInteractable(bool state);
+  static void ClearStatics();
+
+  static inline engine::Ref<ToastMessage> s_instance;
+  // Counts every Show, so a close timer knows whether its own text is still the one showing.
+  static inline long s_showNumber = 0;
 };

@@ -8,7 +8,8 @@ TEST(CommandLineTest, GoodFlagsAreRead) {
   std::string error;
   auto cl = CommandLine::Parse(
       {"--headless", "--frames", "120", "--quit-after", "2.5", "--fixed-fps", "60", "--assets", "/a", "--data-dir",
-       "/d", "--log-file", "/l", "--resolution", "1920x1080", "--fullscreen", "--screenshot", "/s.png", "--debug"},
+       "/d", "--log-file", "/l", "--resolution", "1920x1080", "--fullscreen", "--screenshot", "/s.png", "--debug",
+       "--start-game", "campaign"},
       error);
   ASSERT_TRUE(cl) << error;
   EXPECT_TRUE(cl->headless);
@@ -23,6 +24,7 @@ TEST(CommandLineTest, GoodFlagsAreRead) {
   EXPECT_TRUE(cl->fullscreen);
   EXPECT_EQ(cl->screenshotFile, "/s.png");
   EXPECT_TRUE(cl->debug);
+  EXPECT_EQ(cl->startGame, "campaign");
 }
 
 TEST(CommandLineTest, BadFlagsAndValuesAreRefusedWithAReason) {
@@ -35,6 +37,7 @@ TEST(CommandLineTest, BadFlagsAndValuesAreRefusedWithAReason) {
       {{"--frames", "ten"}, "whole number"},      {{"--frames", "-3"}, "whole number"},
       {{"--fixed-fps", "0"}, "positive"},         {{"--quit-after", "soon"}, "seconds"},
       {{"--resolution", "1920"}, "WIDTHxHEIGHT"}, {{"--resolution", "10x10"}, "at least"},
+      {{"--start-game", "blitz"}, "arcade or campaign"},
   };
   for (const Case& c : cases) {
     std::string error;

@@ -1,6 +1,6 @@
-// The brackwing program run headless for 60 frames: a debug run (--debug) writes the debug log
+// The brackwing program run headless for two seconds: a debug run (--debug) writes the debug log
 // of the start-up that is there so far (settings, debug overlay, the parts not built yet); a
-// release run writes none of it.
+// release run writes none of it. Both reach the main menu.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -27,7 +27,8 @@ class DebugLogRunTest : public ::testing::Test {
   std::vector<std::string> Run(const std::string& name, const std::string& flags) {
     const std::filesystem::path data = m_folder / (name + "-data");
     const std::filesystem::path log = m_folder / (name + ".log");
-    const std::string command = std::string(BRACKWING_BINARY) + " --headless --frames 60 " + flags + " --data-dir '" +
+    const std::string command = std::string(BRACKWING_BINARY) + " --headless --frames 120 --fixed-fps 60 " + flags +
+                                " --data-dir '" +
                                 data.string() + "' --log-file '" + log.string() + "' > /dev/null 2>&1";
     EXPECT_EQ(std::system(command.c_str()), 0) << command;
     std::vector<std::string> lines;
@@ -49,8 +50,7 @@ class DebugLogRunTest : public ::testing::Test {
 TEST_F(DebugLogRunTest, ADebugRunWritesTheDebugLogAndAReleaseRunNone) {
   const std::vector<std::string> debug = Run("debug", "--debug");
   const std::vector<std::string> release = Run("release", "");
-  const char* debugLines[] = {"Settings loaded: 0 stored, 0 unreadable", "Debug overlay ready",
-                              "MenuMain.Show: not part of this build yet"};  // the launch reached its end
+  const char* debugLines[] = {"Settings loaded: 0 stored, 0 unreadable", "Debug overlay ready"};
   for (const char* line : debugLines) {
     EXPECT_TRUE(Has(debug, line)) << line;
     EXPECT_FALSE(Has(release, line)) << line;
@@ -58,6 +58,9 @@ TEST_F(DebugLogRunTest, ADebugRunWritesTheDebugLogAndAReleaseRunNone) {
   EXPECT_FALSE(Has(release, "not part of this build yet")) << "the notes on missing parts are debug log too";
   EXPECT_FALSE(Has(debug, "format error"));
   EXPECT_TRUE(Has(release, "starting")) << "the release run did write its log";
+  // Both launches reached their end, the main menu.
+  EXPECT_TRUE(Has(debug, "Start-up reached the main menu"));
+  EXPECT_TRUE(Has(release, "Start-up reached the main menu"));
 }
 
 }  // namespace

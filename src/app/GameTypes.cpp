@@ -1,0 +1,19 @@
+#include "GameTypes.h"
+
+#include "DemoComponents.h"
+#include "combat/CombatTypes.h"
+#include "foundation/FoundationTypes.h"
+#include "input/InputGameTypes.h"
+#include "online/OnlineTypes.h"
+#include "scenery/SceneryTypes.h"
+#include "ui/UiGameTypes.h"
+
+void RegisterGameTypes() {
+  RegisterDemoTypes();
+  RegisterFoundationTypes();
+  RegisterCombatTypes();
+  RegisterInputGameTypes();
+  RegisterSceneryTypes();
+  RegisterUiGameTypes();
+  RegisterOnlineTypes();
+}

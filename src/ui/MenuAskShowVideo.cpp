@@ -1,0 +1,5 @@
+#include "ui/MenuAskShowVideo.h"
+
+#include "engine/core/Reflection.h"
+
+void MenuAskShowVideo::RegisterType() { engine::TypeRegistry::Register<MenuAskShowVideo>("MenuAskShowVideo").Base<Menu>(); }

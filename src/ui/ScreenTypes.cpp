@@ -1,0 +1,35 @@
+#include "ui/ScreenTypes.h"
+
+#include "ui/CovertArt.h"
+#include "ui/MenuAskShowVideo.h"
+#include "ui/MenuDifficulty.h"
+#include "ui/MenuGame.h"
+#include "ui/MenuInfoDialog.h"
+#include "ui/MenuMain.h"
+#include "ui/MenuPlay.h"
+#include "ui/MenuShop.h"
+#include "ui/MenuTextEntryDialog.h"
+#include "ui/MenuYesNoDialog.h"
+#include "ui/Menus.h"
+#include "ui/MultiToggle.h"
+#include "ui/Notifications.h"
+#include "ui/SafeArea.h"
+#include "ui/ToastMessage.h"
+
+void RegisterScreenTypes() {
+  Menus::RegisterType();  // with Menu and MenuButton
+  MenuMain::RegisterType();
+  MenuPlay::RegisterType();
+  MenuDifficulty::RegisterType();
+  MenuGame::RegisterType();
+  MenuShop::RegisterType();
+  MenuYesNoDialog::RegisterType();
+  MenuInfoDialog::RegisterType();
+  MenuTextEntryDialog::RegisterType();
+  MenuAskShowVideo::RegisterType();
+  Notifications::RegisterType();
+  ToastMessage::RegisterType();
+  CovertArt::RegisterType();
+  SafeArea::RegisterType();
+  MultiToggle::RegisterType();
+}

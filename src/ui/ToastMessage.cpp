@@ -1,0 +1,232 @@
+#include "ui/ToastMessage.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "combat/Player.h"
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/i18n/LocalizationManager.h"
+#include "engine/storage/TaggedFile.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/LayoutRebuilder.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "foundation/GUIDebug.h"
+#include "foundation/GameSettings.h"
+#include "foundation/GameState.h"
+#include "foundation/SoundManager.h"
+#include "foundation/Stats.h"
+#include "ui/TermCatalog.h"
+
+namespace {
+
+bool s_clearRegistered = false;
+
+engine::Transform* Child(engine::GameObject& root, std::string_view path) { return root.GetTransform().Find(path); }
+
+}  // namespace
+
+ToastMessage* ToastMessage::Instance() {
+  if (ToastMessage* cached = s_instance.Get()) return cached;
+  ToastMessage* found = engine::GameObject::FindObjectOfType<ToastMessage>(true);
+  s_instance.Reset(found);
+  return found;
+}
+
+bool ToastMessage::Visible() {
+  ToastMessage* toast = Instance();
+  return toast && toast->m_visible;
+}
+
+void ToastMessage::Show(const std::string& text, bool pause, float yPos, bool /*touchAnywhereToClose*/) {
+  ToastMessage* toast = Instance();
+  if (!toast) {
+    engine::Log::Warning("ToastMessage.Show: no toast in the scene for \"" + text + "\"");
+    return;
+  }
+  ++s_showNumber;
+  if (!toast->GetGameObject().ActiveSelf()) toast->GetGameObject().SetActive(true);
+  if (engine::GameObject* button = toast->m_fullScreenButton.Get()) button->SetActive(TouchAnywhereToClose);
+  if (engine::RectTransform* box = toast->m_dialogRect.Get()) box->SetAnchoredPosition(engine::Vector2(0.0f, yPos));
+  toast->SetInteractable(true);
+  if (engine::Text* label = toast->m_text.Get()) label->SetText(text);
+  toast->m_visible = true;
+  Enable(true);
+  if (engine::RectTransform* box = toast->m_dialogRect.Get()) engine::LayoutRebuilder::ForceRebuildLayoutImmediate(*box);
+  SoundManager::PlayClip("WhooshMedium", false, 1.0f, 1.0f);
+  toast->Animate(true);
+  // A toast that replaces a pausing one keeps the game paused only if it pauses too; the pause
+  // the earlier one took is handed on, so its Hide still has exactly one resume to give back.
+  if (pause) {
+    if (!paused) GameState::Pause();
+    paused = true;
+  } else if (paused) {
+    GameState::Unpause();
+    paused = false;
+  }
+}
+
+void ToastMessage::Show(const std::string& text, float duration, bool touchAnywhereToClose) {
+  Show(text, false, defaultYPos, touchAnywhereToClose);
+  if (ToastMessage* toast = Instance()) toast->StartRoutine(toast->iCloseAfter(duration, s_showNumber));
+}
+
+engine::Routine ToastMessage::iShow(std::string text, bool pause, float yOffset) {
+  Show(text, pause, yOffset);
+  while (Visible()) co_await engine::NextFrame();
+}
+
+void ToastMessage::Hide() {
+  ToastMessage* toast = Instance();
+  if (!toast) return;
+  toast->SetInteractable(false);
+  if (engine::RectTransform* box = toast->m_dialogRect.Get()) box->SetAnchoredPosition(engine::Vector2(0.0f, defaultYPos));
+  toast->Animate(false);
+  // Only the pause this toast took is given back, and only once.
+  if (paused) {
+    paused = false;
+    GameState::Unpause();
+  }
+  toast->m_visible = false;
+  if (engine::GameObject* button = toast->m_fullScreenButton.Get()) button->SetActive(false);
+}
+
+void ToastMessage::Close() { Hide(); }
+
+void ToastMessage::Enable(bool state) {
+  ToastMessage* toast = Instance();
+  if (!toast) return;
+  const bool show = state && toast->m_visible;
+  if (engine::CanvasGroup* group = toast->m_toastGroup.Get()) {
+    group->SetAlpha(show ? 1.0f : 0.0f);
+    group->SetInteractable(show);
+    group->SetBlocksRaycasts(show);
+  }
+}
+
+void ToastMessage::ShowOnce(const std::string& messageID, bool pause) {
+  const std::string key = "MessagesShown/" + messageID;
+  if (engine::TaggedFile::EntryExists(key, GameSettings::PlainSaveSettings)) return;
+  Show(TermCatalog::Translate("Message/" + messageID), pause);
+  const engine::StorageResult saved = engine::TaggedFile::SaveEntry(key, true, GameSettings::PlainSaveSettings);
+  if (!saved) engine::Log::Error("ToastMessage.ShowOnce: could not store " + key + ": " + saved.message);
+}
+
+engine::Routine ToastMessage::iShowOnce(std::string messageID) {
+  ShowOnce(messageID, false);
+  while (Visible()) co_await engine::NextFrame();
+}
+
+void ToastMessage::ShowTip() {
+  if (!GameSettings::s_showTips) return;
+  // "Tips/Tip" itself and the numbered tips 01, 02, ...
+  const int n = static_cast<int>(engine::LocalizationManager::TermsOfCategory("Tips").size());
+  if (n < 2) return;
+  int tip = Player::TipNum();
+  if (Stats::GamesPlayed() > 3 * (n - 1) && tip >= n - 1) return;
+  if (tip > n - 1 || tip < 1) tip = 1;
+  char number[16];
+  std::snprintf(number, sizeof number, "%02d", tip);
+  const std::string body = TermCatalog::Translate(std::string("Tips/Tip") + number);
+  Player::TipNum(tip + 1);
+  if (body == "NULL" || body.empty()) return;
+  Show(TermCatalog::Translate("Tips/Tip") + " " + body, c_TipSeconds, false);
+}
+
+// --- Animation and timer -------------------------------------------------------------------------
+
+void ToastMessage::Animate(bool open) {
+  if (m_animator) m_animator.Stop();
+  if (!GetGameObject().ActiveInHierarchy()) {
+    // No frames to animate in: go straight to the end.
+    GetTransform().SetLocalScale(engine::Vector3(open ? 1.0f : 0.001f, 1.0f, 1.0f));
+    if (engine::CanvasGroup* group = m_toastGroup.Get(); group && !open) group->SetAlpha(0.0f);
+    return;
+  }
+  m_animator = StartRoutine(iAnimate(open));
+}
+
+engine::Routine ToastMessage::iAnimate(bool open) {
+  const float from = open ? 0.001f : 1.0f;
+  const float to = open ? 1.0f : 0.001f;
+  if (open) {
+    if (engine::CanvasGroup* group = m_toastGroup.Get()) group->SetAlpha(1.0f);
+  }
+  float elapsed = 0.0f;
+  while (elapsed < c_AnimationSeconds) {
+    const float t = std::min(1.0f, elapsed / c_AnimationSeconds);
+    GetTransform().SetLocalScale(engine::Vector3(from + (to - from) * t, 1.0f, 1.0f));
+    co_await engine::NextFrame();
+    elapsed += engine::Time::UnscaledDeltaTime();
+  }
+  GetTransform().SetLocalScale(engine::Vector3(to, 1.0f, 1.0f));
+  if (!open) {
+    if (engine::CanvasGroup* group = m_toastGroup.Get()) group->SetAlpha(0.0f);
+  }
+}
+
+engine::Routine ToastMessage::iCloseAfter(float duration, long showNumber) {
+  co_await engine::WaitForSecondsRealtime(duration);
+  // A text shown since then is not this timer's to close.
+  if (showNumber == s_showNumber && m_visible) Hide();
+}
+
+void ToastMessage::SetInteractable(bool state) {
+  if (engine::CanvasGroup* group = m_toastGroup.Get()) {
+    group->SetInteractable(state);
+    group->SetBlocksRaycasts(state);
+  }
+}
+
+// --- Component -------------------------------------------------------------------------------------
+
+void ToastMessage::Awake() {
+  if (!s_clearRegistered) {
+    s_clearRegistered = true;
+    engine::Application::RegisterStaticClear(&ToastMessage::ClearStatics);
+  }
+  s_instance.Reset(this);
+  if (!m_toastGroup) m_toastGroup.Reset(GetComponent<engine::CanvasGroup>());
+  if (!m_dialogRect) {
+    if (engine::Transform* box = Child(GetGameObject(), "DialogBox")) m_dialogRect.Reset(box->GetGameObject().GetComponent<engine::RectTransform>());
+  }
+  if (!m_text) {
+    if (engine::Transform* label = Child(GetGameObject(), "DialogBox/MessageText")) m_text.Reset(label->GetGameObject().GetComponent<engine::Text>());
+  }
+  if (!m_fullScreenButton) {
+    if (engine::Transform* button = Child(GetGameObject(), "FullScreenButton")) m_fullScreenButton.Reset(&button->GetGameObject());
+  }
+  if (engine::CanvasGroup* group = m_toastGroup.Get()) group->SetAlpha(0.0f);
+}
+
+void ToastMessage::Start() {
+  // Hidden at the first frame, unless something showed a text before it.
+  if (!m_visible) Hide();
+}
+
+void ToastMessage::OnDestroy() {
+  if (s_instance == this) s_instance.Reset();
+}
+
+void ToastMessage::ClearStatics() {
+  s_clearRegistered = false;
+  s_instance.Reset();
+  paused = false;
+  TouchAnywhereToClose = false;
+  s_showNumber = 0;
+}
+
+void ToastMessage::RegisterType() {
+  engine::TypeRegistry::Register<ToastMessage>("ToastMessage")
+      .Base<engine::Component>()
+      .Field("m_toastGroup", &ToastMessage::m_toastGroup)
+      .Field("m_dialogRect", &ToastMessage::m_dialogRect)
+      .Field("m_text", &ToastMessage::m_text)
+      .Field("m_fullScreenButton", &ToastMessage::m_fullScreenButton)
+      .Method("Close", &ToastMessage::Close);
+}

@@ -1,0 +1,387 @@
+// The whole game, headless: the real engine systems and game types the program installs, the
+// real assets, a manual clock at a fixed step. From the first scene "Loading" through the level to
+// the main menu, then an arcade game played through waves 1 to 3 by a scripted gunner, each wave
+// to its results, with no error in the log on the way.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cstdio>
+
+#include <filesystem>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "CommandLine.h"
+#include "GameTypes.h"
+#include "StartupWatch.h"
+#include "Systems.h"
+#include "combat/EnemyPlane.h"
+#include "combat/EnemyPlaneMgr.h"
+#include "combat/FXManager.h"
+#include "combat/Bullet.h"
+#include "combat/Gun.h"
+#include "combat/Player.h"
+#include "combat/Scorecard.h"
+#include "combat/Wave.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/scripted/ScriptedInput.h"
+#include "foundation/BuildInfo.h"
+#include "foundation/GUIDebug.h"
+#include "foundation/GameSettings.h"
+#include "foundation/GameState.h"
+#include "foundation/LoadScreen.h"
+#include "foundation/Music.h"
+#include "foundation/PoolMgr.h"
+#include "foundation/PrefabManager.h"
+#include "foundation/SoundManager.h"
+#include "foundation/StandIns.h"
+#include "foundation/World.h"
+#include "input/InputMode.h"
+#include "input/TouchLook.h"
+#include "online/ExpansionPacks.h"
+#include "support/HeadlessEngine.h"
+#include "ui/MenuWaveResults.h"
+#include "ui/Menus.h"
+
+namespace {
+
+constexpr double c_Step = 0.02;  // seconds per frame: one physics step a frame
+constexpr float c_FiringRange = 2000.0f;  // units: beyond it the rounds spread too wide to hit
+
+class StartupToWavesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (std::filesystem::temp_directory_path() / "brackwing-e2e-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    m_dataDir = pattern;
+
+    // As `brackwing --headless --debug` sets itself up.
+    CommandLine commandLine;
+    commandLine.headless = true;
+    commandLine.debug = true;
+    engine::EngineOptions options;
+    options.headless = true;
+    options.assetsDir = BRACKWING_GAME_ASSETS;
+    options.dataDir = m_dataDir.string();
+    m_engine = std::make_unique<engine::Engine>(options, std::make_unique<engine::ManualClock>());
+    ASSERT_TRUE(InstallSystems(*m_engine, commandLine));
+    RegisterGameTypes();
+    BuildInfo::SetDebugBuildSetting(true);
+    auto watch = std::make_unique<StartupWatch>(m_startMode);
+    m_watch = watch.get();
+    m_engine->AddSystem(std::move(watch));
+    engine::Random::InitState(1944);
+    StandIns::Clear();
+    Menus::CurrentMenu = Menus::e_Menu::none;
+    GameSettings::GameMode = e_GameMode::Arcade;
+  }
+
+  void TearDown() override {
+    m_engine.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(m_dataDir, ec);
+  }
+
+  // Steps until `done` holds or `maxFrames` have run; whether it holds.
+  template <typename Done>
+  bool StepUntil(Done done, int maxFrames) {
+    for (int frame = 0; frame < maxFrames; ++frame) {
+      if (done()) return true;
+      BeforeFrame();
+      m_engine->StepFrame(c_Step);
+      ++m_frames;
+    }
+    return done();
+  }
+
+  void StartIn(const char* scene) { ASSERT_NE(engine::SceneManager::Current().LoadScene(scene), nullptr) << scene; }
+
+  bool ReachMainMenu() {
+    return StepUntil([&] { return m_watch->FramesToMainMenu() >= 0; }, 600);
+  }
+
+  // The scripted gunner, once a frame while a game is on: aims at a live enemy plane in front and
+  // holds the trigger within range, in bursts that keep the guns from overheating.
+  void BeforeFrame() {
+    if (!m_gunner || !GameState::InGame()) return;
+    engine::Vector3 aim;
+    if (!ChooseTarget(aim)) {
+      Trigger(false);
+      return;
+    }
+    // The mouse aims as a player's does: the pointer on the target, the view turns after it. With
+    // no mouse aiming in the level the gimbal is turned straight at the target.
+    const bool mouseAimed = InputMode::Mode() == e_inputMode::Mouse && PointMouseAt(aim);
+    Player* player = Player::Instance();
+    engine::Transform* gimbal = player ? player->GetTransform().Find("Gimbal") : nullptr;
+    if (!mouseAimed && gimbal) {
+      gimbal->SetRotation(engine::Quaternion::LookRotation((aim - gimbal->Position()).Normalized()));
+    }
+    // Short bursts: past half heat the guns fire ever slower, so the gunner lets them cool.
+    const float heat = Gun::Heat();
+    if (heat >= 0.5f) m_resting = true;
+    if (heat <= 0.15f) m_resting = false;
+    Trigger(!m_resting && aim.Magnitude() < c_FiringRange);
+  }
+
+  // The plane under fire stays the target while it lives and is in front (damage spread over
+  // several planes downs none); then the nearest one in front. Its aim point: the lead marker
+  // (the plane itself where the marker has gone), moved onto the engine, whose hits count double.
+  bool ChooseTarget(engine::Vector3& aim) {
+    auto aimPoint = [](const EnemyPlane& plane) {
+      const engine::Transform& body = plane.GetTransform();
+      const engine::Transform* marker = body.Find("AimAssist/Target");
+      engine::Vector3 point = marker ? marker->Position() : body.Position();
+      if (const engine::Transform* engine = body.Find("Engine")) point = point + (engine->Position() - body.Position());
+      return point;
+    };
+    // The gun position is the world origin looking along +z: what has flown past is out of reach.
+    auto reachable = [](const EnemyPlane* plane, const engine::Vector3& point) {
+      return plane && plane->IsAlive() && point.z > 0.0f;
+    };
+    if (EnemyPlane* locked = m_target.Get(); locked && reachable(locked, aimPoint(*locked))) {
+      aim = aimPoint(*locked);
+      return true;
+    }
+    m_target.Reset(nullptr);
+    float nearest = std::numeric_limits<float>::max();
+    for (EnemyPlane* plane : EnemyPlaneMgr::AllEnemyPlanes()) {
+      const engine::Vector3 point = aimPoint(*plane);
+      if (!reachable(plane, point) || point.Magnitude() >= nearest) continue;
+      nearest = point.Magnitude();
+      aim = point;
+      m_target.Reset(plane);
+    }
+    return m_target.Get() != nullptr;
+  }
+
+  // Puts the pointer where mouse aiming turns the view onto `aim`: mouse aiming places its target
+  // at the pointer's point 10 units before the fixed gun-port camera, spread by the sensitivity.
+  bool PointMouseAt(const engine::Vector3& aim) {
+    engine::GameObject* fixed = engine::GameObject::Find(TouchLook::c_FixedCameraName);
+    engine::Camera* camera = fixed ? fixed->GetComponent<engine::Camera>() : nullptr;
+    if (!camera || aim.z <= 0.0f) return false;
+    const float spread = 1.0f + GameSettings::MouseSensitivity();
+    const float depth = TouchLook::c_MouseDepth;
+    engine::Vector3 point(depth * aim.x / aim.z / spread, depth * aim.y / aim.z / spread, depth);
+    if (GameSettings::InvertHor()) point.x = -point.x;
+    if (GameSettings::InvertVer()) point.y = -point.y;
+    const engine::Vector3 screen = camera->WorldToScreenPoint(point);
+    Input().MoveMouse(engine::Vector2(screen.x, screen.y));
+    return true;
+  }
+
+  // The trigger: the left mouse button in mouse mode, the fire buttons' call in the others.
+  void Trigger(bool held) {
+    if (held != m_mouseHeld) {
+      if (held) {
+        Input().PressMouseButton(0);
+      } else {
+        Input().ReleaseMouseButton(0);
+      }
+      m_mouseHeld = held;
+    }
+    if (InputMode::Mode() != e_inputMode::Mouse) Gun::Firing(held);
+  }
+
+  // Continue on the wave-results screen: the first press hurries its count-ups, the second, once
+  // they are done, raises the wave number and loads the next world. Without the screen in the
+  // level its part is played here.
+  void ContinueFromWaveResults() {
+    MenuWaveResults* results = MenuWaveResults::Instance();
+    if (!results || Menus::CurrentMenu != Menus::e_Menu::WaveResults) {
+      EnemyPlaneMgr::WaveNumber(EnemyPlaneMgr::WaveNumber() + 1);
+      World::LoadNext();
+      return;
+    }
+    results->Button_Continue();
+    ASSERT_TRUE(StepUntil([] { return MenuWaveResults::Finished; }, 1500)) << "the results never finished";
+    results->Button_Continue();
+  }
+
+  engine::ScriptedInput& Input() {
+    return static_cast<engine::ScriptedInput&>(m_engine->GetSystem<engine::InputSystem>()->Backend());
+  }
+
+  // What --start-game asks the watch for; none for a start that stays in the menu.
+  std::optional<e_GameMode> m_startMode;
+  std::filesystem::path m_dataDir;
+  std::unique_ptr<engine::Engine> m_engine;
+  StartupWatch* m_watch = nullptr;
+  bool m_gunner = false;
+  bool m_mouseHeld = false;
+  bool m_resting = false;
+  engine::Ref<EnemyPlane> m_target;
+  int m_frames = 0;
+};
+
+// Every error of the run fails the test, but one: while the level has no "Canvas_UI" (the
+// screens' templates are not in the build yet), every screen the flows open is reported missing.
+void ExpectNoErrors(const test::LogCapture& errors) {
+  const bool screens = engine::GameObject::FindIncludingInactive("Canvas_UI") != nullptr;
+  int missingScreens = 0;
+  for (const std::string& message : errors.Messages()) {
+    if (!screens && message.find("Menus.ShowMenu: No obj found for menu") != std::string::npos) {
+      ++missingScreens;
+      continue;
+    }
+    ADD_FAILURE() << message;
+  }
+  if (missingScreens > 0) {
+    std::printf("[ e2e      ] no screens in the level: %d screen openings found no screen\n", missingScreens);
+  }
+}
+
+template <typename T>
+int LiveCount() {
+  std::vector<T*> all;
+  engine::GameObject::FindObjectsOfType<T>(all, true);
+  return static_cast<int>(all.size());
+}
+
+// Every single instance the game looks up by name is on its object in the level, once.
+void ExpectSingleInstances() {
+  struct Instance {
+    const char* object;
+    bool found;
+  };
+  auto on = [](const engine::Component* component, std::string_view object) {
+    return component && component->GetGameObject().Name() == object;
+  };
+  const Instance instances[] = {
+      {"GameState", on(GameState::Instance(), "GameState")},
+      {"GameSettings", on(GameSettings::Instance(), "GameSettings")},
+      {"BuildInfo", on(BuildInfo::Instance(), "BuildInfo")},
+      {"SoundManager", on(SoundManager::Instance(), "SoundManager")},
+      {"IntroMusic", on(Music::Instance(), "IntroMusic")},
+      // Asked first by name: Pool() would make a manager of its own where there is none.
+      {"PoolMgr", engine::GameObject::Find("PoolMgr") && PoolMgr::Pool()},
+      {"PrefabManager", PrefabManager::Instance() != nullptr},
+      {"EnemyPlaneManager", on(EnemyPlaneMgr::Instance(), "EnemyPlaneManager")},
+      {"ExpansionPacks", on(ExpansionPacks::Instance(), "ExpansionPacks")},
+      {"GUIDebug", engine::GameObject::Find("GUIDebug") && engine::GameObject::Find("GUIDebug")->GetComponent<GUIDebug>()},
+      {"FXManager", on(FXManager::Instance(), "FXManager")},
+      {"Player", on(Player::Instance(), "Player")},
+      {"PlayerGun", on(Gun::Instance(), "PlayerGun")},
+      {"Scorecard", on(Scorecard::Instance(), "Scorecard")},
+  };
+  for (const Instance& instance : instances) EXPECT_TRUE(instance.found) << instance.object;
+  // A second copy would split the lookups.
+  EXPECT_EQ(LiveCount<GameState>(), 1);
+  EXPECT_EQ(LiveCount<GameSettings>(), 1);
+  EXPECT_EQ(LiveCount<BuildInfo>(), 1);
+  EXPECT_EQ(LiveCount<SoundManager>(), 1);
+  EXPECT_EQ(LiveCount<EnemyPlaneMgr>(), 1);
+  EXPECT_EQ(LiveCount<Player>(), 1);
+  EXPECT_EQ(LiveCount<LoadScreen>(), 1);
+}
+
+class FirstSceneTest : public StartupToWavesTest, public ::testing::WithParamInterface<const char*> {};
+
+// Started in "Loading" (the normal start) or in the level itself (a development start, where
+// QuickStart stands in for the loading scene), the game reaches the main menu with its single
+// instances in place and nothing but warnings in the log.
+TEST_P(FirstSceneTest, ReachesTheMainMenuWithEveryInstanceAndNoError) {
+  const std::string scene = GetParam();
+  test::LogCapture errors(engine::LogType::Error);
+  StartIn(scene.c_str());
+  ASSERT_TRUE(ReachMainMenu());
+  ExpectSingleInstances();
+  EXPECT_EQ(GameState::State(), e_GameState::Loading) << "the state stays Loading until a screen sets another";
+  EXPECT_TRUE(engine::SceneManager::Current().IsSceneLoaded("Level01"));
+  // The development copies go in a normal start; in a direct one they stand in.
+  EXPECT_EQ(engine::GameObject::Find("QuickStart") != nullptr, scene == "Level01");
+  ASSERT_NE(LoadScreen::Instance(), nullptr);
+  if (engine::GameObject* indicator = LoadScreen::Instance()->m_loadingInfo.Get()) {
+    EXPECT_FALSE(indicator->ActiveSelf()) << "the indicator is hidden once the level is in";
+  }
+  ExpectNoErrors(errors);
+}
+
+INSTANTIATE_TEST_SUITE_P(Start, FirstSceneTest, ::testing::Values("Loading", "Level01"));
+
+// Arcade from the main menu, started as --start-game arcade does: each wave is loaded into its
+// world, launched, fought and ends in the wave-results state; the results screen's Continue then
+// raises the wave number and loads the next world.
+class ArcadeGameTest : public StartupToWavesTest {
+ protected:
+  ArcadeGameTest() { m_startMode = e_GameMode::Arcade; }
+};
+
+TEST_F(ArcadeGameTest, PlaysWavesOneToThreeToTheirResults) {
+  test::LogCapture errors(engine::LogType::Error);
+  std::vector<e_GameState> states;
+  const auto token = GameState::OnStateChanged.Subscribe([&](e_GameState now, e_GameState) { states.push_back(now); });
+  StartIn("Loading");
+  ASSERT_TRUE(ReachMainMenu());
+  ASSERT_EQ(GameState::State(), e_GameState::GameStarting) << "the watch starts the game at the main menu";
+
+  int launched = 0;
+  const auto launches = Wave::OnPlaneLaunched.Subscribe([&](EnemyPlane*) { ++launched; });
+
+  // Every plane that completes its attack run takes a shield, and a fighter of the first waves
+  // takes more rounds than even this gunner lands in one run: the game would end in wave 2. The
+  // debug god mode keeps the shields, so the run shows the flows and the gunner's kills.
+  GameSettings::GodMode(true);
+  m_gunner = true;
+  int kills = 0;
+  for (int number = 1; number <= 3; ++number) {
+    SCOPED_TRACE("wave " + std::to_string(number));
+    launched = 0;
+    ASSERT_TRUE(StepUntil([] { return GameState::State() == e_GameState::InCombat; }, 2000))
+        << "state " << GameState::StateName(GameState::State());
+    // From the second wave on the world is still loading: the launch waits for it.
+    ASSERT_TRUE(StepUntil([] { return World::State == World::e_State::Ready; }, 2000));
+    EXPECT_EQ(EnemyPlaneMgr::WaveNumber(), number);
+    EXPECT_EQ(World::Name(), Wave::GetWorldName(number));
+
+    ASSERT_TRUE(StepUntil(
+        [] {
+          const e_GameState state = GameState::State();
+          return state == e_GameState::BetweenWaves || state == e_GameState::GameOver;
+        },
+        20000))
+        << "state " << GameState::StateName(GameState::State()) << " after " << m_frames << " frames";
+    std::printf("[ e2e      ] wave %d: %d rounds, %d hits, %d kills, %d shields left, frame %d\n", number,
+                Scorecard::LevelRoundsFired(), Scorecard::LevelHits(), Scorecard::LevelKills(), Player::Health(),
+                m_frames);
+    ASSERT_EQ(GameState::State(), e_GameState::BetweenWaves);
+    if (MenuWaveResults::Instance()) {
+      EXPECT_EQ(Menus::CurrentMenu, Menus::e_Menu::WaveResults);
+    }
+    EXPECT_EQ(launched, Wave::GetPlaneCount(number));
+    EXPECT_GT(Scorecard::LevelRoundsFired(), 0);
+    kills += Scorecard::LevelKills();
+
+    if (number < 3) {
+      ASSERT_NO_FATAL_FAILURE(ContinueFromWaveResults());
+    }
+  }
+  EXPECT_GT(kills, 0) << "the scripted gunner shot nothing down";
+  GameState::OnStateChanged.Unsubscribe(token);
+  Wave::OnPlaneLaunched.Unsubscribe(launches);
+
+  // Three times through the wave cycle, in order.
+  const std::vector<e_GameState> cycle = {e_GameState::InCombat, e_GameState::WaveComplete, e_GameState::BetweenWaves};
+  std::vector<e_GameState> expected = {e_GameState::GameStarting};
+  for (int wave = 0; wave < 3; ++wave) expected.insert(expected.end(), cycle.begin(), cycle.end());
+  EXPECT_EQ(states, expected);
+  ExpectNoErrors(errors);
+  std::printf("[ e2e      ] three waves in %d frames (%.0f s of game time), %d planes shot down\n", m_frames,
+              m_frames * c_Step, kills);
+}
+
+}  // namespace

@@ -1,0 +1,230 @@
+// The menu screens as the game ships them (Templates/UI/Canvas_UI): every screen registered with
+// the names the code looks up; clicking main → game mode → difficulty starts an arcade game;
+// blitz charges 10 war bonds or sends the player to the war-bond screen; an unreadable save
+// leads to the delete question; the pause menu's buttons by mode; Back and the keyboard.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "ScreensFixture.h"
+#include "combat/EnemyPlaneMgr.h"
+#include "combat/Player.h"
+#include "engine/core/Template.h"
+#include "engine/storage/TaggedFile.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
+#include "foundation/SaveGame.h"
+#include "ui/MenuGame.h"
+#include "ui/MenuMain.h"
+#include "ui/MenuYesNoDialog.h"
+#include "ui/TermCatalog.h"
+
+namespace {
+
+using e_Menu = Menus::e_Menu;
+using e_DialogResult = Menus::e_DialogResult;
+
+class MenuScreensTest : public test::ScreensTest {
+ protected:
+  MenuScreensTest() {
+    m_canvas->SetActive(false);  // the fixture's own; the shipped canvas replaces it
+    test::LogCapture log(engine::LogType::Error);
+    auto canvas = engine::Resources::Load<engine::Template>("Templates/UI/Canvas_UI");
+    EXPECT_NE(canvas, nullptr);
+    if (canvas) root = canvas->Instantiate();
+    Step();
+    for (const std::string& message : log.Messages()) ADD_FAILURE() << "while loading: " << message;
+  }
+  engine::Button* ButtonAt(const std::string& path) {
+    engine::Transform* t = root ? root->GetTransform().Find(path) : nullptr;
+    EXPECT_NE(t, nullptr) << path;
+    return t ? t->GetGameObject().GetComponent<engine::Button>() : nullptr;
+  }
+  void Click(const std::string& path) {
+    if (engine::Button* button = ButtonAt(path)) {
+      EXPECT_TRUE(button->IsInteractable()) << path;
+      button->Press();
+    }
+    Step();
+  }
+  engine::GameObject* root = nullptr;
+};
+
+TEST_F(MenuScreensTest, EveryScreenIsRegisteredWithTheChildrenTheCodeLooksUp) {
+  ASSERT_NE(root, nullptr);
+  const struct {
+    e_Menu menu;
+    std::vector<const char*> children;
+  } screens[] = {
+      {e_Menu::Main, {"Button_PlaneID", "Button_tutorial", "Button_playCompetitive"}},
+      {e_Menu::Play, {"Competitive", "Button_Arcade", "Button_Campaign", "text_BlitzCost"}},
+      {e_Menu::Difficulty, {"Button_1", "Button_2", "Button_3", "Button_4"}},
+      {e_Menu::Game, {"Button_Resume", "Button_Quit"}},
+      {e_Menu::Shop, {"Button_WarBonds"}},
+      {e_Menu::YesNoDialog, {"Text", "Button_yes", "Button_no"}},
+      {e_Menu::InfoDialog, {"Text", "Button_OK"}},
+      {e_Menu::TextEntryDialog, {"Text", "InputField"}},
+      {e_Menu::Notification, {"NotificationTitle", "NotificationText", "Notification Scrollbar Vertical"}},
+      {e_Menu::AskShowVideo, {}},
+  };
+  for (const auto& s : screens) {
+    ASSERT_NE(Menus::GetMenu(s.menu), nullptr) << Menus::MenuName(s.menu);
+    for (const char* child : s.children) EXPECT_NE(Menus::FindObject(s.menu, child), nullptr) << child;
+  }
+  EXPECT_NE(engine::GameObject::FindIncludingInactive("DialogBox"), nullptr);
+  EXPECT_EQ(Menus::CurrentMenu, e_Menu::none);
+}
+
+TEST_F(MenuScreensTest, ClickingThroughMainPlayAndDifficultyStartsAnArcadeGame) {
+  bool started = false;
+  GameState::OnGameStarted.Subscribe(*m_gameState, [&] { started = true; });
+  MenuMain::Show();
+  Step();
+  EXPECT_FLOAT_EQ(Menus::GetMenuObj(e_Menu::Main)->GetComponent<engine::CanvasGroup>()->Alpha(), 1.0f);
+  Click("Menu_Main/Panel/Content/Button_play");
+  ASSERT_EQ(Menus::CurrentMenu, e_Menu::Play);
+  EXPECT_EQ(GameSettings::GameMode, e_GameMode::Arcade);
+  Click("Menu_Play/Panel/Content/Button_Arcade_Row/Button_Arcade");
+  ASSERT_EQ(Menus::CurrentMenu, e_Menu::Difficulty);
+  auto* label = Menus::FindObject(e_Menu::Difficulty, "Button_2")->GetTransform().Find("Text");
+  EXPECT_EQ(label->GetGameObject().GetComponent<engine::Text>()->GetText(),
+            TermCatalog::Translate("Difficulty/NewGame") + " - " + TermCatalog::Translate("Difficulty/2"));
+  Click("Menu_Difficulty/Panel/Content/Button_2");
+  EXPECT_TRUE(WasEver(e_GameState::GameStarting));
+  EXPECT_TRUE(started);
+  EXPECT_EQ(GameSettings::Difficulty(), 2);
+  EXPECT_EQ(Menus::CurrentMenu, e_Menu::none);
+}
+
+TEST_F(MenuScreensTest, BlitzCostsTenWarBondsOrOpensTheWarBondScreen) {
+  struct Case {
+    int bonds;
+    bool launches;
+    int left;
+  };
+  for (const Case& c : {Case{10, true, 0}, Case{9, false, 9}, Case{25, true, 15}}) {
+    StandIns::Clear();
+    GameSettings::GameMode = e_GameMode::Arcade;
+    Player::Instance();
+    Player::CoinsPurchased(0);
+    Player::CoinsEarned(c.bonds);
+    Menus::ShowMenu(e_Menu::Play);
+    EXPECT_EQ(Menus::FindObject(e_Menu::Play, "text_BlitzCost")->GetComponent<engine::Text>()->GetText(), "10");
+    Click("Menu_Play/Panel/Content/Button_Blitz_Row/Button_Blitz");
+    EXPECT_EQ(Player::Coins(), c.left) << c.bonds;
+    EXPECT_EQ(StandIns::Count("Competitive.LaunchGame"), c.launches ? 1 : 0) << c.bonds;
+    EXPECT_EQ(StandIns::Count("MenuBuyBonds.Show"), c.launches ? 0 : 1) << c.bonds;
+    EXPECT_EQ(GameSettings::GameMode, c.launches ? e_GameMode::Blitz : e_GameMode::Arcade) << c.bonds;
+  }
+}
+
+TEST_F(MenuScreensTest, AnUnreadableSaveAsksToDeleteItAndYesStartsANewGame) {
+  const std::string path = engine::TaggedFile::PathOf(SaveGame::GetFilename(e_GameMode::Arcade),
+                                                      engine::TaggedFile::e_Kind::File, GameSettings::EncryptedSaveSettings);
+  for (e_DialogResult answer : {e_DialogResult::No, e_DialogResult::Yes}) {
+    {
+      std::ofstream file(path, std::ios::binary | std::ios::trunc);
+      file << "not a saved game at all";
+    }
+    ASSERT_TRUE(SaveGame::Exists(e_GameMode::Arcade));
+    Menus::ShowMenu(e_Menu::Play);
+    Menus::SetText(e_Menu::Play, "", "text_BlitzCost");
+    Menus::GetMenu(e_Menu::Play)->Init();
+    const std::string arcade = Menus::FindObject(e_Menu::Play, "Button_Arcade")->GetTransform().Find("Text")
+                                   ->GetGameObject().GetComponent<engine::Text>()->GetText();
+    EXPECT_EQ(arcade, TermCatalog::Translate("GameSelect/Continue") + " " + TermCatalog::Translate("GameMode/Arcade"));
+    Click("Menu_Play/Panel/Content/Button_Arcade_Row/Button_Arcade");
+    Step();
+    ASSERT_EQ(Menus::CurrentMenu, e_Menu::YesNoDialog);
+    EXPECT_EQ(Menus::FindObject(e_Menu::YesNoDialog, "Text")->GetComponent<engine::Text>()->GetText(),
+              TermCatalog::Translate("MainMenu/LoadError"));
+    Click(answer == e_DialogResult::Yes ? "Dialog_YesNo/Panel/Buttons/Button_yes" : "Dialog_YesNo/Panel/Buttons/Button_no");
+    Step(3);
+    if (answer == e_DialogResult::No) {
+      EXPECT_EQ(Menus::CurrentMenu, e_Menu::Main);
+      EXPECT_TRUE(SaveGame::Exists(e_GameMode::Arcade));  // declining keeps the file
+    } else {
+      EXPECT_EQ(Menus::CurrentMenu, e_Menu::Difficulty);
+      EXPECT_FALSE(SaveGame::Exists(e_GameMode::Arcade));
+    }
+  }
+}
+
+TEST_F(MenuScreensTest, ThePauseMenuShowsPracticeAndPowerUpsInPracticeAndReplayInCampaign) {
+  const struct {
+    e_GameMode mode;
+    bool practice, replay;
+  } cases[] = {{e_GameMode::Practice, true, false}, {e_GameMode::Campaign, false, true}, {e_GameMode::Arcade, false, false}};
+  for (const auto& c : cases) {
+    GameSettings::GameMode = c.mode;
+    MenuGame::Show();
+    EXPECT_TRUE(GameState::Paused());
+    EXPECT_EQ(Menus::FindObject(e_Menu::Game, "Button_PracticeMode")->ActiveSelf(), c.practice);
+    EXPECT_EQ(Menus::FindObject(e_Menu::Game, "Button_Powerups")->ActiveSelf(), c.practice);
+    EXPECT_EQ(Menus::FindObject(e_Menu::Game, "Button_Replay")->ActiveSelf(), c.replay);
+    Click("Menu_Game/Panel/Content/Button_Resume");
+    EXPECT_FALSE(GameState::Paused());
+    EXPECT_EQ(Menus::CurrentMenu, e_Menu::none);
+  }
+}
+
+TEST_F(MenuScreensTest, EscapeGoesBackOutsideCombatAndTheKeyboardStartsOnTheFirstButton) {
+  MenuMain::Show();
+  Click("Menu_Main/Panel/Content/Button_play");
+  ASSERT_EQ(Menus::CurrentMenu, e_Menu::Play);
+  engine::EventSystem* events = engine::EventSystem::Current();
+  ASSERT_NE(events, nullptr);
+  EXPECT_EQ(events->FirstSelectedGameObject(), Menus::FindObject(e_Menu::Play, "Button_Arcade"));
+  m_input->TapKey("Escape");
+  Step(2);
+  EXPECT_EQ(Menus::CurrentMenu, e_Menu::Main);
+  // On Main, back asks to quit; Escape on the question answers no and Main comes back.
+  m_input->TapKey("Escape");
+  Step(2);
+  ASSERT_EQ(Menus::CurrentMenu, e_Menu::YesNoDialog);
+  m_input->TapKey("Escape");
+  Step(3);
+  EXPECT_EQ(Menus::CurrentMenu, e_Menu::Main);
+  EXPECT_EQ(MenuYesNoDialog::Result, e_DialogResult::No);
+}
+
+TEST_F(MenuScreensTest, ContinuingAGameOpensThePreWaveShopOnlyForALateCampaignWave) {
+  struct Case {
+    e_GameMode mode;
+    int lastWave;
+    bool shop;
+  };
+  // The campaign adds a power-up slot every 4 waves: past wave 5 the shop comes first.
+  const Case cases[] = {{e_GameMode::Campaign, 10, true}, {e_GameMode::Campaign, 4, false}, {e_GameMode::Arcade, 10, false}};
+  for (const Case& c : cases) {
+    StandIns::Clear();
+    m_states.clear();
+    GameState::Instance()->m_gameState = e_GameState::MainMenu;
+    GameSettings::GameMode = c.mode;
+    Player::Instance();
+    Player::LastCompletedWave(c.lastWave);
+    ASSERT_TRUE(SaveGame::Save());
+    Player::LastCompletedWave(0);
+    Menus::ShowMenu(e_Menu::Play);
+    Click(c.mode == e_GameMode::Arcade ? "Menu_Play/Panel/Content/Button_Arcade_Row/Button_Arcade"
+                                       : "Menu_Play/Panel/Content/Button_Campaign_Row/Button_Campaign");
+    EXPECT_EQ(EnemyPlaneMgr::WaveNumber(), c.lastWave + 1) << c.lastWave;
+    EXPECT_EQ(StandIns::Count("MenuPreWave.Show"), c.shop ? 1 : 0) << c.lastWave;
+    EXPECT_EQ(WasEver(e_GameState::GameContinuing), !c.shop) << c.lastWave;
+    ASSERT_TRUE(SaveGame::Delete());
+  }
+}
+
+TEST_F(MenuScreensTest, TheTutorialButtonDropsBelowTheGalleryOnceABestScoreExists) {
+  auto index = [](const char* name) { return Menus::FindObject(e_Menu::Main, name)->GetTransform().GetSiblingIndex(); };
+  MenuMain::Show();
+  EXPECT_LT(index("Button_tutorial"), index("Button_PlaneID"));
+  ASSERT_TRUE(engine::TaggedFile::WriteBytes("BestScores/Arcade_1", engine::TaggedFile::e_Kind::File,
+                                             GameSettings::EncryptedSaveSettings, "score"));
+  MenuMain::Show();
+  EXPECT_EQ(index("Button_tutorial"), index("Button_PlaneID") + 1);
+  MenuMain::Show();  // and it stays there
+  EXPECT_EQ(index("Button_tutorial"), index("Button_PlaneID") + 1);
+}
+
+}  // namespace

@@ -1,0 +1,219 @@
+// The menu screens drawn for real (OpenGL through SDL's offscreen driver) at 16:9 and 4:3, over
+// the cover art as they sit in the game: main, game mode, difficulty, pause, a yes/no question,
+// the help notice and a tip.
+// Pictures go to /tmp/screens/<screen>_<aspect>.png to be looked at; the checks below catch
+// what a broken layout does (a screen that does not show, a panel off the screen, a blank label).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+
+#include "combat/CombatTypes.h"
+#include "engine/anim/AnimationModule.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Template.h"
+#include "engine/core/Transform.h"
+#include "engine/i18n/LocalizationManager.h"
+#include "engine/input/InputSystem.h"
+#include "engine/render/ImageFile.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/storage/PlainStore.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
+#include "foundation/FoundationTypes.h"
+#include "foundation/GameSettings.h"
+#include "foundation/GameState.h"
+#include "online/OnlineTypes.h"
+#include "scenery/SceneryTypes.h"
+#include "support/TempFolder.h"
+#include "combat/Player.h"
+#include "ui/CovertArt.h"
+#include "ui/MenuDifficulty.h"
+#include "ui/MenuGame.h"
+#include "ui/MenuMain.h"
+#include "ui/MenuPlay.h"
+#include "ui/MenuYesNoDialog.h"
+#include "ui/Menus.h"
+#include "ui/Notifications.h"
+#include "ui/ToastMessage.h"
+#include "ui/TermCatalog.h"
+#include "ui/UiGameTypes.h"
+
+namespace {
+
+using engine::Color32;
+using engine::Rect;
+using e_Menu = Menus::e_Menu;
+
+struct Size {
+  int width, height;
+  const char* name;
+};
+
+struct Picture {
+  int width = 0, height = 0;
+  std::vector<std::uint8_t> rgba;  // bottom row first
+  Color32 At(int x, int y) const {
+    x = std::clamp(x, 0, width - 1);
+    y = std::clamp(y, 0, height - 1);
+    const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
+    return Color32(rgba[i], rgba[i + 1], rgba[i + 2], 255);
+  }
+  int Count(const Rect& area, const std::function<bool(const Color32&)>& match) const {
+    int n = 0;
+    for (int y = static_cast<int>(area.yMin()); y < static_cast<int>(area.yMax()); ++y) {
+      for (int x = static_cast<int>(area.xMin()); x < static_cast<int>(area.xMax()); ++x) n += match(At(x, y)) ? 1 : 0;
+    }
+    return n;
+  }
+};
+
+bool Paper(const Color32& c) { return c.r > 200 && c.g > 185 && c.b > 140 && c.r > c.b + 25; }
+bool Light(const Color32& c) { return c.r > 215 && c.g > 205 && c.b > 170; }
+bool Olive(const Color32& c) { return c.g > c.b + 15 && c.r < 140 && c.g > 70 && c.g < 150; }
+
+class ScreensScreenshotTest : public ::testing::TestWithParam<Size> {
+ protected:
+  void SetUp() override {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    engine::EngineOptions options;
+    options.headless = false;
+    options.assetsDir = BRACKWING_GAME_ASSETS;
+    options.dataDir = m_data.Path();
+    m_engine = std::make_unique<engine::Engine>(options, std::make_unique<engine::ManualClock>());
+    engine::InstallScriptedInput(*m_engine);
+    engine::RegisterUiResources(m_engine->GetResources());
+    engine::UiSystem::Install(*m_engine);
+    engine::InstallAnimation(*m_engine);
+    engine::RenderOptions render;
+    render.headless = false;
+    render.width = GetParam().width;
+    render.height = GetParam().height;
+    render.hiddenWindow = true;
+    render.vsync = false;
+    if (!engine::RenderSystem::Install(*m_engine, render)) {
+      m_engine.reset();
+      GTEST_SKIP() << "no OpenGL 3.3 context can be made here";
+    }
+    engine::LocalizationManager::Reload();
+    engine::LocalizationManager::SetCurrentLanguageCode("en");
+    RegisterFoundationTypes();
+    RegisterCombatTypes();
+    RegisterSceneryTypes();
+    RegisterOnlineTypes();
+    RegisterUiGameTypes();
+    GameSettings::EnsureSettingsLoaded();
+    engine::PlainStore::Instance().SetBool("HasRun", true);
+    engine::GameObject::Create("GameState")->AddComponent<GameState>();
+    Step();
+    auto cover = engine::Resources::Load<engine::Template>("Templates/UI/CovertArt");
+    auto canvas = engine::Resources::Load<engine::Template>("Templates/UI/Canvas_UI");
+    ASSERT_NE(cover, nullptr);
+    ASSERT_NE(canvas, nullptr);
+    engine::GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
+    cover->Instantiate();
+    m_root = canvas->Instantiate();
+    Step(2);
+    std::filesystem::create_directories("/tmp/screens");
+  }
+  void TearDown() override { m_engine.reset(); }
+  void Step(int frames = 1) { m_engine->StepFrames(frames, 0.02); }
+
+  Picture Shoot(const std::string& screen) {
+    Step(12);  // open animations done
+    const std::string path = "/tmp/screens/" + screen + "_" + GetParam().name + ".png";
+    engine::Renderer::CaptureScreenshot(path);
+    Step();
+    std::cout << "screenshot: " << path << "\n";
+    Picture picture;
+    EXPECT_TRUE(engine::ImageFile::Read(path, picture.width, picture.height, picture.rgba)) << path;
+    if (picture.rgba.empty()) {
+      picture.width = GetParam().width;
+      picture.height = GetParam().height;
+      picture.rgba.assign(static_cast<std::size_t>(picture.width * picture.height * 4), 0);
+    }
+    return picture;
+  }
+  Rect At(e_Menu menu, const char* path) {
+    engine::GameObject* screen = Menus::GetMenuObj(menu);
+    engine::Transform* t = screen ? screen->GetTransform().Find(path) : nullptr;
+    EXPECT_NE(t, nullptr) << path;
+    return t ? t->GetGameObject().GetComponent<engine::RectTransform>()->WorldRect() : Rect();
+  }
+  // The paper sheet is on the screen, with light letters on an olive button.
+  void ExpectScreen(const Picture& shot, e_Menu menu, const char* button, const char* sheet = "Panel/Content") {
+    const Rect panel = At(menu, sheet);
+    EXPECT_GE(panel.xMin(), 0.0f) << Menus::MenuName(menu);
+    EXPECT_LE(panel.xMax(), static_cast<float>(shot.width)) << Menus::MenuName(menu);
+    EXPECT_GE(panel.yMin(), 0.0f) << Menus::MenuName(menu);
+    EXPECT_LE(panel.yMax(), static_cast<float>(shot.height)) << Menus::MenuName(menu);
+    EXPECT_GT(shot.Count(panel, Paper), static_cast<int>(panel.width * panel.height * 0.2f)) << Menus::MenuName(menu);
+    const Rect b = At(menu, button);
+    EXPECT_GT(b.height * GetParam().height / 720.0f, 40.0f) << "a button a finger can hit";
+    EXPECT_GT(shot.Count(b, Light), 150) << button;
+    EXPECT_GT(shot.Count(b, Olive), static_cast<int>(b.width * b.height * 0.3f)) << button;
+  }
+
+  test::TempFolder m_data;
+  std::unique_ptr<engine::Engine> m_engine;
+  engine::GameObject* m_root = nullptr;
+};
+
+engine::Routine Ask() { co_await MenuYesNoDialog::QueryUser(TermCatalog::Translate("MainMenu/QuitConfirm")); }
+
+TEST_P(ScreensScreenshotTest, TheMenusShowTheirPanelsOverTheCoverArt) {
+  MenuMain::Show();
+  ExpectScreen(Shoot("main"), e_Menu::Main, "Panel/Content/Button_play");
+
+  MenuPlay::Show();
+  ExpectScreen(Shoot("play"), e_Menu::Play, "Panel/Content/Button_Arcade_Row/Button_Arcade");
+
+  MenuDifficulty::Show();
+  ExpectScreen(Shoot("difficulty"), e_Menu::Difficulty, "Panel/Content/Button_1");
+
+  CovertArt::Hide(0.0f);
+  Step(2);
+  GameState::Instance()->m_gameState = e_GameState::InCombat;
+  MenuGame::Show();
+  ExpectScreen(Shoot("pause"), e_Menu::Game, "Panel/Content/Button_Resume");
+  MenuGame::Hide();
+  GameState::Instance()->m_gameState = e_GameState::MainMenu;
+
+  CovertArt::Show(0.0f);
+  MenuMain::Show();
+  Menus::Instance()->StartRoutine(Ask());
+  const Picture dialog = Shoot("yesno");
+  ExpectScreen(dialog, e_Menu::YesNoDialog, "Panel/Buttons/Button_yes", "Panel");
+  EXPECT_GT(dialog.Count(At(e_Menu::YesNoDialog, "Panel/Text"), [](const Color32& c) { return c.r < 90 && c.b < 110; }), 300);
+  // The question covers the whole screen's height only when it has to.
+  EXPECT_LT(At(e_Menu::YesNoDialog, "Panel").height, static_cast<float>(GetParam().height));
+}
+
+TEST_P(ScreensScreenshotTest, TheHelpNoticeAndATipShowTheirTexts) {
+  MenuMain::Show();
+  Notifications::ShowHelp(false);
+  const Picture help = Shoot("help");
+  const Rect body = At(e_Menu::Notification, "Panel/Scroll View/Viewport");
+  EXPECT_GT(help.Count(body, [](const Color32& c) { return c.r < 90 && c.b < 110; }), 2000);
+  EXPECT_GT(help.Count(At(e_Menu::Notification, "Panel/Banner/NotificationTitle"), Light), 300);
+  Notifications::Instance()->CloseNotification();
+
+  Player::TipNum(2);
+  ToastMessage::ShowTip();
+  const Picture tip = Shoot("toast");
+  engine::Transform* box = ToastMessage::Instance()->GetTransform().Find("DialogBox");
+  ASSERT_NE(box, nullptr);
+  const Rect r = box->GetGameObject().GetComponent<engine::RectTransform>()->WorldRect();
+  EXPECT_GT(tip.Count(r, Paper), static_cast<int>(r.width * r.height * 0.4f));
+  EXPECT_GT(r.height, 40.0f);  // it grew with its text
+}
+
+INSTANTIATE_TEST_SUITE_P(Aspects, ScreensScreenshotTest,
+                         ::testing::Values(Size{1280, 720, "16x9"}, Size{1024, 768, "4x3"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
