@@ -42,7 +42,9 @@ bool InstallSystems(engine::Engine& engine, const CommandLine& commandLine) {
   // nothing collides with them. A world keeps such a box around the gun position, so otherwise
   // every round would strike it as it leaves the muzzle.
   if (const int islandBox = engine::Layers::NameToLayer("IslandBox"); islandBox >= 0) {
-    for (int layer = 0; layer < engine::Layers::c_Count; ++layer) engine::Physics::IgnoreLayerCollision(islandBox, layer);
+    for (int layer = 0; layer < engine::Layers::c_Count; ++layer) {
+      engine::Physics::IgnoreLayerCollision(islandBox, layer);
+    }
   }
 
   // User interface: canvases, controls, fonts and the event system. It builds its draw lists

@@ -1,5 +1,6 @@
 #include "input/GimbalFollower.h"
 
+#include "combat/Gun.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Transform.h"
@@ -16,7 +17,13 @@ void GimbalFollower::Update() {
     if (!gimbal) return;
     m_gimbal.Reset(gimbal);
   }
-  gimbal->SetRotation(GetTransform().Rotation());
+  // Held within the guns' own limits, so the view never turns further than the guns can follow.
+  Vector3 euler = GetTransform().EulerAngles();
+  if (Gun* gun = Gun::Instance()) {
+    euler.x = Gun::ClampAngle(euler.x, gun->m_rotationLimits.x);
+    euler.y = Gun::ClampAngle(euler.y, gun->m_rotationLimits.y);
+  }
+  gimbal->SetEulerAngles(euler);
 }
 
 void GimbalFollower::RegisterType() {

@@ -1,6 +1,7 @@
 // GimbalFollower: on the aiming object ("InputRotation"), hands its rotation every frame to the
-// player's aim gimbal ("Player/Gimbal"), which carries the view camera and which the guns follow
-// within their limits. The aiming controllers turn the aiming object only; this is the one link.
+// player's aim gimbal ("Player/Gimbal"), which carries the view camera and which the guns follow.
+// The gimbal is held within the guns' pitch and yaw limits, so the view and the guns stay lined up
+// at the edges too. The aiming controllers turn the aiming object only; this is the one link.
 #pragma once
 
 #include "engine/core/Component.h"

@@ -84,6 +84,7 @@ void MenuCompetitiveResults::Show() {
   menu->UpdateLabel("TotalCritHits", "Critical Hits", Scorecard::TotalCritHits());
   menu->UpdateLabel("PlanesDestroyed", "Planes Destroyed", Scorecard::TotalKills());
   menu->UpdateLabel("TimeBonus", "Time Bonus", static_cast<int>(std::round(Competitive::BonusTime())));
+  menu->m_formFillCoroutine.Stop();
   Finished = false;
   QuickFinish = false;
   menu->ResetNumbers();

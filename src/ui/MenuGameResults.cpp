@@ -77,6 +77,7 @@ void MenuGameResults::Show() {
   // After a lost campaign the wave results open this screen and the end-game flow asks again
   // once they close: starting over would count everything twice and lose the personal best.
   if (Menus::CurrentMenu == e_Menu::GameResults) return;
+  menu->m_formFillCoroutine.Stop();
   Finished = false;
   QuickFinish = false;
   menu->ResetForm();

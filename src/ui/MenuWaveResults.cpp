@@ -121,6 +121,10 @@ void MenuWaveResults::Show() {
     GUIDebug::LogWarning("MenuWaveResults.Show: no wave-results screen in the loaded scenes");
     return;
   }
+  // Shown again (the state machine re-enters BetweenWaves): the earlier sequence must not go on
+  // counting into the new one.
+  menu->m_spinUpCoroutine.Stop();
+  menu->m_formFillCoroutine.Stop();
   Finished = false;
   QuickFinish = false;
   menu->ResetSpinners();
@@ -156,8 +160,6 @@ void MenuWaveResults::Hide() {
   if (!menu) return;
   menu->m_spinUpCoroutine.Stop();
   menu->m_formFillCoroutine.Stop();
-  // A count-up stopped half-way would leave its tick looping.
-  menu->StopTicks();
   Menus::HideMenu(e_Menu::WaveResults);
 }
 
@@ -165,13 +167,6 @@ void MenuWaveResults::ResetSpinners() {
   for (const Ref<SpinUpNumber>* spinner : {&m_hitsSpinner, &m_critHitsSpinner, &m_waveBonusSpinner,
                                            &m_waveWipeBonusSpinner, &m_UFOBonusSpinner, &m_waveTotalSpinner}) {
     if (*spinner) (*spinner)->Reset();
-  }
-}
-
-void MenuWaveResults::StopTicks() {
-  for (const Ref<SpinUpNumber>* spinner : {&m_hitsSpinner, &m_critHitsSpinner, &m_waveBonusSpinner,
-                                           &m_waveWipeBonusSpinner, &m_UFOBonusSpinner, &m_waveTotalSpinner}) {
-    if (*spinner && (*spinner)->m_audioSource) (*spinner)->m_audioSource->Stop();
   }
 }
 

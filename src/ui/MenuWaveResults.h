@@ -118,7 +118,6 @@ class MenuWaveResults : public Menu {
 
   void ResetSpinners();
   void RemoveKillMarkers();
-  void StopTicks();
   void SetRankLine(const std::string& captionKey, int rankIdx);
   static void ClearStatics();
 

@@ -59,6 +59,17 @@ void SpinUpNumber::Add(int amount) {
   }
 }
 
+namespace {
+// Stops the tick however the count ends — also when its routine is stopped half-way (a screen
+// that hides), which would otherwise leave the looping tick playing.
+struct TickGuard {
+  Ref<AudioSource> source;
+  ~TickGuard() {
+    if (AudioSource* tick = source.Get()) tick->Stop();
+  }
+};
+}  // namespace
+
 Routine SpinUpNumber::SpinUp(int endValue, bool quickFinish) {
   if (!m_text) {
     co_await NextFrame();
@@ -67,6 +78,7 @@ Routine SpinUpNumber::SpinUp(int endValue, bool quickFinish) {
   m_quickFinish = quickFinish;
   float stepSize = static_cast<float>(AmountPerStep);
   m_addedPoints = 0;
+  const TickGuard tick{m_audioSource};
   if (m_audioSource) {
     m_audioSource->SetPitch(1.0f);
     m_audioSource->Play();

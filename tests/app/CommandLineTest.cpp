@@ -8,8 +8,7 @@ TEST(CommandLineTest, GoodFlagsAreRead) {
   std::string error;
   auto cl = CommandLine::Parse(
       {"--headless", "--frames", "120", "--quit-after", "2.5", "--fixed-fps", "60", "--assets", "/a", "--data-dir",
-       "/d", "--log-file", "/l", "--resolution", "1920x1080", "--fullscreen", "--screenshot", "/s.png", "--debug",
-       "--start-game", "campaign"},
+       "/d", "--log-file", "/l", "--resolution", "1920x1080", "--fullscreen", "--screenshot", "/s.png", "--debug"},
       error);
   ASSERT_TRUE(cl) << error;
   EXPECT_TRUE(cl->headless);
@@ -24,7 +23,9 @@ TEST(CommandLineTest, GoodFlagsAreRead) {
   EXPECT_TRUE(cl->fullscreen);
   EXPECT_EQ(cl->screenshotFile, "/s.png");
   EXPECT_TRUE(cl->debug);
-  EXPECT_EQ(cl->startGame, "campaign");
+  auto start = CommandLine::Parse({"--start-game", "campaign"}, error);
+  ASSERT_TRUE(start) << error;
+  EXPECT_EQ(start->startGame, "campaign");
 }
 
 TEST(CommandLineTest, BadFlagsAndValuesAreRefusedWithAReason) {
@@ -33,11 +34,16 @@ TEST(CommandLineTest, BadFlagsAndValuesAreRefusedWithAReason) {
     const char* reason;
   };
   const Case cases[] = {
-      {{"--bogus"}, "unknown flag '--bogus'"},    {{"--frames"}, "--frames needs a value"},
-      {{"--frames", "ten"}, "whole number"},      {{"--frames", "-3"}, "whole number"},
-      {{"--fixed-fps", "0"}, "positive"},         {{"--quit-after", "soon"}, "seconds"},
-      {{"--resolution", "1920"}, "WIDTHxHEIGHT"}, {{"--resolution", "10x10"}, "at least"},
+      {{"--bogus"}, "unknown flag '--bogus'"},
+      {{"--frames"}, "--frames needs a value"},
+      {{"--frames", "ten"}, "whole number"},
+      {{"--frames", "-3"}, "whole number"},
+      {{"--fixed-fps", "0"}, "positive"},
+      {{"--quit-after", "soon"}, "seconds"},
+      {{"--resolution", "1920"}, "WIDTHxHEIGHT"},
+      {{"--resolution", "10x10"}, "at least"},
       {{"--start-game", "blitz"}, "arcade or campaign"},
+      {{"--start-game"}, "--start-game needs a value"},
   };
   for (const Case& c : cases) {
     std::string error;

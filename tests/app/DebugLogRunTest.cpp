@@ -28,8 +28,8 @@ class DebugLogRunTest : public ::testing::Test {
     const std::filesystem::path data = m_folder / (name + "-data");
     const std::filesystem::path log = m_folder / (name + ".log");
     const std::string command = std::string(BRACKWING_BINARY) + " --headless --frames 120 --fixed-fps 60 " + flags +
-                                " --data-dir '" +
-                                data.string() + "' --log-file '" + log.string() + "' > /dev/null 2>&1";
+                                " --data-dir '" + data.string() + "' --log-file '" + log.string() +
+                                "' > /dev/null 2>&1";
     EXPECT_EQ(std::system(command.c_str()), 0) << command;
     std::vector<std::string> lines;
     std::ifstream in(log);

@@ -6,7 +6,6 @@
 #include <stdlib.h>
 
 #include <cstdio>
-
 #include <filesystem>
 #include <limits>
 #include <memory>
@@ -19,10 +18,10 @@
 #include "GameTypes.h"
 #include "StartupWatch.h"
 #include "Systems.h"
+#include "combat/Bullet.h"
 #include "combat/EnemyPlane.h"
 #include "combat/EnemyPlaneMgr.h"
 #include "combat/FXManager.h"
-#include "combat/Bullet.h"
 #include "combat/Gun.h"
 #include "combat/Player.h"
 #include "combat/Scorecard.h"
@@ -35,9 +34,9 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
-#include "engine/render/Camera.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/scripted/ScriptedInput.h"
+#include "engine/render/Camera.h"
 #include "foundation/BuildInfo.h"
 #include "foundation/GUIDebug.h"
 #include "foundation/GameSettings.h"
@@ -58,7 +57,7 @@
 
 namespace {
 
-constexpr double c_Step = 0.02;  // seconds per frame: one physics step a frame
+constexpr double c_Step = 0.02;           // seconds per frame: one physics step a frame
 constexpr float c_FiringRange = 2000.0f;  // units: beyond it the rounds spread too wide to hit
 
 class StartupToWavesTest : public ::testing::Test {
@@ -272,7 +271,8 @@ void ExpectSingleInstances() {
       {"PrefabManager", PrefabManager::Instance() != nullptr},
       {"EnemyPlaneManager", on(EnemyPlaneMgr::Instance(), "EnemyPlaneManager")},
       {"ExpansionPacks", on(ExpansionPacks::Instance(), "ExpansionPacks")},
-      {"GUIDebug", engine::GameObject::Find("GUIDebug") && engine::GameObject::Find("GUIDebug")->GetComponent<GUIDebug>()},
+      {"GUIDebug",
+       engine::GameObject::Find("GUIDebug") && engine::GameObject::Find("GUIDebug")->GetComponent<GUIDebug>()},
       {"FXManager", on(FXManager::Instance(), "FXManager")},
       {"Player", on(Player::Instance(), "Player")},
       {"PlayerGun", on(Gun::Instance(), "PlayerGun")},

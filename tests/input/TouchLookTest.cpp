@@ -3,7 +3,9 @@
 #include <cmath>
 
 #include "AimingFixture.h"
+#include "combat/CombatTypes.h"
 #include "engine/input/TouchGestures.h"
+#include "engine/math/Mathf.h"
 #include "engine/math/Quaternion.h"
 #include "engine/render/Camera.h"
 #include "support/MathExpect.h"
@@ -11,6 +13,7 @@
 namespace {
 
 using engine::Quaternion;
+namespace Mathf = engine::Mathf;
 using engine::Vector2;
 using engine::Vector3;
 
@@ -217,6 +220,19 @@ TEST_F(TouchLookTest, ThePlayersGimbalFollowsTheAimingObject) {
   Step(5, 0.1);
   EXPECT_GT(ViewAngleFromAhead(), 45.0f);
   EXPECT_LT(Quaternion::Angle(gimbal->GetTransform().Rotation(), Aim().Rotation()), 1e-3f);
+
+  // With the guns in the scene the view stops where they stop (36 degrees of yaw).
+  RegisterCombatTypes();
+  auto guns = engine::Resources::Load<engine::Template>("Templates/Combat/PlayerGun");
+  ASSERT_TRUE(guns);
+  ASSERT_TRUE(guns->Instantiate());
+  input->MoveMouse(Vector2(0, 0));
+  Step(10, 0.1);
+  const Vector3 aim = Aim().EulerAngles();
+  EXPECT_GT(std::fabs(Mathf::DeltaAngle(0.0f, aim.y)), 36.0f);
+  const Vector3 held = gimbal->GetTransform().EulerAngles();
+  EXPECT_NEAR(held.y, 324.0f, 1e-2f);
+  EXPECT_NEAR(held.x, aim.x, 1e-2f);  // the corner's pitch is within the guns' 30 degrees
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
-// A headless engine over the game's assets with the overlay as the level holds it: the HUD canvas
-// ("Canvas_HUD_Screen"/"Panel_HUD"), the effects manager on its pool, the marker template in the
-// PrefabManager, and a world camera "PlaneCamera" at the origin looking along +z. The screen is
-// 1280 x 720, the canvas's reference size, so panel units are pixels.
+// A headless engine over the game's assets with scripted input and the overlay as the level holds
+// it: the event system, the HUD canvas ("Canvas_HUD_Screen"/"Panel_HUD"), the effects manager on
+// its pool, the marker template in the PrefabManager, and a world camera "PlaneCamera" at the
+// origin looking along +z. The screen is 1280 x 720, the canvas's reference size, so panel units
+// are pixels.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,6 +14,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Transform.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/scripted/ScriptedInput.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/ui/UiSystem.h"
 #include "foundation/FoundationTypes.h"
@@ -35,6 +38,7 @@ class HudTest : public ::testing::Test {
     options.dataDir = m_data.Path();
     m_engine = std::make_unique<engine::Engine>(options, std::make_unique<engine::ManualClock>());
     engine::Screen::SetSize(1280, 720);
+    input = &engine::InstallScriptedInput(*m_engine);  // polled before the UI reads the pointers
     engine::RegisterRenderTypes();
     engine::UiSystem::Install(*m_engine);
     RegisterFoundationTypes();
@@ -45,6 +49,7 @@ class HudTest : public ::testing::Test {
     GameState::Instance();
     Step();
     BuildSceneText("HudLevel", R"({ "objects": [
+      { "name": "EventSystem", "components": [ { "type": "EventSystem" } ] },
       { "name": "Pool_FX", "components": [ { "type": "SpawnPool" } ] },
       { "template": "Templates/Combat/FXManager", "name": "FXManager" },
       { "name": "PrefabManager",
@@ -66,6 +71,7 @@ class HudTest : public ::testing::Test {
   TempFolder m_data;
   std::unique_ptr<engine::Engine> m_engine;
   HUD* hud = nullptr;
+  engine::ScriptedInput* input = nullptr;
 };
 
 }  // namespace test

@@ -3,6 +3,9 @@
 #include <cmath>
 
 #include "HudFixture.h"
+#include "combat/Gun.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Template.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
@@ -183,6 +186,34 @@ TEST_F(HudSceneTest, LayingOutTheFireButtonsShowsThemAndCorrectsTheSettings) {
   EXPECT_FALSE(hud->m_fireButtonLeft->ActiveSelf());
   EXPECT_FALSE(hud->m_fireButtonRight->ActiveSelf());
   EXPECT_FALSE(hud->m_fullScreenButton->ActiveSelf());
+}
+
+TEST_F(HudSceneTest, AFingerOnAFireButtonHoldsTheTriggerUnlessAScreenCoversTheOverlay) {
+  auto guns = engine::Resources::Load<engine::Template>("Templates/Combat/PlayerGun");
+  ASSERT_TRUE(guns && guns->Instantiate());
+  GameSettings* settings = GameSettings::Instance();
+  settings->m_inputMode = T;
+  settings->m_fireButtons = FB::Both;
+  settings->m_powerupButtonPos = Pos::Bottom;
+  HUD::Show();
+  GameState::State(e_GameState::InCombat);  // the guns fire only in a game
+  Menus::CurrentMenu = Menus::e_Menu::none;
+  Step();
+  const engine::Vector2 leftButton(30 + 85, 30 + 85);  // the centre of "FireButtons/FireButtonLeft"
+  input->BeginTouch(0, leftButton);
+  Step();
+  EXPECT_TRUE(Gun::Firing());
+  input->EndTouch(0);
+  Step();
+  EXPECT_FALSE(Gun::Firing());
+
+  Menus::CurrentMenu = Menus::e_Menu::WaveResults;
+  input->BeginTouch(1, leftButton);
+  Step();
+  EXPECT_FALSE(Gun::Firing());
+  input->EndTouch(1);
+  Step();
+  Menus::CurrentMenu = Menus::e_Menu::none;
 }
 
 TEST_F(HudSceneTest, HeatBarWidthAndColourFollowTheHeat) {

@@ -11,6 +11,7 @@
 #include "combat/Campaign.h"
 #include "combat/Competitive.h"
 #include "combat/EnemyPlane.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/ui/Image.h"
 #include "foundation/AirplaneSpec.h"
 #include "ui/TermCatalog.h"
@@ -205,6 +206,24 @@ TEST_F(ResultsTest, ContinueBeforeTheEndOnlyHurriesAndAfterTheEndMovesOn) {
   EXPECT_EQ(ValueOf(Wave().m_waveTotalSpinner), 0);
 }
 
+TEST_F(ResultsTest, HidingOrShowingAgainMidCountStopsTheTickAndTheEarlierSequence) {
+  FlyWave(3, {.hits = 400, .kills = 5});
+  MenuWaveResults::Show();
+  StepUntil([] { return ValueOf(Wave().m_hitsSpinner) > 0; }, 400);
+  AudioSource* tick = Wave().m_hitsSpinner->m_audioSource.Get();
+  ASSERT_NE(tick, nullptr);
+  ASSERT_TRUE(tick->IsPlaying());
+  MenuWaveResults::Hide();
+  EXPECT_FALSE(tick->IsPlaying());
+
+  MenuWaveResults::Show();
+  StepUntil([] { return ValueOf(Wave().m_hitsSpinner) > 0; }, 400);
+  MenuWaveResults::Show();  // the state machine shows the results again
+  StepUntil([] { return MenuWaveResults::Finished; }, 3000);
+  EXPECT_EQ(ValueOf(Wave().m_hitsSpinner), 400 * GameSettings::PointsPerHit()) << "one sequence counting";
+  EXPECT_EQ(Markers(), 5);
+}
+
 TEST_F(ResultsTest, ContinueLeadsOnByModeShieldsAndTheWaveAhead) {
   struct Case {
     const char* name;
@@ -234,7 +253,9 @@ TEST_F(ResultsTest, ContinueLeadsOnByModeShieldsAndTheWaveAhead) {
     Wave().Button_Continue();
     EXPECT_EQ(EnemyPlaneMgr::WaveNumber(), c.waveAfter);
     EXPECT_EQ(Menus::CurrentMenu, c.screenAfter);
-    if (*c.standIn) EXPECT_EQ(StandIns::Count(c.standIn), 1);
+    if (*c.standIn) {
+      EXPECT_EQ(StandIns::Count(c.standIn), 1);
+    }
     MenuGameResults::Hide();
     Step();
   }

@@ -47,6 +47,7 @@
 #include "online/OnlineTypes.h"
 #include "scenery/SceneryTypes.h"
 #include "support/TempFolder.h"
+#include "ui/MenuCompetitiveResults.h"
 #include "ui/MenuGameResults.h"
 #include "ui/MenuWaveResults.h"
 #include "ui/Menus.h"
@@ -227,6 +228,28 @@ TEST_F(ResultsScreenshotTest, TheGameResultsShowTheTotalsAndTheRankReached) {
       shot.Count(RectOf(*s.m_personalBestText), [](const Color32& c) { return c.r > 110 && c.g < 70 && c.b < 70; }),
       200)
       << "the personal best note";
+}
+
+// A competitive match: the label rows with the match's counts, the points per category and the
+// final score they carry along.
+TEST_F(ResultsScreenshotTest, TheCompetitiveResultsLabelTheirRowsAndCountTheFinalScore) {
+  auto canvas = Resources::Load<Template>("Templates/UI/Canvas_UI");
+  ASSERT_NE(canvas, nullptr);
+  canvas->Instantiate();
+  Step(2);
+  GameSettings::GameMode = e_GameMode::Competitive;
+  Scorecard::Reset();
+  Scorecard::TotalHits(1830);
+  Scorecard::TotalCritHits(96);
+  Scorecard::TotalKills(25);
+  MenuCompetitiveResults::Show();
+  for (int i = 0; i < 3000 && !MenuCompetitiveResults::Finished; ++i) Step();
+  ASSERT_TRUE(MenuCompetitiveResults::Finished);
+  const Picture shot = Shoot("competitive_results");
+  MenuCompetitiveResults& s = *MenuCompetitiveResults::Instance();
+  Transform* row = s.GetTransform().Find(std::string(MenuCompetitiveResults::c_LabelPath) + "Planes Destroyed");
+  ASSERT_NE(row, nullptr);
+  EXPECT_GT(shot.Count(RectOf(*row->GetGameObject().GetComponent<RectTransform>()), Dark), 150) << "a written row";
 }
 
 // Every insignia on a paper sheet in rank order, four rows, with the three kill markers.
