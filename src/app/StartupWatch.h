@@ -4,7 +4,6 @@
 // mode screen would.
 #pragma once
 
-#include <atomic>
 #include <optional>
 #include <string>
 
@@ -15,8 +14,7 @@ class StartupWatch : public engine::EngineSystem {
  public:
   static constexpr const char* c_MainMenuLine = "Start-up reached the main menu";
 
-  explicit StartupWatch(std::optional<e_GameMode> startMode = std::nullopt);
-  ~StartupWatch() override;
+  explicit StartupWatch(std::optional<e_GameMode> startMode = std::nullopt) : m_startMode(startMode) {}
   const char* SystemName() const override { return "StartupWatch"; }
   void EndFrame() override;
 
@@ -28,14 +26,9 @@ class StartupWatch : public engine::EngineSystem {
 
   // Frames run until the main menu opened; -1 until it has.
   int FramesToMainMenu() const { return m_framesToMainMenu; }
-  // The launch asked for the main menu, but the level has no screen for it (the screens'
-  // templates are not in it yet). Counts as reaching the menu, and the log line says so.
-  bool MainMenuScreenMissing() const { return m_screenMissing.load(); }
 
  private:
   std::optional<e_GameMode> m_startMode;
-  int m_logListener = 0;
-  std::atomic<bool> m_screenMissing{false};  // the log may call from any thread
   int m_frames = 0;
   int m_framesToMainMenu = -1;
 };

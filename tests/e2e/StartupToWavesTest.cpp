@@ -227,21 +227,9 @@ class StartupToWavesTest : public ::testing::Test {
   int m_frames = 0;
 };
 
-// Every error of the run fails the test, but one: while the level has no "Canvas_UI" (the
-// screens' templates are not in the build yet), every screen the flows open is reported missing.
+// Every error of the run fails the test.
 void ExpectNoErrors(const test::LogCapture& errors) {
-  const bool screens = engine::GameObject::FindIncludingInactive("Canvas_UI") != nullptr;
-  int missingScreens = 0;
-  for (const std::string& message : errors.Messages()) {
-    if (!screens && message.find("Menus.ShowMenu: No obj found for menu") != std::string::npos) {
-      ++missingScreens;
-      continue;
-    }
-    ADD_FAILURE() << message;
-  }
-  if (missingScreens > 0) {
-    std::printf("[ e2e      ] no screens in the level: %d screen openings found no screen\n", missingScreens);
-  }
+  for (const std::string& message : errors.Messages()) ADD_FAILURE() << message;
 }
 
 template <typename T>
@@ -332,10 +320,8 @@ TEST_F(ArcadeGameTest, PlaysWavesOneToThreeToTheirResults) {
   int launched = 0;
   const auto launches = Wave::OnPlaneLaunched.Subscribe([&](EnemyPlane*) { ++launched; });
 
-  // Every plane that completes its attack run takes a shield, and a fighter of the first waves
-  // takes more rounds than even this gunner lands in one run: the game would end in wave 2. The
-  // debug god mode keeps the shields, so the run shows the flows and the gunner's kills.
-  GameSettings::GodMode(true);
+  // No god mode: every plane that gets through takes a shield, so the gunner has to shoot the
+  // waves down for the game to last three waves.
   m_gunner = true;
   int kills = 0;
   for (int number = 1; number <= 3; ++number) {
@@ -364,6 +350,9 @@ TEST_F(ArcadeGameTest, PlaysWavesOneToThreeToTheirResults) {
     }
     EXPECT_EQ(launched, Wave::GetPlaneCount(number));
     EXPECT_GT(Scorecard::LevelRoundsFired(), 0);
+    // Rounds reach the planes: every world keeps an island box around the gun position, which
+    // the rounds must fly through unhindered.
+    EXPECT_GT(Scorecard::LevelHits(), Scorecard::LevelRoundsFired() / 4);
     kills += Scorecard::LevelKills();
 
     if (number < 3) {
