@@ -32,6 +32,7 @@ std::string CommandLine::Usage() {
          "  --debug               debug overlay, debug logging and test switches\n"
          "  --tournament FILE     play a tournament match with the rules in FILE (JSON)\n"
          "  --start-game MODE     debug builds: start an arcade or campaign game at the main menu\n"
+         "  --target-file FILE    debug builds: write the enemy planes' screen positions to FILE each frame\n"
          "  --help                show this text\n";
 }
 
@@ -107,6 +108,8 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
         error = "--start-game needs arcade or campaign, not '" + cl.startGame + "'";
         return std::nullopt;
       }
+    } else if (flag == "--target-file") {
+      if (!value(cl.targetFile)) return std::nullopt;
     } else if (flag == "--scene") {
       if (!value(cl.scene)) return std::nullopt;
     } else {

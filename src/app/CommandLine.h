@@ -27,6 +27,8 @@ struct CommandLine {
   std::string tournamentFile;
   // Debug builds: start a game of this mode ("arcade" or "campaign") once the main menu is open.
   std::string startGame;
+  // Debug builds: after every frame, write where the enemy planes are on screen to this file.
+  std::string targetFile;
 
   // On a bad flag or value: std::nullopt and `error` says what was wrong.
   static std::optional<CommandLine> Parse(const std::vector<std::string>& args, std::string& error);

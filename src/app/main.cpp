@@ -10,6 +10,7 @@
 #include "GameTypes.h"
 #include "StartupWatch.h"
 #include "Systems.h"
+#include "TargetReport.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
@@ -64,6 +65,14 @@ int main(int argc, char** argv) {
     startMode = StartupWatch::ParseMode(cl.startGame);
   }
   engine.AddSystem(std::make_unique<StartupWatch>(startMode));
+  // A script that plays through the window reads where the targets are (a test switch too).
+  if (!cl.targetFile.empty()) {
+    if (!BuildInfo::DebugBuildSetting()) {
+      std::fprintf(stderr, "brackwing: --target-file works in debug builds only (add --debug)\n");
+      return 2;
+    }
+    engine.AddSystem(std::make_unique<TargetReport>(cl.targetFile));
+  }
   engine::Log::Infof("Brackwing {} starting (assets: {}, data: {})", BRACKWING_VERSION, options.assetsDir,
                      options.dataDir);
   if (!engine.Scenes().LoadScene(cl.scene)) {

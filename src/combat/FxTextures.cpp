@@ -9,7 +9,7 @@
 #include "engine/core/Resources.h"
 #include "engine/math/Color.h"
 #include "engine/math/Mathf.h"
-#include "engine/render/Sprite.h"
+#include "engine/render/GeneratedPictures.h"
 #include "engine/render/Texture.h"
 
 using namespace engine;
@@ -199,8 +199,6 @@ std::shared_ptr<Texture> FxTextures::Generate(std::string_view name) {
   const Recipe* recipe = Find(name);
   if (!recipe) return nullptr;
   const int size = recipe->size;
-  auto texture = std::make_shared<Texture>(size, size, TextureFormat::RGBA8, true);
-  texture->SetName(recipe->name);
   std::vector<Color32> pixels(static_cast<std::size_t>(size * size));
   for (int y = 0; y < size; ++y) {
     for (int x = 0; x < size; ++x) {
@@ -211,26 +209,9 @@ std::shared_ptr<Texture> FxTextures::Generate(std::string_view name) {
       pixels[static_cast<std::size_t>(y * size + x)] = Color32(value, value, value, alpha);
     }
   }
-  texture->SetPixels32(pixels.data());
-  texture->SetWrapMode(recipe->repeat ? TextureWrapMode::Repeat : TextureWrapMode::Clamp);
-  texture->Apply();
-  return texture;
+  return GeneratedPictures::MakeTexture(recipe->name, size, size, pixels,
+                                        recipe->repeat ? TextureWrapMode::Repeat : TextureWrapMode::Clamp);
 }
 
-void FxTextures::Register(Resources& resources) {
-  auto inFolder = [](const std::string& path) { return path.rfind(c_Folder, 0) == 0; };
-  resources.RegisterGenerator<Texture>(
-      {}, [inFolder](const std::string&, const std::string& path) -> std::shared_ptr<Texture> {
-        if (!inFolder(path)) return nullptr;
-        return Generate(std::string_view(path).substr(c_Folder.size()));
-      });
-  // The overlay flashes draw sprites; a sprite shares the texture of its path.
-  resources.RegisterGenerator<Sprite>(
-      {}, [inFolder, &resources](const std::string&, const std::string& path) -> std::shared_ptr<Sprite> {
-        if (!inFolder(path)) return nullptr;
-        auto texture = resources.Get<Texture>(path);
-        auto sprite = texture ? Sprite::Create(texture) : nullptr;
-        if (sprite) sprite->SetName(path.substr(c_Folder.size()));
-        return sprite;
-      });
-}
+// The overlay flashes draw sprites; a sprite shares the texture of its path.
+void FxTextures::Register(Resources& resources) { GeneratedPictures::RegisterFolder(resources, c_Folder, Generate); }

@@ -9,6 +9,7 @@
 #include "engine/storage/TaggedFileReader.h"
 #include "engine/storage/TaggedFileWriter.h"
 #include "foundation/BuildInfo.h"
+#include "foundation/GameModeName.h"
 #include "foundation/GUIDebug.h"
 #include "foundation/SingleInstance.h"
 
@@ -21,24 +22,10 @@ constexpr const char* c_ScoreTag = "score";
 constexpr const char* c_WaveTag = "wave";
 constexpr const char* c_VersionTag = "version";
 
-// The mode's value name, as the file names use it. Kept here rather than read from the type
-// registry so a file name never depends on registration having run.
-const char* ModeName(e_GameMode mode) {
-  switch (mode) {
-    case e_GameMode::Arcade:
-      return "Arcade";
-    case e_GameMode::Campaign:
-      return "Campaign";
-    case e_GameMode::Competitive:
-      return "Competitive";
-    case e_GameMode::Tutorial:
-      return "Tutorial";
-    case e_GameMode::Blitz:
-      return "Blitz";
-    case e_GameMode::Practice:
-      return "Practice";
-  }
-  return "Arcade";
+// The mode's name in the file names; an unknown mode keeps to Arcade's file.
+std::string ModeName(e_GameMode mode) {
+  const std::string_view name = GameModeFileName(mode);
+  return std::string(name.empty() ? GameModeFileName(e_GameMode::Arcade) : name);
 }
 
 Scorecard& Card() { return *Scorecard::Instance(); }

@@ -11,26 +11,14 @@
 #include "engine/i18n/TextFormat.h"
 #include "foundation/AirplaneSpec.h"
 #include "foundation/EnumUtils.h"
+#include "foundation/GameModeName.h"
 #include "foundation/GameSettings.h"
 
 namespace {
 
 std::string ModeName(e_GameMode mode) {
-  switch (mode) {
-    case e_GameMode::Arcade:
-      return "Arcade";
-    case e_GameMode::Campaign:
-      return "Campaign";
-    case e_GameMode::Competitive:
-      return "Competitive";
-    case e_GameMode::Tutorial:
-      return "Tutorial";
-    case e_GameMode::Blitz:
-      return "Blitz";
-    case e_GameMode::Practice:
-      return "Practice";
-  }
-  return std::to_string(static_cast<int>(mode));
+  const std::string_view name = GameModeFileName(mode);
+  return name.empty() ? std::to_string(static_cast<int>(mode)) : std::string(name);
 }
 
 std::string PowerupTypeName(Powerup::e_Type type) {

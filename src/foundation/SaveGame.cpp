@@ -14,13 +14,11 @@
 #include "engine/storage/TaggedFileReader.h"
 #include "engine/storage/TaggedFileWriter.h"
 #include "foundation/GUIDebug.h"
+#include "foundation/GameModeName.h"
 #include "online/Adverts.h"
 
 namespace {
 
-// The file names are on players' disks: they must not follow a renamed enumeration value.
-constexpr std::array<std::string_view, 6> c_ModeNames = {"Arcade",   "Campaign", "Competitive",
-                                                         "Tutorial", "Blitz",    "Practice"};
 constexpr int c_PowerupSlots = Player::c_PowerupSlots;
 
 constexpr const char* c_WaveNumber = "WaveNumber";
@@ -44,8 +42,8 @@ constexpr const char* c_HighScore = "HighScore";
 constexpr std::array<const char*, 2> c_KeptTags = {"CoinsEarned", "CoinsPurchased"};
 
 std::string ModeName(e_GameMode mode) {
-  const auto index = static_cast<std::size_t>(mode);
-  return index < c_ModeNames.size() ? std::string(c_ModeNames[index]) : std::to_string(static_cast<int>(mode));
+  const std::string_view name = GameModeFileName(mode);
+  return name.empty() ? std::to_string(static_cast<int>(mode)) : std::string(name);
 }
 
 // An array of power-up slots as the game holds it: eight elements, whatever length a file had.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <set>
+#include <utility>
 
 #include "combat/CameraShake.h"
 #include "combat/Competitive.h"
@@ -49,11 +50,13 @@ namespace {
 
 std::vector<std::string> s_calls;
 std::set<std::string, std::less<>> s_noted;
+std::function<void(std::string_view)> s_listener;
 
 }  // namespace
 
 void StandIns::Reached(std::string_view call) {
   s_calls.emplace_back(call);
+  if (s_listener) s_listener(call);
   if (s_noted.find(call) != s_noted.end()) return;
   s_noted.emplace(call);
   GUIDebug::LogWarning("{0}: not part of this build yet", {call});
@@ -64,6 +67,8 @@ const std::vector<std::string>& StandIns::Calls() { return s_calls; }
 int StandIns::Count(std::string_view call) {
   return static_cast<int>(std::count(s_calls.begin(), s_calls.end(), call));
 }
+
+void StandIns::Listen(std::function<void(std::string_view)> listener) { s_listener = std::move(listener); }
 
 void StandIns::Clear() {
   s_calls.clear();

@@ -7,6 +7,7 @@
 // reports the duplicate definition otherwise).
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,4 +20,7 @@ class StandIns {
   static const std::vector<std::string>& Calls();
   static int Count(std::string_view call);
   static void Clear();
+  // Told of every call as it is reached, so a test can place the calls among the real effects
+  // around them. One listener at a time; an empty one removes it. Clear leaves it in place.
+  static void Listen(std::function<void(std::string_view call)> listener);
 };

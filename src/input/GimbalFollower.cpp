@@ -10,10 +10,15 @@ using namespace engine;
 void GimbalFollower::Update() {
   Transform* gimbal = m_gimbal.Get();
   if (!gimbal) {
-    // The player may arrive after the aiming objects (a world load); look again until it does.
-    GameObject* player = GameObject::Find(c_PlayerName);
-    if (!player) return;
-    gimbal = player->GetTransform().Find(c_GimbalPath);
+    // The gimbal the guns follow; else the one below "Player". A name alone can be fooled: any
+    // other object called "Player" (one made before the level came in) has no gimbal. The player
+    // may also arrive after the aiming objects (a world load): look again until it does.
+    Gun* gun = Gun::Instance();
+    gimbal = gun ? gun->m_gimbal.Get() : nullptr;
+    if (!gimbal) {
+      GameObject* player = GameObject::Find(c_PlayerName);
+      gimbal = player ? player->GetTransform().Find(c_GimbalPath) : nullptr;
+    }
     if (!gimbal) return;
     m_gimbal.Reset(gimbal);
   }

@@ -16,7 +16,8 @@ class GimbalFollower : public engine::Component {
   static constexpr const char* c_PlayerName = "Player";
   static constexpr const char* c_GimbalPath = "Gimbal";
 
-  // The gimbal that follows; looked up below "Player" when the scene leaves it empty.
+  // The gimbal that follows; when the scene leaves it empty, the gimbal the guns follow, else the
+  // one below "Player".
   engine::Ref<engine::Transform> m_gimbal;
 
   // After the aiming controllers' Update (listed after them on the object), before the guns'

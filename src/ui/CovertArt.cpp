@@ -10,6 +10,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Color.h"
+#include "engine/render/GeneratedPictures.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Canvas.h"
@@ -127,10 +128,8 @@ std::shared_ptr<engine::Sprite> DrawPoster() {
                           static_cast<std::uint8_t>(colour.b * 255.0f), 255);
     }
   }
-  auto texture = std::make_shared<engine::Texture>(c_PosterWidth, c_PosterHeight, engine::TextureFormat::RGBA8, false);
-  texture->SetName("CovertArt");
-  texture->SetPixels32(pixels.data());
-  texture->Apply();
+  auto texture = engine::GeneratedPictures::MakeTexture("CovertArt", c_PosterWidth, c_PosterHeight, pixels,
+                                                        engine::TextureWrapMode::Repeat, false);
   auto sprite = engine::Sprite::Create(texture);
   if (sprite) sprite->SetName("CovertArt");
   return sprite;

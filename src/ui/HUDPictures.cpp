@@ -8,7 +8,7 @@
 #include "engine/math/Color.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Vector2.h"
-#include "engine/render/Sprite.h"
+#include "engine/render/GeneratedPictures.h"
 #include "engine/render/Texture.h"
 
 using namespace engine;
@@ -210,8 +210,6 @@ std::shared_ptr<Texture> HUDPictures::Generate(std::string_view name) {
   auto found = std::find_if(recipes.begin(), recipes.end(), [&](const Recipe& r) { return r.name == name; });
   if (found == recipes.end()) return nullptr;
   const Recipe& recipe = *found;
-  auto texture = std::make_shared<Texture>(recipe.width, recipe.height, TextureFormat::RGBA8, true);
-  texture->SetName(recipe.name);
   // Pictures keep square picture units: the longer side spans −1..1.
   const float span = static_cast<float>(std::max(recipe.width, recipe.height)) / 2.0f;
   const float pixel = 1.0f / span;
@@ -223,25 +221,7 @@ std::shared_ptr<Texture> HUDPictures::Generate(std::string_view name) {
       pixels[static_cast<std::size_t>(y * recipe.width + x)] = Color32(Shade(recipe, p, pixel));
     }
   }
-  texture->SetPixels32(pixels.data());
-  texture->SetWrapMode(TextureWrapMode::Clamp);
-  texture->Apply();
-  return texture;
+  return GeneratedPictures::MakeTexture(recipe.name, recipe.width, recipe.height, pixels, TextureWrapMode::Clamp);
 }
 
-void HUDPictures::Register(Resources& resources) {
-  auto inFolder = [](const std::string& path) { return path.rfind(c_Folder, 0) == 0; };
-  resources.RegisterGenerator<Texture>(
-      {}, [inFolder](const std::string&, const std::string& path) -> std::shared_ptr<Texture> {
-        if (!inFolder(path)) return nullptr;
-        return Generate(std::string_view(path).substr(c_Folder.size()));
-      });
-  resources.RegisterGenerator<Sprite>(
-      {}, [inFolder, &resources](const std::string&, const std::string& path) -> std::shared_ptr<Sprite> {
-        if (!inFolder(path)) return nullptr;
-        auto texture = resources.Get<Texture>(path);
-        auto sprite = texture ? Sprite::Create(texture) : nullptr;
-        if (sprite) sprite->SetName(path.substr(c_Folder.size()));
-        return sprite;
-      });
-}
+void HUDPictures::Register(Resources& resources) { GeneratedPictures::RegisterFolder(resources, c_Folder, Generate); }

@@ -9,7 +9,7 @@
 #include "engine/core/Resources.h"
 #include "engine/math/Color.h"
 #include "engine/math/Mathf.h"
-#include "engine/render/Sprite.h"
+#include "engine/render/GeneratedPictures.h"
 #include "engine/render/Texture.h"
 
 using namespace engine;
@@ -124,8 +124,6 @@ class Canvas {
   }
 
   std::shared_ptr<Texture> ToTexture(const std::string& name) const {
-    auto texture = std::make_shared<Texture>(m_size, m_size, TextureFormat::RGBA8, true);
-    texture->SetName(name);
     std::vector<Color32> out(m_pixels.size());
     for (std::size_t i = 0; i < m_pixels.size(); ++i) {
       const Color& c = m_pixels[i];
@@ -133,10 +131,7 @@ class Canvas {
       const Color straight = a > 0.0f ? Color(c.r / a, c.g / a, c.b / a, a) : Color(0.0f, 0.0f, 0.0f, 0.0f);
       out[i] = Color32(straight);
     }
-    texture->SetPixels32(out.data());
-    texture->SetWrapMode(TextureWrapMode::Clamp);
-    texture->Apply();
-    return texture;
+    return GeneratedPictures::MakeTexture(name, m_size, m_size, out, TextureWrapMode::Clamp);
   }
 
  private:
@@ -341,17 +336,6 @@ int RankOfName(std::string_view name) {
   return rank;
 }
 
-std::shared_ptr<Texture> GenerateAt(std::string_view path) {
-  if (path.substr(0, ResultsPictures::c_RanksFolder.size()) == ResultsPictures::c_RanksFolder) {
-    const int rank = RankOfName(path.substr(ResultsPictures::c_RanksFolder.size()));
-    return rank < 0 ? nullptr : ResultsPictures::GenerateInsignia(rank);
-  }
-  if (path.substr(0, ResultsPictures::c_Folder.size()) == ResultsPictures::c_Folder) {
-    return ResultsPictures::GenerateMarker(path.substr(ResultsPictures::c_Folder.size()));
-  }
-  return nullptr;
-}
-
 }  // namespace
 
 const std::vector<std::string>& ResultsPictures::MarkerNames() {
@@ -380,17 +364,11 @@ std::shared_ptr<Texture> ResultsPictures::GenerateMarker(std::string_view name) 
   return nullptr;
 }
 
+// Images draw sprites; a sprite shares the texture of its path, and is named by that path.
 void ResultsPictures::Register(Resources& resources) {
-  resources.RegisterGenerator<Texture>(
-      {}, [](const std::string&, const std::string& path) -> std::shared_ptr<Texture> { return GenerateAt(path); });
-  // Images draw sprites; a sprite shares the texture of its path.
-  resources.RegisterGenerator<Sprite>(
-      {}, [&resources](const std::string&, const std::string& path) -> std::shared_ptr<Sprite> {
-        const bool ours = path.rfind(c_RanksFolder, 0) == 0 || path.rfind(c_Folder, 0) == 0;
-        if (!ours) return nullptr;
-        auto texture = resources.Get<Texture>(path);
-        auto sprite = texture ? Sprite::Create(texture) : nullptr;
-        if (sprite) sprite->SetName(path);
-        return sprite;
-      });
+  GeneratedPictures::RegisterFolder(resources, c_RanksFolder, [](std::string_view name) -> std::shared_ptr<Texture> {
+    const int rank = RankOfName(name);
+    return rank < 0 ? nullptr : GenerateInsignia(rank);
+  }, GeneratedPictures::SpriteName::Path);
+  GeneratedPictures::RegisterFolder(resources, c_Folder, GenerateMarker, GeneratedPictures::SpriteName::Path);
 }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "FlowScreens.h"
 #include "ScratchDataFolder.h"
 #include "combat/CombatTypes.h"
 #include "combat/EnemyPlaneMgr.h"
@@ -54,72 +55,62 @@ class FlowsTest : public test::HeadlessEngineTest {
     GameSettings::Instance()->m_enableWaves = false;  // the flows, not the planes
     GameSettings::GameMode = e_GameMode::Arcade;
     BuildInfo::SetSKU(BuildInfo::e_SKU::standard);
-    Menus::CurrentMenu = M::none;
     PlainStore::Instance().SetBool("HasRun", true);
+    screens = std::make_unique<test::FlowScreens>();
     gameState = GameObject::Create("GameState")->AddComponent<GameState>();
-    Step();  // its launch sequence
+    Step();  // its launch sequence, which opens the main menu
+    Menus::HideAllMenus();
     GameState::OnStateChanged.Subscribe(*gameState, [this](S now, S) { states.push_back(now); });
-    StandIns::Clear();
+    screens->Reset();
   }
   void TearDown() override {
-    Menus::CurrentMenu = M::none;
     GameSettings::GameMode = e_GameMode::Arcade;
+    screens.reset();
     StandIns::Clear();
   }
 
-  // Plays the screens the flows wait on while `start` and then `frames` frames run. `screens`
-  // are opened in turn: each one is up before the flow asks for it (as a real screen is the
-  // moment it is shown), stays for c_ScreenFrames frames after its Show was reached, then the
-  // next one comes.
+  // Plays the player's part while `start` and then `frames` frames run: each results screen
+  // that opens must be the next of `expected`, and is closed c_ScreenFrames frames after it
+  // opened.
   static constexpr int c_ScreenFrames = 10;
-  void PlayScreens(const std::vector<M>& screens, void (*start)(), int frames) {
-    static const std::map<std::string, M> c_Shows = {{"MenuWaveResults.Show", M::WaveResults},
-                                                     {"MenuCompetitiveResults.Show", M::CompetitiveResults},
-                                                     {"MenuGameResults.Show", M::GameResults}};
+  void PlayScreens(const std::vector<M>& expected, void (*start)(), int frames) {
+    static const std::vector<M> c_Results = {M::WaveResults, M::CompetitiveResults, M::GameResults};
     std::size_t next = 0;
-    auto openNext = [&] { Menus::CurrentMenu = next < screens.size() ? screens[next++] : M::none; };
+    M open = M::none;
     int closeIn = -1;
-    std::size_t seen = StandIns::Calls().size();
-    auto watch = [&] {
-      for (; seen < StandIns::Calls().size(); ++seen) {
-        auto show = c_Shows.find(StandIns::Calls()[seen]);
-        if (show == c_Shows.end()) continue;
-        EXPECT_EQ(show->second, Menus::CurrentMenu) << show->first << " while another screen was up";
-        closeIn = c_ScreenFrames;
+    EventToken token = Menus::OnMenuShown.Subscribe([&](M menu) {
+      if (std::find(c_Results.begin(), c_Results.end(), menu) == c_Results.end()) return;
+      EXPECT_LT(next, expected.size()) << Menus::MenuName(menu) << " opened after the expected screens";
+      if (next < expected.size()) {
+        EXPECT_EQ(menu, expected[next]) << "screen " << next;
       }
-    };
-    openNext();
+      ++next;
+      open = menu;
+      closeIn = c_ScreenFrames;
+    });
     start();
-    watch();
     for (int frame = 0; frame < frames; ++frame) {
       Step();
-      watch();
-      if (closeIn > 0 && --closeIn == 0) openNext();
+      if (closeIn > 0 && --closeIn == 0) test::FlowScreens::Close(open);
     }
+    Menus::OnMenuShown.Unsubscribe(token);
+    EXPECT_EQ(next, expected.size()) << "screens opened";
   }
   static void GameOver() { GameState::State(S::GameOver); }
 
-  // The calls of the end of a game that the table below is about, in order.
-  static std::vector<std::string> EndCalls() {
-    static const std::vector<std::string> c_Watched = {"HUDMessage.Show(HUD/GameOver)",
-                                                       "MenuWaveResults.Show",
-                                                       "MenuCompetitiveResults.Show",
-                                                       "MenuGameResults.Show",
-                                                       "Leaderboard.SaveScoreToNetwork",
-                                                       "CovertArt.Show",
-                                                       "Stats.RateGame",
-                                                       "MenuMain.Show"};
-    std::vector<std::string> calls;
-    for (const std::string& call : StandIns::Calls()) {
-      if (std::find(c_Watched.begin(), c_Watched.end(), call) != c_Watched.end()) calls.push_back(call);
-    }
-    return calls;
+  // What the end of a game did that the table below is about, in order.
+  std::vector<std::string> EndCalls() {
+    return screens->Events({"HUDMessage.Show(HUD/GameOver)", "MenuWaveResults.Show", "MenuCompetitiveResults.Show",
+                            "MenuGameResults.Show", "Leaderboard.SaveScoreToNetwork", "CovertArt.Show",
+                            "Stats.RateGame", "MenuMain.Show"});
   }
+  int Count(std::string_view event) { return screens->Count(event); }
 
   static void SetState(S state) { GameState::State(state); }
   bool WasEver(S state) const { return std::find(states.begin(), states.end(), state) != states.end(); }
 
   test::ScratchDataFolder data;
+  std::unique_ptr<test::FlowScreens> screens;
   GameState* gameState = nullptr;
   std::vector<S> states;
 };
@@ -167,7 +158,7 @@ TEST_F(FlowsTest, TheEndOfAGameShowsTheScreensOfItsModeInOrderAndReturnsToTheMen
     GameSettings::GameMode = c.mode;
     SetState(S::InCombat);
     EnemyPlaneMgr::CurrentWave(std::make_shared<Wave>(3));
-    StandIns::Clear();
+    screens->Reset();
     PlayScreens(c.screens, GameOver, 300);
     EXPECT_EQ(EndCalls(), c.calls);
     EXPECT_EQ(GameState::State(), c.finalState);
@@ -177,13 +168,12 @@ TEST_F(FlowsTest, TheEndOfAGameShowsTheScreensOfItsModeInOrderAndReturnsToTheMen
 TEST_F(FlowsTest, TheGameOverMessageHoldsTheResultsForThreeSeconds) {
   SetState(S::InCombat);
   EnemyPlaneMgr::CurrentWave(std::make_shared<Wave>(3));
-  StandIns::Clear();
+  screens->Reset();
   SetState(S::GameOver);
-  Menus::CurrentMenu = M::WaveResults;
   Step(148);
-  EXPECT_EQ(StandIns::Count("MenuWaveResults.Show"), 0);
+  EXPECT_EQ(Count("MenuWaveResults.Show"), 0);
   Step(4);
-  EXPECT_EQ(StandIns::Count("MenuWaveResults.Show"), 1);
+  EXPECT_EQ(Count("MenuWaveResults.Show"), 1);
 }
 
 TEST_F(FlowsTest, ACampaignRetryFromTheWaveResultsEndsTheEndOfTheGame) {
@@ -191,12 +181,12 @@ TEST_F(FlowsTest, ACampaignRetryFromTheWaveResultsEndsTheEndOfTheGame) {
   SetState(S::InCombat);
   EnemyPlaneMgr::CurrentWave(std::make_shared<Wave>(3));
   SetState(S::GameOver);
-  Menus::CurrentMenu = M::WaveResults;
   Step(200);
-  ASSERT_EQ(StandIns::Count("MenuWaveResults.Show"), 1);
-  StandIns::Clear();
+  ASSERT_EQ(Count("MenuWaveResults.Show"), 1);
+  ASSERT_EQ(Menus::CurrentMenu, M::WaveResults);
+  screens->Reset();
   SetState(S::BetweenWaves);  // the retry button
-  Menus::CurrentMenu = M::none;
+  test::FlowScreens::Close(M::WaveResults);
   Step(100);
   EXPECT_EQ(EndCalls(), std::vector<std::string>{}) << "no game results, no cover, no main menu";
   EXPECT_NE(GameState::State(), S::MainMenu);
@@ -221,7 +211,7 @@ TEST_F(FlowsTest, AGameThatEndsBeforeItsFirstWaveShowsNoWaveResults) {
     GameSettings::GameMode = c.mode;
     SetState(S::InCombat);
     EnemyPlaneMgr::CurrentWave(nullptr);
-    StandIns::Clear();
+    screens->Reset();
     PlayScreens(c.screens, GameOver, 300);
     EXPECT_EQ(EndCalls(), c.calls);
   }
@@ -231,7 +221,7 @@ TEST_F(FlowsTest, TheTournamentEditionPlaysCompetitiveGamesWithoutTheRatePrompt)
   BuildInfo::SetSKU(BuildInfo::e_SKU::Vazuva);
   SetState(S::InCombat);
   EnemyPlaneMgr::CurrentWave(std::make_shared<Wave>(1));
-  StandIns::Clear();
+  screens->Reset();
   PlayScreens({M::CompetitiveResults}, GameOver, 300);
   EXPECT_EQ(EndCalls(), (std::vector<std::string>{"MenuCompetitiveResults.Show", "CovertArt.Show"}));
   EXPECT_EQ(GameState::State(), S::GameOver);
@@ -247,23 +237,25 @@ TEST_F(FlowsTest, AfterASurvivedWaveTheResultsAndAnyScreenAfterThemAreWaitedForB
   EXPECT_EQ(GameState::State(), S::WaveComplete);
   Step(3);
   ASSERT_EQ(GameState::State(), S::BetweenWaves);
-  EXPECT_EQ(StandIns::Count("HUD.HideWave"), 1);
-  EXPECT_EQ(StandIns::Count("MenuWaveResults.Show"), 1);
+  EXPECT_EQ(Count("HUD.HideWave"), 1);
+  EXPECT_EQ(Count("MenuWaveResults.Show"), 1);
 
   // The results close and, 2 frames later, the pre-wave shop opens: the flow goes on waiting.
-  Menus::CurrentMenu = M::WaveResults;
+  ASSERT_EQ(Menus::CurrentMenu, M::WaveResults);
   Step(20);
-  Menus::CurrentMenu = M::none;
+  test::FlowScreens::Close(M::WaveResults);
+  ASSERT_EQ(Menus::CurrentMenu, M::none);
   Step(2);
-  Menus::CurrentMenu = M::PreWave;
+  Menus::CurrentMenu = M::PreWave;  // no pre-wave shop in this build: as if it were open
   Step(100);
   EXPECT_EQ(GameState::State(), S::BetweenWaves);
+  EXPECT_EQ(screens->WaveGroup()->Alpha(), 0.0f) << "the wave label has faded out";
   Menus::CurrentMenu = M::none;
   Step(29);  // 0.1 + 0.25 + 0.25 s and a frame of slack are not over yet
   EXPECT_EQ(GameState::State(), S::BetweenWaves);
   Step(4);
   EXPECT_EQ(GameState::State(), S::InCombat);
-  EXPECT_EQ(StandIns::Count("Adverts.ShowRewardAd"), 0) << "full shields: no between-wave shield";
+  EXPECT_EQ(Count("Adverts.ShowRewardAd"), 0) << "full shields: no between-wave shield";
 }
 
 TEST_F(FlowsTest, TheBetweenWaveShieldIsOfferedOnlyToAHurtPlayer) {
@@ -271,11 +263,10 @@ TEST_F(FlowsTest, TheBetweenWaveShieldIsOfferedOnlyToAHurtPlayer) {
     Player::Health(health);
     Player::FailedAttempts(2);
     SetState(S::InCombat);
-    StandIns::Clear();
-    SetState(S::WaveComplete);
-    Step(240);
+    screens->Reset();
+    PlayScreens({M::WaveResults}, [] { GameState::State(S::WaveComplete); }, 260);
     EXPECT_EQ(GameState::State(), S::InCombat) << health;
-    EXPECT_EQ(StandIns::Count("Adverts.ShowRewardAd"), health < 5 ? 1 : 0) << health;
+    EXPECT_EQ(Count("Adverts.ShowRewardAd"), health < 5 ? 1 : 0) << health;
     EXPECT_EQ(Player::FailedAttempts(), 0);
   }
 }
@@ -287,7 +278,7 @@ TEST_F(FlowsTest, ShotDownDuringTheFourSecondsAfterAWaveTheGameEndsWithoutBetwee
   Step(100);
   PlayScreens({M::WaveResults, M::GameResults}, GameOver, 400);  // the last shield goes
   EXPECT_FALSE(WasEver(S::BetweenWaves));
-  EXPECT_EQ(StandIns::Count("MenuWaveResults.Show"), 1) << "only the end of the game shows the results";
+  EXPECT_EQ(Count("MenuWaveResults.Show"), 1) << "only the end of the game shows the results";
   EXPECT_EQ(GameState::State(), S::MainMenu);
 }
 
@@ -295,13 +286,13 @@ TEST_F(FlowsTest, ACompetitiveWaveSurvivedEndsTheGame) {
   for (e_GameMode mode : {e_GameMode::Competitive, e_GameMode::Blitz}) {
     GameSettings::GameMode = mode;
     SetState(S::InCombat);
-    StandIns::Clear();
+    screens->Reset();
     SetState(S::WaveComplete);
     states.clear();
     Step(201);
     EXPECT_TRUE(WasEver(S::GameOver)) << static_cast<int>(mode);
     EXPECT_FALSE(WasEver(S::BetweenWaves));
-    EXPECT_EQ(StandIns::Count("HUD.HideWave"), 0);
+    EXPECT_EQ(Count("HUD.HideWave"), 0);
     SetState(S::MainMenu);
   }
 }
@@ -358,16 +349,17 @@ TEST_F(FlowsTest, LeavingDuringTheGetReadyMessageLaunchesNothing) {
     SetState(S::MainMenu);
     states.clear();
     SetState(S::GameStarting);
-    // The world loads (a few frames, then a second for the view), then the get-ready time.
-    Step(80);
+    // The cover fades in (1 s), the world loads (a few frames, then a second for the view), the
+    // cover fades out (1 s), then the get-ready time (3.25 s) begins.
+    Step(180);
     ASSERT_EQ(World::State, World::e_State::Ready);
-    ASSERT_GE(StandIns::Count("HUDMessage.Show(HUD/GetReady)"), 1);
+    ASSERT_GE(Count("HUDMessage.Show(HUD/GetReady)"), 1);
     ASSERT_EQ(GameState::State(), S::GameStarting);
     c.leave();
     Step(300);
     EXPECT_EQ(GameState::State(), S::MainMenu);
     EXPECT_FALSE(WasEver(S::InCombat));
-    StandIns::Clear();
+    screens->Reset();
   }
 }
 
@@ -384,20 +376,20 @@ TEST_F(FlowsTest, TheFirstRunSetsUpTheDeviceOnceAndTheLaunchOpensTheMainMenu) {
     Hardware::SetDeviceOverride(Hardware::DeviceFacts{c.model, "Android", 4000});
     PlainStore::Instance().Delete("HasRun");
     GameSettings::Instance()->m_powerupButtonPos = HUD::e_PowerupButtonPosition::Side;
-    StandIns::Clear();
+    screens->Reset();
     GameObject::Create("GameState")->AddComponent<GameState>();
     Step(3);
-    EXPECT_EQ(StandIns::Count("WarBonds.GrantStartingBonds"), 1);
+    EXPECT_EQ(Count("WarBonds.GrantStartingBonds"), 1);
     EXPECT_EQ(PlainStore::Instance().GetBool("HasRun"), true);
     EXPECT_EQ(GameSettings::Instance()->m_fireButtons, c.fireButtons);
     EXPECT_EQ(GameSettings::Instance()->m_powerupButtonPos, HUD::e_PowerupButtonPosition::Bottom);
-    EXPECT_EQ(StandIns::Count("MenuMain.Show"), 1);
+    EXPECT_EQ(Count("MenuMain.Show"), 1);
     EXPECT_EQ(GameState::State(), S::Loading) << "a screen sets the next state";
 
-    StandIns::Clear();
+    screens->Reset();
     GameObject::Create("GameState")->AddComponent<GameState>();
     Step(3);
-    EXPECT_EQ(StandIns::Count("WarBonds.GrantStartingBonds"), 0) << "the second launch is no first run";
+    EXPECT_EQ(Count("WarBonds.GrantStartingBonds"), 0) << "the second launch is no first run";
   }
   Hardware::SetDeviceOverride(std::nullopt);
 }
@@ -419,11 +411,11 @@ TEST_F(FlowsTest, TheLaunchRunsThePanelsOfItsEditionAndTheBlasterPermissionsBefo
     BuildInfo::SetSKU(c.sku);
     GameSettings::Instance()->m_inputMode = c.mode;
     BuildInfo::SetLastVersionRun("0.0.1");
-    StandIns::Clear();
+    screens->Reset();
     GameObject::Create("GameState")->AddComponent<GameState>();
     Step(3);
     std::vector<std::string> calls;
-    for (const std::string& call : StandIns::Calls()) {
+    for (const std::string& call : screens->Events()) {
       if (call.find("Ad.Show") != std::string::npos || call.starts_with("ZuveZazInput.") || call == "MenuMain.Show") {
         calls.push_back(call);
       }

@@ -204,11 +204,14 @@ TEST_F(GUIDebugTest, TheOverlayDrawsOnlyInADebugBuildWithDisplayDebugOn) {
     GetEngine().AddSystem(std::make_unique<DebugOverlay>(overlay));
     MakeBuild(c.debugBuild);
     MakeDebugObject(c.fields);
+    // A mode no device here defaults to, so the line shows the setting in force.
+    GameSettings::EnsureSettingsLoaded();
+    GameSettings::Instance()->m_inputMode = e_inputMode::Gyro;
     GUIDebug::m_DebugItems.clear();
     Step(2);
     EXPECT_EQ(DebugOverlay::Current()->LastVertexCount() > 0, c.draws);
     EXPECT_EQ(GUIDebug::m_DebugItems,
-              c.draws ? std::vector<std::string>{"Input mode:\t\tTouch"} : std::vector<std::string>{});
+              c.draws ? std::vector<std::string>{"Input mode:\t\tGyro"} : std::vector<std::string>{});
   }
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "FlowScreens.h"
 #include "SceneText.h"
 #include "ScratchDataFolder.h"
 #include "combat/Scorecard.h"
@@ -50,7 +51,14 @@ class GameStateTest : public test::HeadlessEngineTest {
   }
   void TearDown() override {
     BuildInfo::SetDebugBuildSetting(m_debugSetting);
+    m_screens.reset();
     StandIns::Clear();
+  }
+
+  // The screens and overlay the entry actions drive, with a recorder of what they showed.
+  test::FlowScreens& MakeScreens() {
+    m_screens = std::make_unique<test::FlowScreens>();
+    return *m_screens;
   }
 
   // A debug build, so the state changes are logged.
@@ -67,10 +75,12 @@ class GameStateTest : public test::HeadlessEngineTest {
 
   test::ScratchDataFolder m_data;
   bool m_debugSetting = false;
+  std::unique_ptr<test::FlowScreens> m_screens;
 };
 
 TEST_F(GameStateTest, EverySetStateRaisesTheEventsOfARealChangeAndRunsTheEntryActionGuardedByTheOldState) {
   MakeDebugBuild();
+  test::FlowScreens& screens = MakeScreens();
   struct Case {
     S from;
     S to;
@@ -113,14 +123,18 @@ TEST_F(GameStateTest, EverySetStateRaisesTheEventsOfARealChangeAndRunsTheEntryAc
     // The opposite of what a change would set, so leaving it alone shows.
     Input::SetScreenNeverSleeps(!inGame);
     Input::SetCursorVisible(false);
-    StandIns::Clear();
+    Menus::HideAllMenus();
+    screens.Reset();
     test::LogCapture log(LogType::Log);
 
     gameState->SetState(c.to);
 
     EXPECT_EQ(GameState::State(), c.to);
-    for (const std::string& call : StandIns::Calls()) {
-      if (call == "MenuMain.Show" || call == "MenuWaveResults.Show") actions.push_back(call);
+    // The screens it opened, now open, in order among the flows' first steps.
+    const std::vector<std::string> shown = screens.Events({"MenuMain.Show", "MenuWaveResults.Show"});
+    actions.insert(actions.end(), shown.begin(), shown.end());
+    if (!shown.empty()) {
+      EXPECT_EQ(Menus::CurrentMenu, shown.back() == "MenuMain.Show" ? Menus::e_Menu::Main : Menus::e_Menu::WaveResults);
     }
     EXPECT_EQ(actions, c.actions);
     using Changes = std::vector<std::pair<S, S>>;
@@ -201,20 +215,25 @@ TEST_F(GameStateTest, GoingToTheBackgroundOpensThePauseScreenOnlyDuringAnUnpause
       {S::InCombat, false, true},  {S::Tutorial, false, true},      {S::InCombat, true, false},
       {S::MainMenu, false, false}, {S::BetweenWaves, false, false},
   };
+  test::FlowScreens& screens = MakeScreens();
   for (const Case& c : cases) {
     SCOPED_TRACE(GameState::StateName(c.state) + (c.paused ? " paused" : ""));
     GameState* gameState = MakeGameState(c.state);
     if (c.paused) GameState::Pause();
-    StandIns::Clear();
+    screens.Reset();
     GetEngine().SetApplicationPaused(true);
     GetEngine().SetApplicationPaused(false);  // coming back does nothing here
-    EXPECT_EQ(StandIns::Count("MenuGame.Show"), c.opens ? 1 : 0);
+    EXPECT_EQ(screens.Count("MenuGame.Show"), c.opens ? 1 : 0);
+    EXPECT_EQ(Menus::CurrentMenu == Menus::e_Menu::Game, c.opens);
+    EXPECT_EQ(GameState::Paused(), c.paused || c.opens) << "paused by the player or by the pause screen";
+    Menus::HideAllMenus();
     GameState::Unpause();
     Object::DestroyImmediate(&gameState->GetGameObject());
   }
 }
 
 TEST_F(GameStateTest, QuitGameEndsTheGameReturnsToTheMainMenuAndStopsTheFlowAndWaveRoutines) {
+  test::FlowScreens& screens = MakeScreens();
   GameState* gameState = MakeGameState(S::InCombat);
   Waiter* flow = gameState->GetGameObject().AddComponent<Waiter>();
   Waiter* wave = GameObject::Create("EnemyPlaneManager")->AddComponent<Waiter>();
@@ -225,15 +244,19 @@ TEST_F(GameStateTest, QuitGameEndsTheGameReturnsToTheMainMenuAndStopsTheFlowAndW
   int gamesEnded = 0;
   GameState::OnGameEnded.Subscribe(*gameState, [&] { ++gamesEnded; });
   Step();
-  StandIns::Clear();
+  Menus::HideAllMenus();
+  screens.Reset();
 
   GameState::QuitGame();
 
   EXPECT_EQ(gamesEnded, 1);
   EXPECT_EQ(GameState::State(), S::MainMenu);
+  EXPECT_EQ(Menus::CurrentMenu, Menus::e_Menu::Main);
+  Step();  // the cover's fade in shows from its first frame
+  EXPECT_GT(CovertArt::CanvasGroup()->Alpha(), 0.0f);
   // The menu music's part (Music.Play) is in SoundManagerTest, the engines' fade in the player's.
   const std::vector<std::string> order = {"Tutorial.Quit", "CovertArt.Show", "MenuMain.Show"};
-  EXPECT_EQ(StandIns::Calls(), order);
+  EXPECT_EQ(screens.Events(order), order);
   EXPECT_FALSE(flow->Running());
   EXPECT_FALSE(wave->Running());
   EXPECT_TRUE(other->Running()) << "the loaded world's routines are the pause screen's to stop";

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "SceneText.h"
 #include "ScratchDataFolder.h"
@@ -13,7 +14,10 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "foundation/BuildInfo.h"
 #include "foundation/BuildModeConditional.h"
 #include "foundation/FoundationTypes.h"
@@ -22,6 +26,7 @@
 #include "foundation/SplashManager.h"
 #include "foundation/StandIns.h"
 #include "support/HeadlessEngine.h"
+#include "ui/CovertArt.h"
 
 namespace {
 
@@ -49,6 +54,19 @@ class StartupScenesTest : public test::HeadlessEngineTest {
 
   static bool LevelLoaded() { return SceneManager::Current().IsSceneLoaded("Level01"); }
 
+  static GameObject* AddCanvas(const char* name) {
+    GameObject* obj = GameObject::Create(name);
+    obj->AddComponent<RectTransform>();
+    obj->AddComponent<Canvas>();
+    return obj;
+  }
+  // Whether `canvas` draws after every other canvas.
+  static bool DrawsLast(const Canvas* canvas) {
+    std::vector<Canvas*> order;
+    Canvas::GetCanvasesInDrawOrder(order);
+    return !order.empty() && order.back() == canvas;
+  }
+
   test::ScratchDataFolder data;
 };
 
@@ -62,16 +80,23 @@ TEST_F(StartupScenesTest, TheLevelArrivesAfterTheDelayAndTheIndicatorGoesByEditi
   for (const Case c : {Case{SKU::standard, 0}, Case{SKU::Vazuva, 1}}) {
     BuildInfo::SetSKU(c.sku);
     StandIns::Clear();
+    // The cover and, made after it at the same sorting order, a canvas that draws over it until
+    // the cover is sorted again.
+    GameObject* cover = AddCanvas("CovertArt");
+    cover->AddComponent<CanvasGroup>();
+    cover->AddComponent<CovertArt>();
+    GameObject* later = AddCanvas("Canvas_Later");
     GameObject* indicator = AddLoadScreen();
     Step(20);  // 0.4 s: still waiting
     EXPECT_FALSE(LevelLoaded());
     EXPECT_TRUE(indicator->ActiveSelf());
+    EXPECT_FALSE(DrawsLast(CovertArt::Canvas()));
     Step(10);
     ASSERT_TRUE(LevelLoaded()) << static_cast<int>(c.sku);
     EXPECT_NE(GameObject::Find("LevelMarker"), nullptr);
     EXPECT_FALSE(indicator->ActiveSelf());
     EXPECT_EQ(StandIns::Count("Competitive.Load"), c.competitiveLoads);
-    EXPECT_EQ(StandIns::Count("CovertArt.NudgeCanvasOrder"), 1);
+    EXPECT_TRUE(DrawsLast(CovertArt::Canvas())) << "the cover is sorted again over what arrived";
     EXPECT_EQ(LoadScreen::Instance(), indicator->GetTransform().Parent()->GetGameObject().GetComponent<LoadScreen>());
 
     // The indicator is world loading's from now on.
@@ -80,6 +105,8 @@ TEST_F(StartupScenesTest, TheLevelArrivesAfterTheDelayAndTheIndicatorGoesByEditi
     Scene* level = SceneManager::Current().GetSceneByName("Level01");
     SceneManager::Current().UnloadSceneNow(*level);
     Object::DestroyImmediate(&indicator->GetTransform().Parent()->GetGameObject());
+    Object::DestroyImmediate(later);
+    Object::DestroyImmediate(cover);
   }
 }
 

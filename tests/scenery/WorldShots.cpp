@@ -33,6 +33,7 @@
 #include "foundation/FoundationTypes.h"
 #include "foundation/World.h"
 #include "scenery/SceneryTypes.h"
+#include "support/OffscreenGl.h"
 
 using namespace engine;
 
@@ -81,7 +82,6 @@ bool MakeContactSheet(const std::vector<Shot>& shots, const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
   std::string outDir = "/tmp/worlds";
   std::vector<std::string> names;
   bool textures = false;
@@ -100,18 +100,8 @@ int main(int argc, char** argv) {
   const std::string dataDir = (std::filesystem::temp_directory_path() / "brackwing-world-shots").string();
   std::filesystem::create_directories(dataDir);
 
-  EngineOptions options;
-  options.headless = false;
-  options.assetsDir = BRACKWING_GAME_ASSETS;
-  options.dataDir = dataDir;
-  Engine engine(options, std::make_unique<ManualClock>());
-  RenderOptions render;
-  render.headless = false;
-  render.width = c_Width;
-  render.height = c_Height;
-  render.hiddenWindow = true;
-  render.vsync = false;
-  if (!RenderSystem::Install(engine, render)) {
+  Engine engine(test::OffscreenEngineOptions(BRACKWING_GAME_ASSETS, dataDir), std::make_unique<ManualClock>());
+  if (!RenderSystem::Install(engine, test::OffscreenRenderOptions(c_Width, c_Height))) {
     std::fprintf(stderr, "scenery_world_shots: no OpenGL context can be made here\n");
     return 1;
   }

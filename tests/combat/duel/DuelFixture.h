@@ -47,7 +47,9 @@ class DuelWorldTest : public ::testing::Test {
  protected:
   static constexpr double c_Dt = 0.02;  // one physics step a frame, as at 50 frames a second
 
-  DuelWorldTest() {
+  // `strayPlayerFirst`: an object called "Player" with a Player on it is made before the level,
+  // in a scene of its own, as the real start-up may leave one (it has no gimbal and no guns).
+  explicit DuelWorldTest(bool strayPlayerFirst = false) {
     engine::EngineOptions options;
     options.headless = true;
     options.assetsDir = std::string(BRACKWING_TEST_ASSETS) + "/../../assets";
@@ -86,6 +88,9 @@ class DuelWorldTest : public ::testing::Test {
     EnemyPlaneMgr::s_lastAttackTime = 0.0f;
     EnemyPlaneMgr::s_includeExpansionPlanes = false;
     World::State = World::e_State::Loading;
+    if (strayPlayerFirst) {
+      test::BuildSceneText("Start", R"({ "objects": [ { "name": "Player", "components": [ { "type": "Player" } ] } ] })");
+    }
     // The main level's combat objects, in its waking order.
     test::BuildSceneText("DuelLevel", R"({ "objects": [
         { "name": "Pool_Sounds", "components": [ { "type": "SpawnPool" } ] },
@@ -94,6 +99,7 @@ class DuelWorldTest : public ::testing::Test {
         { "name": "GameSettings", "components": [ { "type": "GameSettings" }, { "type": "InputMode" } ] },
         { "name": "PoolMgr", "components": [ { "type": "PoolMgr" } ] },
         { "template": "Sounds/SoundManager", "name": "SoundManager" },
+        { "template": "Templates/ExpansionPacks", "name": "ExpansionPacks" },
         { "name": "Scorecard", "components": [ { "type": "Scorecard" } ] },
         { "name": "EnemyPlaneManager", "components": [ { "type": "EnemyPlaneMgr" } ] },
         { "template": "Templates/Combat/FXManager", "name": "FXManager" },

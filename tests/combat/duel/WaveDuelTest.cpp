@@ -145,6 +145,7 @@ class WaveDuelTest : public duel_test::DuelWorldTest {
   // One launch of a plane from the pool, and how that flight ended.
   struct Flight {
     engine::Ref<EnemyPlane> plane;
+    float health = 0.0f;  // at launch
     bool shotDown = false;
     bool passed = false;
   };
@@ -159,15 +160,17 @@ TEST_F(WaveDuelTest, AScriptedGunnerShootsDownEveryFighterOfArcadeWaveOne) {
   const auto token = Wave::OnPlaneLaunched.Subscribe([&](EnemyPlane* plane) {
     Flight flight;
     flight.plane.Reset(plane);
+    flight.health = plane->m_health;
     flights.push_back(flight);
+
   });
   ASSERT_NO_FATAL_FAILURE(LoadAndLaunchWave(c_Wave));
   const int shields = Player::Health();
   ScriptedGunner gunner(static_cast<float>(c_Dt));
   ASSERT_TRUE(gunner.Ready()) << "the aiming objects or the guns are missing";
 
-  // Wave 1 flies about a minute; the bound leaves room for every plane's run but not for a
-  // second pass.
+  // Wave 1 is over in well under a minute of game time when every plane goes down; the bound
+  // (four minutes) only stops a run that never ends.
   constexpr int c_MaxFrames = 60 * 50 * 4;
   int frames = 0;
   bool finite = true;
@@ -202,13 +205,46 @@ TEST_F(WaveDuelTest, AScriptedGunnerShootsDownEveryFighterOfArcadeWaveOne) {
     EXPECT_FALSE(flights[i].passed) << "plane " << i + 1 << " got past the guns";
   }
   EXPECT_EQ(Player::Health(), shields) << "no plane got past, so no shield is lost";
-  // Every kill came from hits the score card counted, and every hit from a round fired.
+  // Every kill came from hits the score card counted, and every hit from a round fired. A hit
+  // takes 1 point, a critical one 2: the wave's health was shot away by exactly the counted hits,
+  // give or take the last round on each plane (a critical hit on its last point).
   EXPECT_EQ(Scorecard::LevelKills(), planes);
   EXPECT_EQ(Scorecard::TotalKills(), planes);
-  EXPECT_GE(Scorecard::LevelHits(), planes);
+  float health = 0.0f;
+  for (const Flight& flight : flights) health += flight.health;
+  const int damage = Scorecard::LevelHits() + Scorecard::LevelCritHits();
+  EXPECT_GE(damage, static_cast<int>(health));
+  EXPECT_LE(damage, static_cast<int>(health) + planes);
   EXPECT_LE(Scorecard::LevelHits(), Scorecard::LevelRoundsFired());
   EXPECT_GE(Scorecard::LevelScore(), Scorecard::LevelHits() * GameSettings::PointsPerHit());
   for (const std::string& message : errors.Messages()) ADD_FAILURE() << message;
+}
+
+}  // namespace
+
+namespace {
+
+// Mouse aiming reaches the guns through the aim gimbal they follow, also when another object
+// called "Player" was made before the level (the view and the guns stayed straight ahead then).
+class MouseAimTest : public duel_test::DuelWorldTest {
+ protected:
+  MouseAimTest() : DuelWorldTest(/*strayPlayerFirst=*/true) {}
+};
+
+TEST_F(MouseAimTest, ThePointerTurnsTheGunsThoughAnotherPlayerObjectCameFirst) {
+  InputMode::Mode(e_inputMode::Mouse);
+  GameState::State(e_GameState::InCombat);
+  engine::GameObject* first = engine::GameObject::Find("Player");
+  ASSERT_NE(first, nullptr);
+  ASSERT_EQ(first->GetTransform().Find("Gimbal"), nullptr) << "the stray object is the one found by name";
+  // Right of and above the middle of a 1280 × 720 screen.
+  m_input->MoveMouse(engine::Vector2(900.0f, 500.0f));
+  Step(60);
+  const engine::Transform* barrel = Gun::Instance() ? Gun::Instance()->m_guns[0].Get() : nullptr;
+  ASSERT_NE(barrel, nullptr);
+  const Vector3 forward = barrel->Forward();
+  EXPECT_GT(forward.x, 0.2f) << "the guns did not turn right";
+  EXPECT_GT(forward.y, 0.1f) << "the guns did not turn up";
 }
 
 }  // namespace

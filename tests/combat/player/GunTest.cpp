@@ -11,6 +11,8 @@
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/math/Mathf.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "support/MathExpect.h"
 
 namespace {
@@ -152,6 +154,12 @@ TEST_F(GunTest, TheGunsFollowTheGimbalWithinTheirLimits) {
 TEST_F(GunTest, TheBarrelsGlowWithHeat) {
   Material* barrel = m_gun->m_barrelMaterial.Get();
   ASSERT_NE(barrel, nullptr);
+  ASSERT_NE(MakeOverlay(), nullptr);
+  GameObject* heatBar = GameObject::FindIncludingInactive("HeatBar");
+  ASSERT_NE(heatBar, nullptr);
+  auto* heatRect = heatBar->GetComponent<RectTransform>();
+  ASSERT_NE(heatRect, nullptr);
+  const float fullWidth = heatRect->SizeDelta().x;
   m_gun->m_heat = 0.5f + 1.0f / 150.0f;  // one frame of cooling takes it to one half
   StandIns::Clear();
   Step();
@@ -160,7 +168,13 @@ TEST_F(GunTest, TheBarrelsGlowWithHeat) {
   EXPECT_NEAR(glow.r, full.r * 0.5f, 1e-3f);
   EXPECT_NEAR(glow.g, full.g * 0.5f, 1e-3f);
   EXPECT_NEAR(glow.a, full.a * 0.5f, 1e-3f);
-  EXPECT_EQ(StandIns::Count("HUD.SetHeatBar"), 1);
+  // The overlay's heat bar shows the same heat.
+  EXPECT_NEAR(heatRect->SizeDelta().x, fullWidth * 0.5f, 1e-2f);
+  const Color barColor = heatBar->GetComponent<Image>()->GetColor();
+  const Color halfHeat = HUD::HeatBarColor(0.5f, false);
+  EXPECT_NEAR(barColor.r, halfHeat.r, 1e-2f);
+  EXPECT_NEAR(barColor.g, halfHeat.g, 1e-2f);
+  EXPECT_NEAR(barColor.b, halfHeat.b, 1e-2f);
 }
 
 TEST_F(GunTest, BrassBouncesAfterABurstAtMostFiveTimesAndNeverWhileFiringAgain) {

@@ -28,6 +28,7 @@
 #include "engine/input/scripted/ScriptedInput.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/ui/UiSystem.h"
 #include "foundation/FoundationTypes.h"
 #include "foundation/GameSettings.h"
 #include "foundation/GameState.h"
@@ -35,6 +36,8 @@
 #include "foundation/ScratchDataFolder.h"
 #include "foundation/StandIns.h"
 #include "support/HeadlessEngine.h"
+#include "ui/HUD.h"
+#include "ui/UiGameTypes.h"
 
 namespace test {
 
@@ -90,9 +93,10 @@ class PlayerWorldTest : public ::testing::Test {
     m_gameState = engine::GameObject::Create("GameState")->AddComponent<GameState>();
     m_gameState->m_gameState = e_GameState::InCombat;
     GameSettings::Instance();
-    // A sound manager with the guns' clips (the game's own makes every clip, which is slow).
+    // A sound manager with the guns' clips and the shield row's (the game's own makes every clip,
+    // which is slow).
     BuildSceneText("Sounds", R"({ "objects": [ { "name": "SoundManager", "components": [ { "type": "SoundManager",
-        "m_audioClips": ["Sounds/GunFire", "Sounds/BrassShellBounce01", "Sounds/SteamLoop"] } ] } ] })");
+        "m_audioClips": ["Sounds/GunFire", "Sounds/BrassShellBounce01", "Sounds/SteamLoop", "Sounds/HealthUp"] } ] } ] })");
   }
   ~PlayerWorldTest() override {
     m_engine.reset();
@@ -119,6 +123,15 @@ class PlayerWorldTest : public ::testing::Test {
     Gun* gun = Gun::Instance();
     EXPECT_NE(gun, nullptr);
     return gun;
+  }
+  // The in-combat overlay as the game ships it (heat bar, shield row, power-up panels).
+  HUD* MakeOverlay() {
+    engine::UiSystem::Install(*m_engine);
+    RegisterUiGameTypes();
+    BuildSceneText("Overlay", R"({ "objects": [ { "template": "Templates/HUD/Canvas_HUD_Screen" } ] })");
+    HUD* hud = HUD::Instance();
+    EXPECT_NE(hud, nullptr);
+    return hud;
   }
   static engine::SpawnPool* Projectiles() { return engine::PoolManager::Current().Get(Gun::c_PoolName); }
   int SoundsPlayed(const std::string& clip) const {

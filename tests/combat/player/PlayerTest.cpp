@@ -4,13 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "PlayerFixture.h"
 #include "combat/EnemyPlaneMgr.h"
 #include "combat/Player.h"
 #include "combat/Wave.h"
 #include "engine/core/GameObject.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "foundation/SaveGame.h"
+#include "ui/HealthBar.h"
 
 namespace {
 
@@ -27,19 +31,43 @@ class PlayerTest : public test::PlayerWorldTest {
     GameSettings::GodMode(false);
     Player::OnWarBondsChanged.Clear();
   }
+
+  // The overlay, with a shield row whose full and empty pictures differ.
+  HealthBar* MakeShieldRow() {
+    MakeOverlay();
+    HealthBar* row = HealthBar::Instance();
+    EXPECT_NE(row, nullptr);
+    if (row) {
+      EXPECT_NE(row->m_ShieldTex.Shared(), nullptr);
+      EXPECT_NE(row->m_ShieldTex.Shared(), row->m_ShieldEmptyTex.Shared());
+    }
+    return row;
+  }
+  // The shields the row shows full.
+  static int FullShields(const HealthBar& row) {
+    int full = 0;
+    for (const auto& bar : row.m_bars) full += bar && bar->GetSprite() == row.m_ShieldTex.Shared().get() ? 1 : 0;
+    return full;
+  }
 };
 
 TEST_F(PlayerTest, AddHealthStopsAtFullShieldsWithoutEffectOrPulse) {
+  HealthBar* row = MakeShieldRow();
+  ASSERT_NE(row, nullptr);
+  // The row shows none, so any update of it shows.
+  HealthBar::Set(0);
   Player::Health(GameSettings::PlayerHP);
   Player::AddHealth();
   EXPECT_EQ(Player::Health(), 5);
-  EXPECT_EQ(StandIns::Count("HealthBar.Add"), 0);
+  EXPECT_EQ(FullShields(*row), 0) << "no shield gained, the row is left alone";
+  EXPECT_EQ(SoundsPlayed("HealthUp"), 0);
   EXPECT_EQ(StandIns::Count("ZuveZazInput.Heal"), 0);
 
   Player::Health(3);
   Player::AddHealth();
   EXPECT_EQ(Player::Health(), 4);
-  EXPECT_EQ(StandIns::Count("HealthBar.Add"), 1);
+  EXPECT_EQ(FullShields(*row), 4);
+  EXPECT_EQ(SoundsPlayed("HealthUp"), 1) << "the shield gained";
   EXPECT_EQ(StandIns::Count("ZuveZazInput.Heal"), 1);
 }
 
@@ -49,9 +77,12 @@ TEST_F(PlayerTest, DeductHealthEndsTheGameAtZeroShieldsAndCountsEveryAttemptTher
     int left;
     bool gameOver;
   } cases[] = {{3, 2, false}, {1, 0, true}, {0, 0, true}};
+  HealthBar* row = MakeShieldRow();
+  ASSERT_NE(row, nullptr);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.shields);
     StandIns::Clear();
+    HealthBar::Set(GameSettings::PlayerHP);  // a full row, so its update shows
     m_gameState->m_gameState = e_GameState::InCombat;
     Player::Health(c.shields);
     Player::FailedAttempts(2);
@@ -59,7 +90,7 @@ TEST_F(PlayerTest, DeductHealthEndsTheGameAtZeroShieldsAndCountsEveryAttemptTher
     EXPECT_EQ(Player::Health(), c.left);
     EXPECT_EQ(GameState::State() == e_GameState::GameOver, c.gameOver);
     EXPECT_EQ(Player::FailedAttempts(), c.gameOver ? 3 : 2);
-    EXPECT_EQ(StandIns::Count("HealthBar.Remove"), 1);
+    EXPECT_EQ(FullShields(*row), c.left);
     EXPECT_EQ(StandIns::Count("CameraShake.ShakeCamera"), 1);
     EXPECT_EQ(StandIns::Count("ZuveZazInput.TakeDamage"), 1);
   }
@@ -143,13 +174,31 @@ TEST_F(PlayerTest, AddingPowerupsWithSaveWritesTheStockInPracticeAndTheWholeGame
 }
 
 TEST_F(PlayerTest, EquipPowerupsPutsUpTheButtonsTheWaveHasUnlocked) {
+  HUD* hud = MakeOverlay();
+  ASSERT_NE(hud, nullptr);
   for (int wave : {0, 5, 9}) {
     SCOPED_TRACE(wave);
     EnemyPlaneMgr::WaveNumber(wave);
+    // A button left from the wave before goes.
+    Ref<GameObject> old(GameObject::Create("OldButton"));
+    old->AddComponent<RectTransform>();
+    ASSERT_NE(HUD::AddPowerupButton(*old, true), nullptr);
     StandIns::Clear();
+    test::LogCapture log;
     Player::EquipPowerups();
-    EXPECT_EQ(StandIns::Count("HUD.RemoveAllPowerupButtons"), 1);
-    EXPECT_EQ(StandIns::Count("HUD.AddPowerupButton"), Wave::GetPowerupCount(wave));
+    Step();
+    EXPECT_FALSE(old) << "the old buttons are removed";
+    // One button asked for per unlocked slot, in order. This build has no power-up catalogue
+    // yet, so the overlay answers each with a warning instead of a button.
+    std::vector<std::string> asked;
+    for (const std::string& message : log.Messages()) {
+      if (message.starts_with("HUD: no power-up at index")) asked.push_back(message);
+    }
+    std::vector<std::string> slots;
+    for (int i = 0; i < Wave::GetPowerupCount(wave); ++i) {
+      slots.push_back("HUD: no power-up at index " + std::to_string(i) + " (the list holds 0); no button added");
+    }
+    EXPECT_EQ(asked, slots);
   }
 }
 

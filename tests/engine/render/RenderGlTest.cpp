@@ -25,6 +25,7 @@
 #include "engine/render/Shader.h"
 #include "engine/render/Texture.h"
 #include "engine/render/UiDrawList.h"
+#include "support/OffscreenGl.h"
 
 using namespace engine;
 
@@ -33,14 +34,8 @@ namespace {
 constexpr int c_Width = 160;
 constexpr int c_Height = 120;
 
-struct Picture {
-  int width = 0, height = 0;
-  std::vector<std::uint8_t> rgba;  // bottom row first, like screen points
-  Color32 At(int x, int y) const {
-    const std::size_t i =
-        (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
-    return Color32(rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]);
-  }
+struct Picture : test::Picture {
+  using test::Picture::At;
   Color32 At(const Vector3& screen) const { return At(static_cast<int>(screen.x), static_cast<int>(screen.y)); }
 };
 
@@ -54,28 +49,13 @@ testing::AssertionResult Near(const Color32& got, const Color32& expected, int t
   return testing::AssertionSuccess();
 }
 
-std::unique_ptr<Engine> MakeEngine() {
-  EngineOptions options;
-  options.headless = false;
-  options.assetsDir = BRACKWING_TEST_ASSETS;
-  options.dataDir = ::testing::TempDir();
-  return std::make_unique<Engine>(options, std::make_unique<ManualClock>());
-}
+std::unique_ptr<Engine> MakeEngine() { return test::MakeOffscreenEngine(BRACKWING_TEST_ASSETS, ::testing::TempDir()); }
 
-RenderOptions WindowOptions() {
-  RenderOptions options;
-  options.headless = false;
-  options.width = c_Width;
-  options.height = c_Height;
-  options.hiddenWindow = true;
-  options.vsync = false;
-  return options;
-}
+RenderOptions WindowOptions() { return test::OffscreenRenderOptions(c_Width, c_Height); }
 
 class RenderGlTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);  // ctest sets it too; this is for direct runs
     m_engine = MakeEngine();
     if (!RenderSystem::Install(*m_engine, WindowOptions())) {
       m_engine.reset();
@@ -95,7 +75,7 @@ class RenderGlTest : public ::testing::Test {
     Renderer::CaptureScreenshot(path);
     Step();
     Picture picture;
-    EXPECT_TRUE(ImageFile::Read(path, picture.width, picture.height, picture.rgba)) << path;
+    EXPECT_TRUE(picture.Read(path)) << path;
     EXPECT_EQ(picture.width, c_Width);
     EXPECT_EQ(picture.height, c_Height);
     if (picture.rgba.empty()) picture.rgba.assign(static_cast<std::size_t>(c_Width * c_Height * 4), 0);
@@ -323,7 +303,6 @@ TEST_F(RenderGlTest, GlobalShaderValuesScrollTheWorldTexture) {
 }
 
 TEST(RenderGlScreenshotTest, TheLastFrameIsSavedWhenTheRunEnds) {
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
   struct Case {
     const char* what;
     int frames;       // the run's frame limit (-1: none, it ends some other way)
@@ -348,7 +327,7 @@ TEST(RenderGlScreenshotTest, TheLastFrameIsSavedWhenTheRunEnds) {
     EXPECT_EQ(std::filesystem::exists(path), c.savedEarly) << c.what;
     engine.reset();
     Picture picture;
-    ASSERT_TRUE(ImageFile::Read(path, picture.width, picture.height, picture.rgba)) << c.what;
+    ASSERT_TRUE(picture.Read(path)) << c.what;
     EXPECT_TRUE(Near(picture.At(80, 60), Color32(0, 128, 255, 255), 2)) << c.what;
   }
 }

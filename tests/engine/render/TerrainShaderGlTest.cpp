@@ -10,12 +10,12 @@
 #include "RenderTestSupport.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
-#include "engine/render/ImageFile.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Shader.h"
+#include "support/OffscreenGl.h"
 
 using namespace engine;
 
@@ -25,19 +25,8 @@ constexpr int c_Width = 160;
 constexpr int c_Height = 120;
 
 TEST(TerrainShaderGlTest, GroundTakesTheShoreLandOrCliffColourByHeightAndSlope) {
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  EngineOptions options;
-  options.headless = false;
-  options.assetsDir = BRACKWING_TEST_ASSETS;
-  options.dataDir = ::testing::TempDir();
-  auto engine = std::make_unique<Engine>(options, std::make_unique<ManualClock>());
-  RenderOptions render;
-  render.headless = false;
-  render.width = c_Width;
-  render.height = c_Height;
-  render.hiddenWindow = true;
-  render.vsync = false;
-  if (!RenderSystem::Install(*engine, render)) GTEST_SKIP() << "no OpenGL 3.3 context can be made here";
+  auto engine = test::MakeOffscreenEngine(BRACKWING_TEST_ASSETS, ::testing::TempDir());
+  if (!RenderSystem::Install(*engine, test::OffscreenRenderOptions(c_Width, c_Height))) GTEST_SKIP() << "no OpenGL 3.3 context can be made here";
 
   ASSERT_NE(Shader::Find("World/Terrain"), nullptr);
   // Lit by white ambient light alone, so the band colours come through as they are.
@@ -68,14 +57,11 @@ TEST(TerrainShaderGlTest, GroundTakesTheShoreLandOrCliffColourByHeightAndSlope) 
   const std::string path = ::testing::TempDir() + "/render-gl/terrain.png";
   Renderer::CaptureScreenshot(path);
   engine->StepFrames(1, 0.02);
-  int width = 0, height = 0;
-  std::vector<std::uint8_t> rgba;
-  ASSERT_TRUE(ImageFile::Read(path, width, height, rgba));
+  test::Picture picture;
+  ASSERT_TRUE(picture.Read(path));
   auto at = [&](const Vector3& world) {
     const Vector3 p = camera->WorldToScreenPoint(world);
-    const std::size_t i =
-        (static_cast<std::size_t>(p.y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(p.x)) * 4;
-    return Color32(rgba[i], rgba[i + 1], rgba[i + 2], 255);
+    return picture.At(static_cast<int>(p.x), static_cast<int>(p.y));
   };
   struct Case {
     Vector3 where;

@@ -17,6 +17,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Scrollbar.h"
 #include "engine/ui/UiSystem.h"
+#include "support/OffscreenGl.h"
 
 namespace {
 
@@ -26,27 +27,9 @@ using engine::Rect;
 constexpr int c_Width = 1280;
 constexpr int c_Height = 720;
 
-struct Picture {
-  int width = 0;
-  int height = 0;
-  std::vector<std::uint8_t> rgba;  // bottom row first
-  Color32 At(float x, float y) const {
-    const int ix = std::clamp(static_cast<int>(x), 0, width - 1);
-    const int iy = std::clamp(static_cast<int>(y), 0, height - 1);
-    const std::size_t i =
-        (static_cast<std::size_t>(iy) * static_cast<std::size_t>(width) + static_cast<std::size_t>(ix)) * 4;
-    return Color32(rgba[i], rgba[i + 1], rgba[i + 2], 255);
-  }
-  // Pixels inside `area` for which `match` holds.
-  int Count(const Rect& area, const std::function<bool(const Color32&)>& match) const {
-    int n = 0;
-    for (int y = static_cast<int>(area.yMin()); y < static_cast<int>(area.yMax()); ++y) {
-      for (int x = static_cast<int>(area.xMin()); x < static_cast<int>(area.xMax()); ++x) {
-        if (match(At(static_cast<float>(x), static_cast<float>(y)))) ++n;
-      }
-    }
-    return n;
-  }
+// Read at screen points, which are fractional.
+struct Picture : test::Picture {
+  Color32 At(float x, float y) const { return test::Picture::At(static_cast<int>(x), static_cast<int>(y)); }
 };
 
 testing::AssertionResult Near(const Color32& got, const char* hex, int tolerance = 14) {
@@ -64,22 +47,11 @@ testing::AssertionResult Near(const Color32& got, const char* hex, int tolerance
 class UiScreenshotTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    engine::EngineOptions options;
-    options.headless = false;
-    options.assetsDir = BRACKWING_TEST_ASSETS;
-    options.dataDir = ::testing::TempDir();
-    m_engine = std::make_unique<engine::Engine>(options, std::make_unique<engine::ManualClock>());
+    m_engine = test::MakeOffscreenEngine(BRACKWING_TEST_ASSETS, ::testing::TempDir());
     engine::InstallScriptedInput(*m_engine);
     // Before rendering, so the lists built this frame are drawn this frame.
     engine::UiSystem::Install(*m_engine);
-    engine::RenderOptions render;
-    render.headless = false;
-    render.width = c_Width;
-    render.height = c_Height;
-    render.hiddenWindow = true;
-    render.vsync = false;
-    if (!engine::RenderSystem::Install(*m_engine, render)) {
+    if (!engine::RenderSystem::Install(*m_engine, test::OffscreenRenderOptions(c_Width, c_Height))) {
       m_engine.reset();
       GTEST_SKIP() << "no OpenGL 3.3 context can be made here";
     }
@@ -93,12 +65,8 @@ class UiScreenshotTest : public ::testing::Test {
     Step();
     std::cout << "screenshot: " << path << "\n";
     Picture picture;
-    EXPECT_TRUE(engine::ImageFile::Read(path, picture.width, picture.height, picture.rgba)) << path;
-    if (picture.rgba.empty()) {
-      picture.width = c_Width;
-      picture.height = c_Height;
-      picture.rgba.assign(static_cast<std::size_t>(c_Width * c_Height * 4), 0);
-    }
+    EXPECT_TRUE(picture.Read(path)) << path;
+    if (picture.rgba.empty()) picture.Blank(c_Width, c_Height);
     return picture;
   }
   Rect At(engine::GameObject& root, const char* path) {

@@ -53,6 +53,7 @@
 #include "ui/Menus.h"
 #include "ui/ResultsPictures.h"
 #include "ui/SpinUpNumber.h"
+#include "support/OffscreenGl.h"
 #include "ui/UiGameTypes.h"
 
 namespace {
@@ -62,24 +63,7 @@ using namespace engine;
 constexpr int c_Width = 1280;
 constexpr int c_Height = 720;
 
-struct Picture {
-  int width = 0, height = 0;
-  std::vector<std::uint8_t> rgba;  // bottom row first
-  Color32 At(int x, int y) const {
-    x = std::clamp(x, 0, width - 1);
-    y = std::clamp(y, 0, height - 1);
-    const std::size_t i =
-        (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
-    return Color32(rgba[i], rgba[i + 1], rgba[i + 2], 255);
-  }
-  int Count(const Rect& area, const std::function<bool(const Color32&)>& match) const {
-    int n = 0;
-    for (int y = static_cast<int>(area.yMin()); y < static_cast<int>(area.yMax()); ++y) {
-      for (int x = static_cast<int>(area.xMin()); x < static_cast<int>(area.xMax()); ++x) n += match(At(x, y)) ? 1 : 0;
-    }
-    return n;
-  }
-};
+using test::Picture;
 
 bool Paper(const Color32& c) { return c.r > 200 && c.g > 185 && c.b > 140 && c.r > c.b + 25; }
 bool Dark(const Color32& c) { return c.r + c.g + c.b < 150; }
@@ -89,23 +73,12 @@ bool Metal(const Color32& c) { return c.r > 180 && c.g > 140 && c.r - c.b < 120 
 class ResultsScreenshotTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    EngineOptions options;
-    options.headless = false;
-    options.assetsDir = BRACKWING_GAME_ASSETS;
-    options.dataDir = m_data.Path();
-    m_engine = std::make_unique<engine::Engine>(options, std::make_unique<ManualClock>());
+    m_engine = test::MakeOffscreenEngine(BRACKWING_GAME_ASSETS, m_data.Path());
     InstallScriptedInput(*m_engine);
     RegisterUiResources(m_engine->GetResources());
     UiSystem::Install(*m_engine);
     InstallAnimation(*m_engine);
-    RenderOptions render;
-    render.headless = false;
-    render.width = c_Width;
-    render.height = c_Height;
-    render.hiddenWindow = true;
-    render.vsync = false;
-    if (!RenderSystem::Install(*m_engine, render)) {
+    if (!RenderSystem::Install(*m_engine, test::OffscreenRenderOptions(c_Width, c_Height))) {
       m_engine.reset();
       GTEST_SKIP() << "no OpenGL 3.3 context can be made here";
     }
@@ -137,12 +110,8 @@ class ResultsScreenshotTest : public ::testing::Test {
     Step();
     std::cout << "screenshot: " << path << "\n";
     Picture picture;
-    EXPECT_TRUE(ImageFile::Read(path, picture.width, picture.height, picture.rgba)) << path;
-    if (picture.rgba.empty()) {
-      picture.width = c_Width;
-      picture.height = c_Height;
-      picture.rgba.assign(static_cast<std::size_t>(c_Width * c_Height * 4), 0);
-    }
+    EXPECT_TRUE(picture.Read(path)) << path;
+    if (picture.rgba.empty()) picture.Blank(c_Width, c_Height);
     return picture;
   }
   static Rect RectOf(const Component& c) { return c.GetGameObject().GetComponent<RectTransform>()->WorldRect(); }

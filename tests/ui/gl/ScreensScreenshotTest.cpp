@@ -41,6 +41,7 @@
 #include "ui/Notifications.h"
 #include "ui/ToastMessage.h"
 #include "ui/TermCatalog.h"
+#include "support/OffscreenGl.h"
 #include "ui/UiGameTypes.h"
 
 namespace {
@@ -54,23 +55,7 @@ struct Size {
   const char* name;
 };
 
-struct Picture {
-  int width = 0, height = 0;
-  std::vector<std::uint8_t> rgba;  // bottom row first
-  Color32 At(int x, int y) const {
-    x = std::clamp(x, 0, width - 1);
-    y = std::clamp(y, 0, height - 1);
-    const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
-    return Color32(rgba[i], rgba[i + 1], rgba[i + 2], 255);
-  }
-  int Count(const Rect& area, const std::function<bool(const Color32&)>& match) const {
-    int n = 0;
-    for (int y = static_cast<int>(area.yMin()); y < static_cast<int>(area.yMax()); ++y) {
-      for (int x = static_cast<int>(area.xMin()); x < static_cast<int>(area.xMax()); ++x) n += match(At(x, y)) ? 1 : 0;
-    }
-    return n;
-  }
-};
+using test::Picture;
 
 bool Paper(const Color32& c) { return c.r > 200 && c.g > 185 && c.b > 140 && c.r > c.b + 25; }
 bool Light(const Color32& c) { return c.r > 215 && c.g > 205 && c.b > 170; }
@@ -79,23 +64,12 @@ bool Olive(const Color32& c) { return c.g > c.b + 15 && c.r < 140 && c.g > 70 &&
 class ScreensScreenshotTest : public ::testing::TestWithParam<Size> {
  protected:
   void SetUp() override {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    engine::EngineOptions options;
-    options.headless = false;
-    options.assetsDir = BRACKWING_GAME_ASSETS;
-    options.dataDir = m_data.Path();
-    m_engine = std::make_unique<engine::Engine>(options, std::make_unique<engine::ManualClock>());
+    m_engine = test::MakeOffscreenEngine(BRACKWING_GAME_ASSETS, m_data.Path());
     engine::InstallScriptedInput(*m_engine);
     engine::RegisterUiResources(m_engine->GetResources());
     engine::UiSystem::Install(*m_engine);
     engine::InstallAnimation(*m_engine);
-    engine::RenderOptions render;
-    render.headless = false;
-    render.width = GetParam().width;
-    render.height = GetParam().height;
-    render.hiddenWindow = true;
-    render.vsync = false;
-    if (!engine::RenderSystem::Install(*m_engine, render)) {
+    if (!engine::RenderSystem::Install(*m_engine, test::OffscreenRenderOptions(GetParam().width, GetParam().height))) {
       m_engine.reset();
       GTEST_SKIP() << "no OpenGL 3.3 context can be made here";
     }
@@ -130,12 +104,8 @@ class ScreensScreenshotTest : public ::testing::TestWithParam<Size> {
     Step();
     std::cout << "screenshot: " << path << "\n";
     Picture picture;
-    EXPECT_TRUE(engine::ImageFile::Read(path, picture.width, picture.height, picture.rgba)) << path;
-    if (picture.rgba.empty()) {
-      picture.width = GetParam().width;
-      picture.height = GetParam().height;
-      picture.rgba.assign(static_cast<std::size_t>(picture.width * picture.height * 4), 0);
-    }
+    EXPECT_TRUE(picture.Read(path)) << path;
+    if (picture.rgba.empty()) picture.Blank(GetParam().width, GetParam().height);
     return picture;
   }
   Rect At(e_Menu menu, const char* path) {

@@ -34,6 +34,7 @@
 #include "foundation/World.h"
 #include "input/InputGameTypes.h"
 #include "scenery/SceneryTypes.h"
+#include "support/OffscreenGl.h"
 #include "ui/HUD.h"
 #include "ui/HUDMessage.h"
 #include "ui/HealthBar.h"
@@ -43,7 +44,6 @@
 using namespace engine;
 
 int main(int argc, char** argv) {
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
   std::string out = "/tmp/hud/hud.png";
   std::string worldName = "World01";
   for (int i = 1; i < argc; ++i) {
@@ -58,20 +58,10 @@ int main(int argc, char** argv) {
   const std::string dataDir = (std::filesystem::temp_directory_path() / "brackwing-hud-shot").string();
   std::filesystem::create_directories(dataDir);
 
-  EngineOptions options;
-  options.headless = false;
-  options.assetsDir = BRACKWING_GAME_ASSETS;
-  options.dataDir = dataDir;
-  Engine engine(options, std::make_unique<ManualClock>());
+  Engine engine(test::OffscreenEngineOptions(BRACKWING_GAME_ASSETS, dataDir), std::make_unique<ManualClock>());
   // Before rendering, so the overlay's lists built in a frame are drawn in that frame.
   UiSystem::Install(engine);
-  RenderOptions render;
-  render.headless = false;
-  render.width = 1280;
-  render.height = 720;
-  render.hiddenWindow = true;
-  render.vsync = false;
-  if (!RenderSystem::Install(engine, render)) {
+  if (!RenderSystem::Install(engine, test::OffscreenRenderOptions(1280, 720))) {
     std::fprintf(stderr, "ui_hud_shot: no OpenGL context can be made here\n");
     return 1;
   }

@@ -33,6 +33,7 @@
 #include "engine/ui/UiSystem.h"
 #include "foundation/FoundationTypes.h"
 #include "scenery/SceneryTypes.h"
+#include "support/OffscreenGl.h"
 
 using namespace engine;
 
@@ -44,15 +45,7 @@ constexpr int c_Width = 640;
 constexpr int c_Height = 360;
 const Color c_Sky(0.56f, 0.70f, 0.85f, 1.0f);
 
-struct Picture {
-  int width = 0, height = 0;
-  std::vector<std::uint8_t> rgba;  // bottom row first
-  Color32 At(int x, int y) const {
-    x = std::clamp(x, 0, width - 1);
-    y = std::clamp(y, 0, height - 1);
-    const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
-    return Color32(rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]);
-  }
+struct Picture : test::Picture {
   // The brightest and the darkest of the pixels within `r` of a point.
   int Brightest(const Vector3& at, int r) const { return Extreme(at, r, true); }
   int Darkest(const Vector3& at, int r) const { return Extreme(at, r, false); }
@@ -74,20 +67,9 @@ int Sum(const Color& c) { return static_cast<int>(c.r * 255 + c.g * 255 + c.b * 
 class FxLookGlTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    EngineOptions options;
-    options.headless = false;
-    options.assetsDir = std::string(BRACKWING_TEST_ASSETS) + "/../../assets";
-    options.dataDir = ::testing::TempDir();
-    m_engine = std::make_unique<Engine>(options, std::make_unique<ManualClock>());
+    m_engine = test::MakeOffscreenEngine(std::string(BRACKWING_TEST_ASSETS) + "/../../assets", ::testing::TempDir());
     UiSystem::Install(*m_engine);  // before rendering, so the overlay built in a frame is drawn in it
-    RenderOptions render;
-    render.headless = false;
-    render.width = c_Width;
-    render.height = c_Height;
-    render.hiddenWindow = true;
-    render.vsync = false;
-    if (!RenderSystem::Install(*m_engine, render)) {
+    if (!RenderSystem::Install(*m_engine, test::OffscreenRenderOptions(c_Width, c_Height))) {
       m_engine.reset();
       GTEST_SKIP() << "no OpenGL 3.3 context can be made here";
     }
@@ -123,12 +105,8 @@ class FxLookGlTest : public ::testing::Test {
     Renderer::CaptureScreenshot(path);
     Step();
     Picture picture;
-    EXPECT_TRUE(ImageFile::Read(path, picture.width, picture.height, picture.rgba)) << path;
-    if (picture.rgba.empty()) {
-      picture.width = c_Width;
-      picture.height = c_Height;
-      picture.rgba.assign(static_cast<std::size_t>(c_Width * c_Height * 4), 0);
-    }
+    EXPECT_TRUE(picture.Read(path)) << path;
+    if (picture.rgba.empty()) picture.Blank(c_Width, c_Height);
     return picture;
   }
 

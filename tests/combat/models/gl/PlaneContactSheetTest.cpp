@@ -32,6 +32,7 @@
 #include "engine/render/RenderSystem.h"
 #include "foundation/FoundationTypes.h"
 #include "scenery/SceneryTypes.h"
+#include "support/OffscreenGl.h"
 
 using namespace engine;
 
@@ -50,15 +51,7 @@ constexpr Color32 c_Sky(150, 186, 214);
 
 std::string GameAssets() { return std::string(BRACKWING_TEST_ASSETS) + "/../../assets"; }
 
-struct Picture {
-  int width = 0, height = 0;
-  std::vector<std::uint8_t> rgba;  // bottom row first
-  Color32 At(int x, int y) const {
-    const std::size_t i =
-        (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
-    return Color32(rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]);
-  }
-};
+using test::Picture;
 
 bool IsSky(const Color32& c) {
   return std::abs(c.r - c_Sky.r) < 6 && std::abs(c.g - c_Sky.g) < 6 && std::abs(c.b - c_Sky.b) < 6;
@@ -67,19 +60,8 @@ bool IsSky(const Color32& c) {
 class PlaneContactSheetTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    EngineOptions options;
-    options.headless = false;
-    options.assetsDir = GameAssets();
-    options.dataDir = ::testing::TempDir();
-    m_engine = std::make_unique<Engine>(options, std::make_unique<ManualClock>());
-    RenderOptions render;
-    render.headless = false;
-    render.width = c_Width;
-    render.height = c_Height;
-    render.hiddenWindow = true;
-    render.vsync = false;
-    if (!RenderSystem::Install(*m_engine, render)) {
+    m_engine = test::MakeOffscreenEngine(GameAssets(), ::testing::TempDir());
+    if (!RenderSystem::Install(*m_engine, test::OffscreenRenderOptions(c_Width, c_Height))) {
       m_engine.reset();
       GTEST_SKIP() << "no OpenGL 3.3 context can be made here";
     }
@@ -100,7 +82,7 @@ class PlaneContactSheetTest : public ::testing::Test {
     Renderer::CaptureScreenshot(path);
     Step();
     Picture picture;
-    EXPECT_TRUE(ImageFile::Read(path, picture.width, picture.height, picture.rgba)) << path;
+    EXPECT_TRUE(picture.Read(path)) << path;
     return picture;
   }
 

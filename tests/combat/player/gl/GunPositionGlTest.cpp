@@ -35,6 +35,7 @@
 #include "foundation/FoundationTypes.h"
 #include "foundation/GameSettings.h"
 #include "foundation/GameState.h"
+#include "support/OffscreenGl.h"
 
 using namespace engine;
 
@@ -45,14 +46,7 @@ constexpr int c_Height = 720;
 const Color c_SkyTop(0.32f, 0.52f, 0.78f);
 const Color c_Horizon(0.80f, 0.84f, 0.86f);
 
-struct Picture {
-  int width = 0, height = 0;
-  std::vector<std::uint8_t> rgba;  // bottom row first
-  Color32 At(int x, int y) const {
-    const std::size_t i =
-        (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
-    return Color32(rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]);
-  }
+struct Picture : test::Picture {
   // Share of the pixels in rows [y0, y1) that are dark like gun metal (the sky never is).
   float DarkShare(int y0, int y1) const {
     int dark = 0, all = 0;
@@ -81,19 +75,8 @@ struct Picture {
 class GunPositionGlTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    EngineOptions options;
-    options.headless = false;
-    options.assetsDir = std::string(BRACKWING_TEST_ASSETS) + "/../../assets";
-    options.dataDir = ::testing::TempDir();
-    m_engine = std::make_unique<Engine>(options, std::make_unique<ManualClock>());
-    RenderOptions render;
-    render.headless = false;
-    render.width = c_Width;
-    render.height = c_Height;
-    render.hiddenWindow = true;
-    render.vsync = false;
-    if (!RenderSystem::Install(*m_engine, render)) {
+    m_engine = test::MakeOffscreenEngine(std::string(BRACKWING_TEST_ASSETS) + "/../../assets", ::testing::TempDir());
+    if (!RenderSystem::Install(*m_engine, test::OffscreenRenderOptions(c_Width, c_Height))) {
       m_engine.reset();
       GTEST_SKIP() << "no OpenGL 3.3 context can be made here";
     }
@@ -123,7 +106,7 @@ class GunPositionGlTest : public ::testing::Test {
     Renderer::CaptureScreenshot(path);
     Step();
     Picture picture;
-    EXPECT_TRUE(ImageFile::Read(path, picture.width, picture.height, picture.rgba)) << path;
+    EXPECT_TRUE(picture.Read(path)) << path;
     return picture;
   }
 
@@ -178,7 +161,7 @@ TEST_F(GunPositionGlTest, TheTwinGunsSitLowInTheViewAndGlowWhenHot) {
     if (gun->m_shotsLastFired != shots) break;
   }
   Picture firing;
-  ASSERT_TRUE(ImageFile::Read(path, firing.width, firing.height, firing.rgba));
+  ASSERT_TRUE(firing.Read(path));
   EXPECT_GT(firing.Hot(), coldHot + 200) << "glowing barrels, flashes and tracers";
 
   // Level again, for the tracers going out over the sea (a picture to look at).
