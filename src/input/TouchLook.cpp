@@ -106,6 +106,8 @@ void TouchLook::Update() {
 void TouchLook::MouseAim() {
   // When the mouse button does not fire it is the aiming button (Space fires then).
   if (!GameSettings::MouseButtonFires() && !Input::GetMouseButton(0)) return;
+  // A pointer that has never been over the window says nothing about where to aim.
+  if (!Input::MousePositionKnown()) return;
   const Vector3 pointer = Input::MousePosition();
   if (pointer.x < 0.0f || pointer.y < 0.0f || pointer.x >= static_cast<float>(Screen::Width()) ||
       pointer.y >= static_cast<float>(Screen::Height())) {

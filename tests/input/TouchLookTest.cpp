@@ -177,6 +177,18 @@ TEST_F(TouchLookTest, TheMouseAimsOnlyWithItsButtonWhenTheButtonDoesNotFireAndOn
   }
 }
 
+TEST_F(TouchLookTest, APointerThatNeverReachedTheWindowLeavesTheAimAhead) {
+  // An offscreen window, or one the pointer has not crossed yet, reads the corner pixel.
+  MakeAiming(e_inputMode::Mouse);
+  const Vector3 centred = Target().Position();
+  Step(10, 0.1);
+  EXPECT_TRUE(test::Near(Target().Position(), centred, 1e-4f));
+  EXPECT_NEAR(ViewAngleFromAhead(), 0.0f, 1e-3f);
+  input->MoveMouse(Vector2(200, 100));
+  Step(1, 0.1);
+  EXPECT_FALSE(test::Near(Target().Position(), centred, 1e-2f));
+}
+
 TEST_F(TouchLookTest, CentringResetsTheAimAtOnceWhileTheViewSwingsBack) {
   MakeAiming(e_inputMode::Touch);
   Drag(0, Vector2(400, 200), Vector2(60, 0));

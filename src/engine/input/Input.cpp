@@ -84,6 +84,7 @@ Vector3 Input::MousePosition() {
   return Vector3(p.x, p.y, 0.0f);
 }
 Vector2 Input::MouseScrollDelta() { return s_state ? s_state->Scroll() : Vector2::Zero(); }
+bool Input::MousePositionKnown() { return s_state && s_state->MousePositionKnown(); }
 bool Input::MousePresent() { return s_state && s_state->MousePresent(); }
 
 // --- Touches -------------------------------------------------------------------------------------

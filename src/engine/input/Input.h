@@ -43,6 +43,9 @@ class Input {
   static bool GetMouseButtonUp(int button);
   // Pixels from the bottom-left corner of the drawable area (z is 0). May lie outside it.
   static Vector3 MousePosition();
+  // False until the pointer has reported a position over the window (a window that never had
+  // the pointer over it, or an offscreen one, reads the corner).
+  static bool MousePositionKnown();
   // Wheel steps this frame; +y is away from the user.
   static Vector2 MouseScrollDelta();
   static bool MousePresent();

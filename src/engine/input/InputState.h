@@ -91,6 +91,7 @@ class InputState {
   const Vector2& MouseDelta() const { return m_mouseDelta; }
   const Vector2& Scroll() const { return m_scroll; }
   bool MousePresent() const { return m_mousePresent; }
+  bool MousePositionKnown() const { return m_mouseKnown; }
 
   const std::vector<Touch>& Touches() const { return m_touches; }
   bool TouchSupported() const { return m_touchSupported; }
