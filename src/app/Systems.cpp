@@ -2,14 +2,12 @@
 
 #include "engine/anim/AnimationModule.h"
 #include "engine/audio/AudioSystem.h"
-#include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/debug/DebugOverlay.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/scripted/ScriptedInput.h"
 #include "engine/input/sdl/SdlInput.h"
 #include "engine/net/HttpClient.h"
-#include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/platform/BlasterDevice.h"
 #include "engine/platform/Config.h"
@@ -19,6 +17,7 @@
 #include "engine/render/DebugDraw.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/UiSystem.h"
+#include "scenery/IslandGroup.h"
 
 // Each engine module adds its block here, in frame order: input, physics, rendering, audio,
 // debug overlay. Headless runs get the null or scripted backends.
@@ -38,14 +37,7 @@ bool InstallSystems(engine::Engine& engine, const CommandLine& commandLine) {
   // Physics (Bullet) and the animation types and clip loader: the same headless or windowed.
   engine::InstallPhysics(engine);
   engine::InstallAnimation(engine);
-  // The boxes on "IslandBox" only answer the scenery's overlap tests (which name their layer):
-  // nothing collides with them. A world keeps such a box around the gun position, so otherwise
-  // every round would strike it as it leaves the muzzle.
-  if (const int islandBox = engine::Layers::NameToLayer("IslandBox"); islandBox >= 0) {
-    for (int layer = 0; layer < engine::Layers::c_Count; ++layer) {
-      engine::Physics::IgnoreLayerCollision(islandBox, layer);
-    }
-  }
+  IslandGroup::KeepIslandBoxesOutOfCollisions();
 
   // User interface: canvases, controls, fonts and the event system. It builds its draw lists
   // in its Render step, so it goes in before the render system that draws them.

@@ -69,7 +69,7 @@ class EnemyPlane : public engine::Component {
   ~EnemyPlane() override;
 
   // --- Properties ---------------------------------------------------------------------------
-  // The plane's own copy of its specification row, fetched on first use. A model without a row
+  // The plane's own copy of its aircraft-table row, fetched on first use. A model without a row
   // gets an empty row (every number 0) after the table has logged the miss; HasSpec says so.
   AirplaneSpec& Spec();
   bool HasSpec();
@@ -143,7 +143,7 @@ class EnemyPlane : public engine::Component {
   static void RegisterType();
 
   // --- Fields -------------------------------------------------------------------------------
-  std::string m_prefabName;       // template name, key of the specification row (template data)
+  std::string m_prefabName;       // template name, key of its aircraft-table row (template data)
   bool m_attackPlayer = true;     // makes attack runs and costs a shield when it passes
   bool m_physicsDriven = true;    // moved by forces
   float m_verticalThrust = 1.0f;  // gain of the homing force of non-fighters

@@ -164,7 +164,7 @@ void Wave::LaunchPlane() {
   plane->LoadSpec();
   if (!plane->HasSpec()) {
     // The table has logged the missing row; a plane without numbers cannot fly.
-    GUIDebug::LogError("Wave {0}: no specification row for {1}; plane # {2} is skipped",
+    GUIDebug::LogError("Wave {0}: no aircraft-table row for {1}; plane # {2} is skipped",
                        {m_index, plane->m_prefabName, n});
     plane->DespawnPlane();
     return;

@@ -129,3 +129,9 @@ void IslandGroup::RegisterType() {
       .Field("m_density", &IslandGroup::m_density)
       .Field("m_islandHeight", &IslandGroup::m_islandHeight);
 }
+
+void IslandGroup::KeepIslandBoxesOutOfCollisions() {
+  const int islandBox = engine::Layers::NameToLayer("IslandBox");
+  if (islandBox < 0) return;
+  for (int layer = 0; layer < engine::Layers::c_Count; ++layer) engine::Physics::IgnoreLayerCollision(islandBox, layer);
+}

@@ -48,6 +48,11 @@ class IslandGroup : public engine::Component {
   static bool SpaceIsOccupied(const engine::Vector3& center, const engine::Vector3& size,
                               const engine::Quaternion& rotation);
 
+  // The boxes on "IslandBox" only answer the placement's overlap tests (which name their layer):
+  // nothing collides with them. A world keeps such a box around the gun position, so otherwise
+  // every round would strike it as it leaves the muzzle. Call once physics is installed.
+  static void KeepIslandBoxesOutOfCollisions();
+
   static void RegisterType();
 
  private:

@@ -18,13 +18,11 @@
 #include "engine/anim/AnimationModule.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Layers.h"
 #include "engine/core/Random.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/scripted/ScriptedInput.h"
-#include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/render/RenderSystem.h"
 #include "foundation/BuildInfo.h"
@@ -37,6 +35,7 @@
 #include "foundation/World.h"
 #include "input/InputGameTypes.h"
 #include "online/OnlineTypes.h"
+#include "scenery/IslandGroup.h"
 #include "scenery/SceneryTypes.h"
 #include "support/HeadlessEngine.h"
 #include "ui/UiGameTypes.h"
@@ -64,13 +63,7 @@ class DuelWorldTest : public ::testing::Test {
     engine::AudioOptions audio;
     audio.output = engine::AudioOptions::e_Output::Silent;
     m_engine->AddSystem(std::make_unique<engine::AudioSystem>(audio));
-    // As the program sets physics up: the scenery's "IslandBox" boxes answer overlap tests only.
-    // A world keeps one around the gun position, which would otherwise take every round.
-    if (const int islandBox = engine::Layers::NameToLayer("IslandBox"); islandBox >= 0) {
-      for (int layer = 0; layer < engine::Layers::c_Count; ++layer) {
-        engine::Physics::IgnoreLayerCollision(islandBox, layer);
-      }
-    }
+    IslandGroup::KeepIslandBoxesOutOfCollisions();  // as the program sets physics up
     RegisterFoundationTypes();
     RegisterCombatTypes();
     RegisterInputGameTypes();

@@ -70,7 +70,7 @@ TEST_F(WaveLaunchTest, MissingTemplateGivesNoneAndAnError) {
   wave->m_planePrefab = EnemyPlaneMgr::LoadPrefab("ME109");
   wave->LaunchPlane();
   EXPECT_TRUE(wave->m_planes.empty());
-  EXPECT_TRUE(log.Contains("no specification row for ME109"));
+  EXPECT_TRUE(log.Contains("no aircraft-table row for ME109"));
   EXPECT_EQ(EnemyPlaneMgr::Pool()->SpawnedCount(), 0u);
 }
 
