@@ -8,7 +8,7 @@
 
 #include <memory>
 
-#include "combat/CombatTypes.h"
+#include "foundation/GameTypes.h"
 #include "combat/FXManager.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/null/NullAudio.h"
@@ -21,8 +21,6 @@
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/UiSystem.h"
-#include "foundation/FoundationTypes.h"
-#include "scenery/SceneryTypes.h"
 
 namespace {
 
@@ -38,9 +36,7 @@ void BM_FxSteadyFireFrame(benchmark::State& state) {
   UiSystem::Install(*engine);
   RenderSystem::Install(*engine, RenderOptions{});
   engine->AddSystem(std::make_unique<AudioSystem>(std::make_unique<NullAudio>()));
-  RegisterFoundationTypes();
-  RegisterCombatTypes();
-  RegisterSceneryTypes();
+  RegisterGameTypes();
   Random::InitState(11);
   Resources::Load<Template>("Templates/Combat/FXManager")->Instantiate();
   engine->StepFrames(1, 1.0 / 60.0);

@@ -10,7 +10,7 @@
 #include "engine/audio/null/NullAudio.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "foundation/FoundationTypes.h"
+#include "foundation/GameTypes.h"
 #include "foundation/SoundManager.h"
 #include "foundation/SoundRecipes.h"
 
@@ -34,7 +34,7 @@ void BM_GunfireFrame(benchmark::State& state) {
   options.headless = true;
   engine::Engine engine(options, std::make_unique<engine::ManualClock>());
   engine.AddSystem(std::make_unique<engine::AudioSystem>(std::make_unique<engine::NullAudio>()));
-  RegisterFoundationTypes();
+  RegisterGameTypes();
   engine::GameObject::Create("AudioListener")->AddComponent<engine::AudioListener>();
   auto* manager = engine::GameObject::Create(SoundManager::c_ObjectName)->AddComponent<SoundManager>();
   manager->m_audioClips = {SoundRecipes::Generate("GunFire"), SoundRecipes::Generate("BrassShellBounce01")};

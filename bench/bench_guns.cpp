@@ -12,7 +12,7 @@
 #include <string>
 
 #include "combat/Bullet.h"
-#include "combat/CombatTypes.h"
+#include "foundation/GameTypes.h"
 #include "combat/Gun.h"
 #include "engine/anim/AnimationModule.h"
 #include "engine/audio/AudioSystem.h"
@@ -33,10 +33,8 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/render/RenderSystem.h"
-#include "foundation/FoundationTypes.h"
 #include "foundation/GameSettings.h"
 #include "foundation/GameState.h"
-#include "scenery/SceneryTypes.h"
 
 namespace {
 
@@ -68,9 +66,7 @@ void BM_GunsFiringAt15Targets(benchmark::State& state) {
   InstallAnimation(*engine);
   RenderSystem::Install(*engine, RenderOptions{});
   engine->AddSystem(std::make_unique<AudioSystem>(std::make_unique<NullAudio>()));
-  RegisterFoundationTypes();
-  RegisterCombatTypes();
-  RegisterSceneryTypes();
+  RegisterGameTypes();
   Random::InitState(5);
   GameObject::Create("GameState")->AddComponent<GameState>()->m_gameState = e_GameState::InCombat;
   GameSettings::Instance()->m_inputMode = e_inputMode::Touch;

@@ -15,7 +15,7 @@
 #include "engine/core/Template.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/render/RenderSystem.h"
-#include "scenery/SceneryTypes.h"
+#include "foundation/GameTypes.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ void BM_BuildWorldScenery(benchmark::State& state) {
   auto engine = std::make_unique<Engine>(options, std::make_unique<ManualClock>());
   RenderSystem::Install(*engine, RenderOptions{});
   InstallPhysics(*engine);
-  RegisterSceneryTypes();
+  RegisterGameTypes();
   const std::string name = state.range(0) == 1 ? "World01" : "World05";
   auto tmpl = Resources::Load<Template>("Templates/Scenery/" + name);
   if (!tmpl) {

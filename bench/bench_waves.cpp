@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "combat/CombatTypes.h"
+#include "foundation/GameTypes.h"
 #include "combat/EnemyPlane.h"
 #include "combat/EnemyPlaneMgr.h"
 #include "combat/Player.h"
@@ -26,10 +26,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTypes.h"
-#include "foundation/FoundationTypes.h"
 #include "foundation/GameState.h"
-#include "online/OnlineTypes.h"
-#include "scenery/SceneryTypes.h"
 
 namespace {
 
@@ -43,10 +40,7 @@ void BM_WaveFrame(benchmark::State& state, const char* model, int count) {
   InstallPhysics(*game);
   RenderSystem::Install(*game, RenderOptions{});
   RegisterAudioTypes();
-  RegisterFoundationTypes();
-  RegisterCombatTypes();
-  RegisterSceneryTypes();
-  RegisterOnlineTypes();
+  RegisterGameTypes();
   Random::InitState(11);
   Player::Health(1000);
   GameState::State(e_GameState::InCombat);

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "CommandLine.h"
-#include "GameTypes.h"
+#include "DemoComponents.h"
 #include "StartupWatch.h"
 #include "Systems.h"
 #include "TargetReport.h"
@@ -15,6 +15,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "foundation/BuildInfo.h"
+#include "foundation/GameTypes.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -51,8 +52,9 @@ int main(int argc, char** argv) {
   }
   engine::Engine engine(options);
   if (!InstallSystems(engine, cl)) return 1;
-  // Every game type, the input modes' included (GameTypes.cpp).
+  // Every game type, and the small components of the demo scene.
   RegisterGameTypes();
+  RegisterDemoTypes();
   // The debug build is a build setting: the CMake default, or --debug.
   if (cl.debug) BuildInfo::SetDebugBuildSetting(true);
   // Starting a game from the command line skips the menus: a test switch of debug builds.

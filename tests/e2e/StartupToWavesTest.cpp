@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "CommandLine.h"
-#include "GameTypes.h"
+#include "foundation/GameTypes.h"
 #include "StartupWatch.h"
 #include "Systems.h"
 #include "combat/Bullet.h"

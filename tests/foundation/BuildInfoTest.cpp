@@ -8,7 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/storage/PlainStore.h"
 #include "foundation/BuildInfo.h"
-#include "foundation/FoundationTypes.h"
+#include "foundation/GameTypes.h"
 #include "support/HeadlessEngine.h"
 
 namespace {
@@ -18,7 +18,7 @@ using namespace engine;
 class BuildInfoTest : public test::HeadlessEngineTest {
  protected:
   void SetUp() override {
-    RegisterFoundationTypes();
+    RegisterGameTypes();
     m_setting = BuildInfo::DebugBuildSetting();
   }
   void TearDown() override { BuildInfo::SetDebugBuildSetting(m_setting); }

@@ -13,7 +13,7 @@
 
 #include "FlowScreens.h"
 #include "ScratchDataFolder.h"
-#include "combat/CombatTypes.h"
+#include "foundation/GameTypes.h"
 #include "combat/EnemyPlaneMgr.h"
 #include "combat/Player.h"
 #include "combat/Scorecard.h"
@@ -23,14 +23,11 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/storage/PlainStore.h"
 #include "foundation/BuildInfo.h"
-#include "foundation/FoundationTypes.h"
 #include "foundation/GameSettings.h"
 #include "foundation/GameState.h"
 #include "foundation/Hardware.h"
 #include "foundation/StandIns.h"
 #include "foundation/World.h"
-#include "online/OnlineTypes.h"
-#include "scenery/SceneryTypes.h"
 #include "support/HeadlessEngine.h"
 #include "ui/Menus.h"
 
@@ -47,10 +44,7 @@ class FlowsTest : public test::HeadlessEngineTest {
     options.headless = true;
     ASSERT_TRUE(RenderSystem::Install(GetEngine(), options));
     InstallPhysics(GetEngine());
-    RegisterFoundationTypes();
-    RegisterCombatTypes();
-    RegisterSceneryTypes();
-    RegisterOnlineTypes();
+    RegisterGameTypes();
     GameSettings::EnsureSettingsLoaded();
     GameSettings::Instance()->m_enableWaves = false;  // the flows, not the planes
     GameSettings::GameMode = e_GameMode::Arcade;

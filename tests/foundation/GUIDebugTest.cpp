@@ -18,7 +18,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "foundation/BuildInfo.h"
-#include "foundation/FoundationTypes.h"
+#include "foundation/GameTypes.h"
 #include "foundation/GUIDebug.h"
 #include "ui/Localization.h"
 #include "foundation/GameSettings.h"
@@ -32,7 +32,7 @@ using namespace engine;
 class GUIDebugTest : public test::HeadlessEngineTest {
  protected:
   void SetUp() override {
-    RegisterFoundationTypes();
+    RegisterGameTypes();
     m_debugSetting = BuildInfo::DebugBuildSetting();
   }
   void TearDown() override { BuildInfo::SetDebugBuildSetting(m_debugSetting); }

@@ -14,7 +14,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/storage/PlainStore.h"
 #include "foundation/BuildInfo.h"
-#include "foundation/FoundationTypes.h"
+#include "foundation/GameTypes.h"
 #include "foundation/GameSettings.h"
 #include "foundation/StandIns.h"
 #include "support/HeadlessEngine.h"
@@ -26,7 +26,7 @@ using namespace engine;
 class GameSettingsTest : public test::HeadlessEngineTest {
  protected:
   void SetUp() override {
-    RegisterFoundationTypes();
+    RegisterGameTypes();
     StandIns::Clear();
   }
   void TearDown() override {

@@ -17,7 +17,7 @@
 #include "engine/input/Input.h"
 #include "engine/storage/PlainStore.h"
 #include "foundation/BuildInfo.h"
-#include "foundation/FoundationTypes.h"
+#include "foundation/GameTypes.h"
 #include "foundation/GameSettings.h"
 #include "foundation/GameState.h"
 #include "foundation/StandIns.h"
@@ -44,7 +44,7 @@ class Waiter : public Component {
 class GameStateTest : public test::HeadlessEngineTest {
  protected:
   void SetUp() override {
-    RegisterFoundationTypes();
+    RegisterGameTypes();
     m_debugSetting = BuildInfo::DebugBuildSetting();
     StandIns::Clear();
     Scorecard::GameTime(0.0f);

@@ -13,7 +13,7 @@
 #include "engine/core/Template.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "foundation/FoundationTypes.h"
+#include "foundation/GameTypes.h"
 #include "foundation/PoolMgr.h"
 #include "foundation/PrefabManager.h"
 #include "foundation/TimedDespawn.h"
@@ -38,7 +38,7 @@ const char* TemplateText(const std::string& path) {
 class PoolsTest : public test::HeadlessEngineTest {
  protected:
   void SetUp() override {
-    RegisterFoundationTypes();
+    RegisterGameTypes();
     Resources::Current().RegisterGenerator<Template>({}, [](const std::string&, const std::string& path) {
       const char* text = TemplateText(path);
       return text ? Template::FromText(path, path + ".json", text) : nullptr;

@@ -15,7 +15,7 @@
 #include "engine/storage/TaggedFile.h"
 #include "engine/storage/TaggedFileReader.h"
 #include "engine/storage/TaggedFileWriter.h"
-#include "foundation/FoundationTypes.h"
+#include "foundation/GameTypes.h"
 #include "foundation/GameSettings.h"
 #include "foundation/SaveGame.h"
 #include "support/HeadlessEngine.h"
@@ -29,7 +29,7 @@ const std::vector<int> c_Zeros(8, 0);
 class SaveGameTest : public test::HeadlessEngineTest {
  protected:
   void SetUp() override {
-    RegisterFoundationTypes();
+    RegisterGameTypes();
     m_savedSettings = GameSettings::EncryptedSaveSettings;
     m_savedMode = GameSettings::GameMode;
     // The settings object builds its storage settings when it wakes; the test's come after.

@@ -10,7 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
 #include "foundation/BuildInfo.h"
-#include "foundation/FoundationTypes.h"
+#include "foundation/GameTypes.h"
 #include "foundation/PrefabManager.h"
 #include "foundation/SingleInstance.h"
 #include "foundation/Singleton.h"
@@ -30,7 +30,7 @@ class NewestProbe final : public Component {
 };
 
 void RegisterProbes() {
-  RegisterFoundationTypes();
+  RegisterGameTypes();
   TypeRegistry::Register<OverlayProbe>("OverlayProbe")
       .Base<Component>()
       .Field("isPersistant", &OverlayProbe::isPersistant);

@@ -18,7 +18,7 @@
 #include "engine/core/SpawnPool.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "foundation/FoundationTypes.h"
+#include "foundation/GameTypes.h"
 #include "foundation/GameSettings.h"
 #include "foundation/GameState.h"
 #include "foundation/Music.h"
@@ -44,7 +44,7 @@ std::shared_ptr<AudioClip> Clip(const std::string& name, float seconds) {
 class SoundManagerTest : public test::HeadlessEngineTest {
  protected:
   void SetUp() override {
-    RegisterFoundationTypes();
+    RegisterGameTypes();
     GetEngine().AddSystem(std::make_unique<AudioSystem>(std::make_unique<NullAudio>()));
     GameSettings::PlayMusic = true;
     Time::SetTimeScale(1.0f);

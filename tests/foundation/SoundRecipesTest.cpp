@@ -22,7 +22,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Template.h"
-#include "foundation/FoundationTypes.h"
+#include "foundation/GameTypes.h"
 #include "foundation/Music.h"
 #include "foundation/SoundManager.h"
 #include "foundation/SoundRecipes.h"
@@ -194,7 +194,7 @@ class SoundResourcesTest : public ::testing::Test {
     options.dataDir = m_data.Path();
     m_engine = std::make_unique<Engine>(options, std::make_unique<ManualClock>());
     m_engine->AddSystem(std::make_unique<AudioSystem>(std::make_unique<NullAudio>()));
-    RegisterFoundationTypes();
+    RegisterGameTypes();
   }
   void TearDown() override { m_engine.reset(); }
 

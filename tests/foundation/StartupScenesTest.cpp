@@ -20,7 +20,7 @@
 #include "engine/ui/RectTransform.h"
 #include "foundation/BuildInfo.h"
 #include "foundation/BuildModeConditional.h"
-#include "foundation/FoundationTypes.h"
+#include "foundation/GameTypes.h"
 #include "foundation/LoadScreen.h"
 #include "foundation/QuickStart.h"
 #include "foundation/SplashManager.h"
@@ -36,7 +36,7 @@ using SKU = BuildInfo::e_SKU;
 class StartupScenesTest : public test::HeadlessEngineTest {
  protected:
   void SetUp() override {
-    RegisterFoundationTypes();
+    RegisterGameTypes();
     StandIns::Clear();
     BuildInfo::SetSKU(SKU::standard);
   }

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "ScratchDataFolder.h"
-#include "combat/CombatTypes.h"
+#include "foundation/GameTypes.h"
 #include "combat/EnemyPlaneMgr.h"
 #include "combat/Player.h"
 #include "engine/core/Engine.h"
@@ -25,13 +25,9 @@
 #include "engine/render/Material.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/storage/PlainStore.h"
-#include "foundation/FoundationTypes.h"
 #include "foundation/Hardware.h"
 #include "foundation/World.h"
-#include "online/OnlineTypes.h"
-#include "scenery/SceneryTypes.h"
 #include "support/HeadlessEngine.h"
-#include "ui/UiGameTypes.h"
 
 namespace {
 
@@ -51,11 +47,7 @@ class WorldResourcesTest : public ::testing::Test {
     render.headless = true;
     ASSERT_TRUE(RenderSystem::Install(*m_engine, render));
     InstallPhysics(*m_engine);
-    RegisterFoundationTypes();
-    RegisterCombatTypes();
-    RegisterSceneryTypes();
-    RegisterOnlineTypes();
-    RegisterUiGameTypes();
+    RegisterGameTypes();
     PlainStore::Instance().SetInt(Hardware::c_QualityKey, static_cast<int>(Hardware::e_quality::high));
   }
   void TearDown() override { m_engine.reset(); }

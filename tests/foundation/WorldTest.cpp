@@ -12,7 +12,7 @@
 
 #include "SceneText.h"
 #include "ScratchDataFolder.h"
-#include "combat/CombatTypes.h"
+#include "foundation/GameTypes.h"
 #include "combat/EnemyPlaneMgr.h"
 #include "combat/Player.h"
 #include "engine/core/GameObject.h"
@@ -27,7 +27,6 @@
 #include "engine/render/Shader.h"
 #include "engine/storage/PlainStore.h"
 #include "foundation/BuildInfo.h"
-#include "foundation/FoundationTypes.h"
 #include "foundation/GUIDebug.h"
 #include "foundation/GameSettings.h"
 #include "foundation/GameState.h"
@@ -36,8 +35,6 @@
 #include "foundation/StandIns.h"
 #include "foundation/World.h"
 #include "input/InputMode.h"
-#include "online/OnlineTypes.h"
-#include "scenery/SceneryTypes.h"
 #include "scenery/ScrollingTerrain.h"
 #include "support/HeadlessEngine.h"
 
@@ -55,10 +52,7 @@ class WorldTest : public test::HeadlessEngineTest {
     options.headless = true;
     ASSERT_TRUE(RenderSystem::Install(GetEngine(), options));
     InstallPhysics(GetEngine());
-    RegisterFoundationTypes();
-    RegisterCombatTypes();
-    RegisterSceneryTypes();
-    RegisterOnlineTypes();
+    RegisterGameTypes();
     StandIns::Clear();
     GUIDebug::ForceWorldNum(0);
     host = GameObject::Create("Host")->AddComponent<Host>();

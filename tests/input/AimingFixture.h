@@ -17,10 +17,9 @@
 #include "engine/input/TouchGestures.h"
 #include "engine/input/scripted/ScriptedInput.h"
 #include "engine/render/RenderTypes.h"
-#include "foundation/FoundationTypes.h"
+#include "foundation/GameTypes.h"
 #include "foundation/GameSettings.h"
 #include "foundation/GameState.h"
-#include "input/InputGameTypes.h"
 #include "input/InputMode.h"
 #include "input/TouchLook.h"
 #include "support/TempFolder.h"
@@ -36,8 +35,7 @@ class AimingTest : public ::testing::Test {
     options.dataDir = m_data.Path();
     m_engine = std::make_unique<engine::Engine>(options, std::make_unique<engine::ManualClock>());
     engine::RegisterRenderTypes();
-    RegisterFoundationTypes();
-    RegisterInputGameTypes();
+    RegisterGameTypes();
     input = &engine::InstallScriptedInput(*m_engine);
     engine::Screen::SetSize(1280, 720);
     engine::Screen::SetDpi(engine::TouchGestures::c_ReferenceDpi);

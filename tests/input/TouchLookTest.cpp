@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "AimingFixture.h"
-#include "combat/CombatTypes.h"
+#include "foundation/GameTypes.h"
 #include "engine/input/TouchGestures.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Quaternion.h"
@@ -234,7 +234,7 @@ TEST_F(TouchLookTest, ThePlayersGimbalFollowsTheAimingObject) {
   EXPECT_LT(Quaternion::Angle(gimbal->GetTransform().Rotation(), Aim().Rotation()), 1e-3f);
 
   // With the guns in the scene the view stops where they stop (36 degrees of yaw).
-  RegisterCombatTypes();
+  RegisterGameTypes();
   auto guns = engine::Resources::Load<engine::Template>("Templates/Combat/PlayerGun");
   ASSERT_TRUE(guns);
   ASSERT_TRUE(guns->Instantiate());

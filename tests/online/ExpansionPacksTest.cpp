@@ -14,7 +14,7 @@
 #include "engine/i18n/LocalizationManager.h"
 #include "foundation/AirplaneSpec.h"
 #include "online/ExpansionPacks.h"
-#include "online/OnlineTypes.h"
+#include "foundation/GameTypes.h"
 #include "support/HeadlessEngine.h"
 
 namespace {
@@ -27,7 +27,7 @@ using e_featureAspect = ExpansionPack::e_featureAspect;
 class ExpansionPacksTest : public ::testing::Test {
  protected:
   ExpansionPacksTest() {
-    RegisterOnlineTypes();
+    RegisterGameTypes();
     engine::EngineOptions options;
     options.headless = true;
     options.assetsDir = (std::filesystem::path(BRACKWING_TEST_ASSETS).parent_path().parent_path() / "assets").string();

@@ -22,7 +22,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSystem.h"
 #include "scenery/CloudGenerator.h"
-#include "scenery/SceneryTypes.h"
+#include "foundation/GameTypes.h"
 #include "support/HeadlessEngine.h"
 #include "support/MathExpect.h"
 
@@ -34,7 +34,7 @@ class CloudGeneratorTest : public test::HeadlessEngineTest {
  protected:
   void SetUp() override {
     ASSERT_TRUE(RenderSystem::Install(GetEngine(), RenderOptions{}));
-    RegisterSceneryTypes();
+    RegisterGameTypes();
     Random::InitState(1234);
   }
   void TearDown() override { Time::SetTimeScale(1.0f); }

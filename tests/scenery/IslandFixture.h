@@ -18,7 +18,7 @@
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/render/RenderSystem.h"
 #include "scenery/IslandData.h"
-#include "scenery/SceneryTypes.h"
+#include "foundation/GameTypes.h"
 #include "support/TempFolder.h"
 
 namespace test {
@@ -58,7 +58,7 @@ class IslandTest : public ::testing::Test {
     m_engine = std::make_unique<engine::Engine>(options, std::make_unique<engine::ManualClock>());
     engine::RenderSystem::Install(*m_engine, engine::RenderOptions{});
     engine::InstallPhysics(*m_engine);
-    RegisterSceneryTypes();
+    RegisterGameTypes();
     engine::Random::InitState(1944);
   }
   ~IslandTest() override { m_engine.reset(); }

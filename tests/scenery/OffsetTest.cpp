@@ -9,7 +9,7 @@
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
 #include "scenery/Offset.h"
-#include "scenery/SceneryTypes.h"
+#include "foundation/GameTypes.h"
 #include "support/HeadlessEngine.h"
 #include "support/MathExpect.h"
 
@@ -19,7 +19,7 @@ using namespace engine;
 
 class OffsetTest : public test::HeadlessEngineTest {
  protected:
-  void SetUp() override { RegisterSceneryTypes(); }
+  void SetUp() override { RegisterGameTypes(); }
 };
 
 TEST_F(OffsetTest, DriftsAtThePlayerSpeedAlongWorldZEvenUnderATurnedParent) {

@@ -28,7 +28,7 @@
 #include "scenery/Island.h"
 #include "scenery/IslandData.h"
 #include "scenery/IslandGroup.h"
-#include "scenery/SceneryTypes.h"
+#include "foundation/GameTypes.h"
 #include "scenery/ScrollingTerrain.h"
 #include "scenery/TreeCard.h"
 #include "support/HeadlessEngine.h"
@@ -48,7 +48,7 @@ class SceneryWorldsTest : public ::testing::Test {
     m_engine = std::make_unique<Engine>(options, std::make_unique<ManualClock>());
     RenderSystem::Install(*m_engine, RenderOptions{});
     InstallPhysics(*m_engine);
-    RegisterSceneryTypes();
+    RegisterGameTypes();
     Random::InitState(7);
   }
   ~SceneryWorldsTest() override { m_engine.reset(); }

@@ -7,7 +7,7 @@
 #include "engine/core/Template.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "scenery/SceneryTypes.h"
+#include "foundation/GameTypes.h"
 #include "scenery/ScrollingTerrain.h"
 #include "support/HeadlessEngine.h"
 #include "support/MathExpect.h"
@@ -18,7 +18,7 @@ using namespace engine;
 
 class ScrollingTerrainTest : public test::HeadlessEngineTest {
  protected:
-  void SetUp() override { RegisterSceneryTypes(); }
+  void SetUp() override { RegisterGameTypes(); }
   void TearDown() override {
     Player::Speed = 500.0f;
     Time::SetTimeScale(1.0f);

@@ -30,9 +30,8 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
-#include "foundation/FoundationTypes.h"
+#include "foundation/GameTypes.h"
 #include "foundation/World.h"
-#include "scenery/SceneryTypes.h"
 #include "support/OffscreenGl.h"
 
 using namespace engine;
@@ -106,8 +105,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   InstallPhysics(engine);
-  RegisterFoundationTypes();
-  RegisterSceneryTypes();
+  RegisterGameTypes();
 
   if (textures) {
     const std::string folder = std::string(BRACKWING_GAME_ASSETS) + "/Textures/Scenery";

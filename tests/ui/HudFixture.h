@@ -9,7 +9,7 @@
 
 #include <memory>
 
-#include "combat/CombatTypes.h"
+#include "foundation/GameTypes.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
@@ -18,14 +18,11 @@
 #include "engine/input/scripted/ScriptedInput.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/ui/UiSystem.h"
-#include "foundation/FoundationTypes.h"
 #include "foundation/GameSettings.h"
 #include "foundation/GameState.h"
 #include "foundation/SceneText.h"
-#include "input/InputGameTypes.h"
 #include "support/TempFolder.h"
 #include "ui/HUD.h"
-#include "ui/UiGameTypes.h"
 
 namespace test {
 
@@ -41,10 +38,7 @@ class HudTest : public ::testing::Test {
     input = &engine::InstallScriptedInput(*m_engine);  // polled before the UI reads the pointers
     engine::RegisterRenderTypes();
     engine::UiSystem::Install(*m_engine);
-    RegisterFoundationTypes();
-    RegisterCombatTypes();
-    RegisterInputGameTypes();
-    RegisterUiGameTypes();
+    RegisterGameTypes();
     // The launch (and its first-run set-up) runs at the game state's first frame; let it pass.
     GameState::Instance();
     Step();

@@ -13,7 +13,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "ui/Localization.h"
-#include "ui/UiGameTypes.h"
+#include "foundation/GameTypes.h"
 
 namespace test {
 
@@ -21,7 +21,7 @@ class LabelTest : public GameAssetsTest {
  protected:
   LabelTest() {
     engine::RegisterUiResources(m_engine->GetResources());  // the font and font-material loaders
-    RegisterUiGameTypes();
+    RegisterGameTypes();
     engine::LocalizationManager::SetCurrentLanguageCode("en");
   }
 

@@ -11,7 +11,7 @@
 #include "combat/Ranks.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
-#include "ui/ResultsTypes.h"
+#include "foundation/GameTypes.h"
 
 namespace {
 
@@ -52,7 +52,7 @@ TEST(RanksTest, TheTableHoldsTwentyTwoRanksInOrder) {
 
 class RankInsigniaTest : public test::GameAssetsTest {
  protected:
-  RankInsigniaTest() { RegisterResultsTypes(); }
+  RankInsigniaTest() { RegisterGameTypes(); }
 };
 
 TEST_F(RankInsigniaTest, EveryRankHasItsOwnInsigniaPicture) {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "GameAssetsEngine.h"
-#include "combat/CombatTypes.h"
+#include "foundation/GameTypes.h"
 #include "engine/anim/AnimationModule.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/physics/PhysicsSystem.h"
@@ -27,15 +27,11 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "foundation/BuildInfo.h"
-#include "foundation/FoundationTypes.h"
 #include "foundation/GameSettings.h"
 #include "foundation/GameState.h"
 #include "foundation/StandIns.h"
-#include "online/OnlineTypes.h"
-#include "scenery/SceneryTypes.h"
 #include "support/HeadlessEngine.h"
 #include "ui/Menus.h"
-#include "ui/UiGameTypes.h"
 
 namespace test {
 
@@ -56,11 +52,7 @@ class ScreensTest : public GameAssetsTest {
     engine::AudioOptions audio;
     audio.output = engine::AudioOptions::e_Output::Silent;
     m_engine->AddSystem(std::make_unique<engine::AudioSystem>(audio));
-    RegisterFoundationTypes();
-    RegisterCombatTypes();
-    RegisterSceneryTypes();
-    RegisterOnlineTypes();
-    RegisterUiGameTypes();
+    RegisterGameTypes();
     engine::LocalizationManager::SetCurrentLanguageCode("en");
     GameSettings::EnsureSettingsLoaded();
     GameSettings::GameMode = e_GameMode::Arcade;

@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "combat/CombatTypes.h"
+#include "foundation/GameTypes.h"
 #include "combat/EnemyPlaneMgr.h"
 #include "combat/Player.h"
 #include "combat/Scorecard.h"
@@ -26,19 +26,14 @@
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/render/RenderSystem.h"
 #include "foundation/BuildInfo.h"
-#include "foundation/FoundationTypes.h"
 #include "foundation/GameSettings.h"
 #include "foundation/GameState.h"
 #include "foundation/SceneText.h"
 #include "foundation/ScratchDataFolder.h"
 #include "foundation/StandIns.h"
 #include "foundation/World.h"
-#include "input/InputGameTypes.h"
-#include "online/OnlineTypes.h"
 #include "scenery/IslandGroup.h"
-#include "scenery/SceneryTypes.h"
 #include "support/HeadlessEngine.h"
-#include "ui/UiGameTypes.h"
 
 namespace duel_test {
 
@@ -64,12 +59,7 @@ class DuelWorldTest : public ::testing::Test {
     audio.output = engine::AudioOptions::e_Output::Silent;
     m_engine->AddSystem(std::make_unique<engine::AudioSystem>(audio));
     IslandGroup::KeepIslandBoxesOutOfCollisions();  // as the program sets physics up
-    RegisterFoundationTypes();
-    RegisterCombatTypes();
-    RegisterInputGameTypes();
-    RegisterSceneryTypes();
-    RegisterUiGameTypes();
-    RegisterOnlineTypes();
+    RegisterGameTypes();
     BuildInfo::SetDebugBuildSetting(true);
     engine::Random::InitState(1940);
     engine::Time::SetTimeScale(1.0f);

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "combat/CombatTypes.h"
+#include "foundation/GameTypes.h"
 #include "combat/FXManager.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSystem.h"
@@ -25,8 +25,6 @@
 #include "foundation/BuildInfo.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/ui/UiSystem.h"
-#include "foundation/FoundationTypes.h"
-#include "scenery/SceneryTypes.h"
 #include "engine/core/Engine.h"
 #include "support/HeadlessEngine.h"
 
@@ -74,9 +72,7 @@ class FxTest : public ::testing::Test {
     render.headless = true;
     engine::RenderSystem::Install(GetEngine(), render);
     GetEngine().AddSystem(std::make_unique<engine::AudioSystem>(std::make_unique<engine::NullAudio>()));
-    RegisterFoundationTypes();
-    RegisterCombatTypes();
-    RegisterSceneryTypes();
+    RegisterGameTypes();
     m_debugWas = BuildInfo::DebugBuildSetting();
     BuildInfo::SetDebugBuildSetting(true);
     engine::GameObject::Create("BuildInfo")->AddComponent<BuildInfo>();

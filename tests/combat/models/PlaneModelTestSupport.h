@@ -9,13 +9,11 @@
 #include <ostream>
 #include <string>
 
-#include "combat/CombatTypes.h"
+#include "foundation/GameTypes.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/render/RenderSystem.h"
-#include "foundation/FoundationTypes.h"
-#include "scenery/SceneryTypes.h"
 #include "support/TempFolder.h"
 
 namespace test {
@@ -37,9 +35,7 @@ class PlaneAssetsTest : public ::testing::Test {
     engine::AudioOptions audio;
     audio.output = engine::AudioOptions::e_Output::Silent;
     m_engine->AddSystem(std::make_unique<engine::AudioSystem>(audio));
-    RegisterFoundationTypes();
-    RegisterCombatTypes();
-    RegisterSceneryTypes();
+    RegisterGameTypes();
   }
   ~PlaneAssetsTest() override { m_engine.reset(); }
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "combat/Bullet.h"
-#include "combat/CombatTypes.h"
+#include "foundation/GameTypes.h"
 #include "combat/Gun.h"
 #include "engine/anim/AnimationModule.h"
 #include "engine/audio/AudioBackend.h"
@@ -29,7 +29,6 @@
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/UiSystem.h"
-#include "foundation/FoundationTypes.h"
 #include "foundation/GameSettings.h"
 #include "foundation/GameState.h"
 #include "foundation/SceneText.h"
@@ -37,7 +36,6 @@
 #include "foundation/StandIns.h"
 #include "support/HeadlessEngine.h"
 #include "ui/HUD.h"
-#include "ui/UiGameTypes.h"
 
 namespace test {
 
@@ -84,8 +82,7 @@ class PlayerWorldTest : public ::testing::Test {
     auto audio = std::make_unique<RecordingAudio>();
     m_sounds = audio->started;
     m_engine->AddSystem(std::make_unique<engine::AudioSystem>(std::move(audio)));
-    RegisterFoundationTypes();
-    RegisterCombatTypes();
+    RegisterGameTypes();
     engine::Random::InitState(1234);
     engine::Time::SetTimeScale(1.0f);
     StandIns::Clear();
@@ -127,7 +124,7 @@ class PlayerWorldTest : public ::testing::Test {
   // The in-combat overlay as the game ships it (heat bar, shield row, power-up panels).
   HUD* MakeOverlay() {
     engine::UiSystem::Install(*m_engine);
-    RegisterUiGameTypes();
+    RegisterGameTypes();
     BuildSceneText("Overlay", R"({ "objects": [ { "template": "Templates/HUD/Canvas_HUD_Screen" } ] })");
     HUD* hud = HUD::Instance();
     EXPECT_NE(hud, nullptr);

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "combat/CombatTypes.h"
+#include "foundation/GameTypes.h"
 #include "combat/EnemyPlane.h"
 #include "combat/EnemyPlaneMgr.h"
 #include "combat/Player.h"
@@ -30,13 +30,10 @@
 #include "engine/storage/PlainStore.h"
 #include "foundation/AirplaneSpec.h"
 #include "foundation/BuildInfo.h"
-#include "foundation/FoundationTypes.h"
 #include "foundation/GameSettings.h"
 #include "foundation/GameState.h"
 #include "foundation/StandIns.h"
 #include "foundation/World.h"
-#include "online/OnlineTypes.h"
-#include "scenery/SceneryTypes.h"
 #include "support/HeadlessEngine.h"
 
 namespace waves_test {
@@ -76,10 +73,7 @@ class WavesTest : public ::testing::Test {
     engine::RegisterAudioTypes();
     engine::RegisterRenderTypes();
     engine::RegisterRenderResources(engine::Resources::Current());
-    RegisterSceneryTypes();
-    RegisterFoundationTypes();
-    RegisterCombatTypes();
-    RegisterOnlineTypes();
+    RegisterGameTypes();
     engine::Resources::Current().RegisterGenerator<engine::Template>(
         {}, [](const std::string&, const std::string& path) -> std::shared_ptr<engine::Template> {
           const std::string prefix = "Planes/";

@@ -14,7 +14,7 @@
 #include <iostream>
 #include <memory>
 
-#include "combat/CombatTypes.h"
+#include "foundation/GameTypes.h"
 #include "combat/EnemyPlaneMgr.h"
 #include "combat/Player.h"
 #include "combat/Ranks.h"
@@ -41,11 +41,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
-#include "foundation/FoundationTypes.h"
 #include "foundation/GameSettings.h"
 #include "foundation/GameState.h"
-#include "online/OnlineTypes.h"
-#include "scenery/SceneryTypes.h"
 #include "support/TempFolder.h"
 #include "ui/MenuCompetitiveResults.h"
 #include "ui/MenuGameResults.h"
@@ -54,7 +51,6 @@
 #include "ui/ResultsPictures.h"
 #include "ui/SpinUpNumber.h"
 #include "support/OffscreenGl.h"
-#include "ui/UiGameTypes.h"
 
 namespace {
 
@@ -86,11 +82,7 @@ class ResultsScreenshotTest : public ::testing::Test {
     m_engine->AddSystem(std::make_unique<AudioSystem>(std::make_unique<NullAudio>()));
     LocalizationManager::Reload();
     LocalizationManager::SetCurrentLanguageCode("en");
-    RegisterFoundationTypes();
-    RegisterCombatTypes();
-    RegisterSceneryTypes();
-    RegisterOnlineTypes();
-    RegisterUiGameTypes();
+    RegisterGameTypes();
     GameSettings::EnsureSettingsLoaded();
     PlainStore::Instance().SetBool("HasRun", true);
     GameObject::Create("GameState")->AddComponent<GameState>();

@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "combat/CombatTypes.h"
+#include "foundation/GameTypes.h"
 #include "engine/anim/AnimationModule.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -24,11 +24,8 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
-#include "foundation/FoundationTypes.h"
 #include "foundation/GameSettings.h"
 #include "foundation/GameState.h"
-#include "online/OnlineTypes.h"
-#include "scenery/SceneryTypes.h"
 #include "support/TempFolder.h"
 #include "combat/Player.h"
 #include "ui/CovertArt.h"
@@ -42,7 +39,6 @@
 #include "ui/ToastMessage.h"
 #include "ui/TermCatalog.h"
 #include "support/OffscreenGl.h"
-#include "ui/UiGameTypes.h"
 
 namespace {
 
@@ -75,11 +71,7 @@ class ScreensScreenshotTest : public ::testing::TestWithParam<Size> {
     }
     engine::LocalizationManager::Reload();
     engine::LocalizationManager::SetCurrentLanguageCode("en");
-    RegisterFoundationTypes();
-    RegisterCombatTypes();
-    RegisterSceneryTypes();
-    RegisterOnlineTypes();
-    RegisterUiGameTypes();
+    RegisterGameTypes();
     GameSettings::EnsureSettingsLoaded();
     engine::PlainStore::Instance().SetBool("HasRun", true);
     engine::GameObject::Create("GameState")->AddComponent<GameState>();

@@ -12,7 +12,7 @@
 #include <memory>
 #include <string>
 
-#include "combat/CombatTypes.h"
+#include "foundation/GameTypes.h"
 #include "combat/Scorecard.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -28,18 +28,14 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/UiSystem.h"
-#include "foundation/FoundationTypes.h"
 #include "foundation/GameSettings.h"
 #include "foundation/GameState.h"
 #include "foundation/World.h"
-#include "input/InputGameTypes.h"
-#include "scenery/SceneryTypes.h"
 #include "support/OffscreenGl.h"
 #include "ui/HUD.h"
 #include "ui/HUDMessage.h"
 #include "ui/HealthBar.h"
 #include "ui/OffScreenMarker.h"
-#include "ui/UiGameTypes.h"
 
 using namespace engine;
 
@@ -66,11 +62,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   InstallPhysics(engine);
-  RegisterFoundationTypes();
-  RegisterCombatTypes();
-  RegisterInputGameTypes();
-  RegisterSceneryTypes();
-  RegisterUiGameTypes();
+  RegisterGameTypes();
   GameState::Instance();
   engine.StepFrames(2, 0.02);
 

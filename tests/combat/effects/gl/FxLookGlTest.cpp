@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "combat/CombatTypes.h"
+#include "foundation/GameTypes.h"
 #include "combat/FXManager.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSystem.h"
@@ -31,8 +31,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
-#include "foundation/FoundationTypes.h"
-#include "scenery/SceneryTypes.h"
 #include "support/OffscreenGl.h"
 
 using namespace engine;
@@ -75,9 +73,7 @@ class FxLookGlTest : public ::testing::Test {
     }
     InstallPhysics(*m_engine);
     m_engine->AddSystem(std::make_unique<AudioSystem>(std::make_unique<NullAudio>()));
-    RegisterFoundationTypes();
-    RegisterCombatTypes();
-    RegisterSceneryTypes();
+    RegisterGameTypes();
 
     GameObject* cameraObject = GameObject::Create("Main Camera");
     cameraObject->SetTag("MainCamera");

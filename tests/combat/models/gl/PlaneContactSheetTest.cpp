@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "combat/CombatTypes.h"
+#include "foundation/GameTypes.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -30,8 +30,6 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderSystem.h"
-#include "foundation/FoundationTypes.h"
-#include "scenery/SceneryTypes.h"
 #include "support/OffscreenGl.h"
 
 using namespace engine;
@@ -69,9 +67,7 @@ class PlaneContactSheetTest : public ::testing::Test {
     AudioOptions audio;
     audio.output = AudioOptions::e_Output::Silent;
     m_engine->AddSystem(std::make_unique<AudioSystem>(audio));
-    RegisterFoundationTypes();
-    RegisterCombatTypes();
-    RegisterSceneryTypes();
+    RegisterGameTypes();
   }
   void TearDown() override { m_engine.reset(); }
 

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "combat/CombatTypes.h"
+#include "foundation/GameTypes.h"
 #include "combat/Gun.h"
 #include "engine/anim/AnimationModule.h"
 #include "engine/audio/AudioSystem.h"
@@ -32,7 +32,6 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
-#include "foundation/FoundationTypes.h"
 #include "foundation/GameSettings.h"
 #include "foundation/GameState.h"
 #include "support/OffscreenGl.h"
@@ -85,8 +84,7 @@ class GunPositionGlTest : public ::testing::Test {
     AudioOptions audio;
     audio.output = AudioOptions::e_Output::Silent;
     m_engine->AddSystem(std::make_unique<AudioSystem>(audio));
-    RegisterFoundationTypes();
-    RegisterCombatTypes();
+    RegisterGameTypes();
     GameObject::Create("GameState")->AddComponent<GameState>()->m_gameState = e_GameState::InCombat;
     GameSettings::Instance()->m_inputMode = e_inputMode::Touch;
     std::string error;

@@ -1,6 +1,5 @@
-#include "GameTypes.h"
+#include "foundation/GameTypes.h"
 
-#include "DemoComponents.h"
 #include "combat/CombatTypes.h"
 #include "foundation/FoundationTypes.h"
 #include "input/InputGameTypes.h"
@@ -9,7 +8,6 @@
 #include "ui/UiGameTypes.h"
 
 void RegisterGameTypes() {
-  RegisterDemoTypes();
   RegisterFoundationTypes();
   RegisterCombatTypes();
   RegisterInputGameTypes();
