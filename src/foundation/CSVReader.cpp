@@ -11,20 +11,9 @@
 #include "engine/core/Reflection.h"
 #include "engine/core/Resources.h"
 #include "engine/core/TextAsset.h"
-#include "engine/platform/Regex.h"
 #include "foundation/GUIDebug.h"
 
 namespace {
-
-const engine::Regex& LineSplit() {
-  static const engine::Regex s_regex = *engine::Regex::Create(CSVReader::LINE_SPLIT_RE);
-  return s_regex;
-}
-
-const engine::Regex& CellSplit() {
-  static const engine::Regex s_regex = *engine::Regex::Create(CSVReader::SPLIT_RE);
-  return s_regex;
-}
 
 // The blanks number parsing skips around a number (space, tab, line breaks, form feed).
 bool IsBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
@@ -118,14 +107,15 @@ std::vector<CSVReader::Row> CSVReader::ReadExternal(const std::string& filename)
 
 std::vector<CSVReader::Row> CSVReader::Parse(std::string_view text) {
   std::vector<Row> rows;
-  const std::vector<std::string> lines = LineSplit().Split(text);
+  const std::vector<std::string_view> lines = SplitLines(text);
   if (lines.size() <= 1) return rows;
 
-  const std::vector<std::string> header = CellSplit().Split(lines[0]);
+  std::vector<std::string> header;
+  for (std::string_view name : SplitCells(lines[0])) header.emplace_back(name);
   for (std::size_t i = 1; i < lines.size(); ++i) {
-    const std::string& line = lines[i];
+    const std::string_view line = lines[i];
     if (line.starts_with("#") || line.starts_with("\"#")) continue;
-    const std::vector<std::string> cells = CellSplit().Split(line);
+    const std::vector<std::string_view> cells = SplitCells(line);
     if (cells.empty() || cells[0].empty()) continue;
 
     Row row;
@@ -135,6 +125,47 @@ std::vector<CSVReader::Row> CSVReader::Parse(std::string_view text) {
     rows.push_back(std::move(row));
   }
   return rows;
+}
+
+std::vector<std::string_view> CSVReader::SplitLines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  std::size_t start = 0;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const char c = text[i];
+    if (c != '\n' && c != '\r') {
+      ++i;
+      continue;
+    }
+    lines.push_back(text.substr(start, i - start));
+    // A break of two different characters ("\r\n" or "\n\r") is one break; "\n\n" is two.
+    const bool pair = i + 1 < text.size() && (text[i + 1] == '\n' || text[i + 1] == '\r') && text[i + 1] != c;
+    i += pair ? 2 : 1;
+    start = i;
+  }
+  lines.push_back(text.substr(start));
+  return lines;
+}
+
+std::vector<std::string_view> CSVReader::SplitCells(std::string_view line) {
+  // A comma splits when the quotes after it are even in number, that is when the quotes before
+  // it have the parity of the line's total: one count up front, then one pass.
+  std::size_t quotesLeft = 0;
+  for (char c : line) {
+    if (c == '"') ++quotesLeft;
+  }
+  std::vector<std::string_view> cells;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    if (line[i] == '"') {
+      --quotesLeft;
+    } else if (line[i] == ',' && quotesLeft % 2 == 0) {
+      cells.push_back(line.substr(start, i - start));
+      start = i + 1;
+    }
+  }
+  cells.push_back(line.substr(start));
+  return cells;
 }
 
 bool CSVReader::SetValues(void* target, const engine::TypeInfo& type, const Row& row) {

@@ -6,6 +6,10 @@
 // them; the quotes are stripped and backslashes dropped. A cell is a whole number when it reads
 // as one, else a decimal number when it reads as one, else text; numbers always read with a
 // decimal point, whatever the device's regional settings.
+//
+// Lines and cells are split by hand in one pass, with the same result as the two patterns
+// below: the guarded regular expressions refuse long input, and the cell pattern looks ahead to
+// the end of the line at every comma, which made a long line cost time quadratic in its length.
 #pragma once
 
 #include <functional>
@@ -37,6 +41,13 @@ class CSVReader {
   // The rows of a file on the device; none when it does not exist.
   static std::vector<Row> ReadExternal(const std::string& filename);
   static std::vector<Row> Parse(std::string_view text);
+
+  // The text's lines, as LINE_SPLIT_RE splits them ("\r\n", "\n\r", "\n" and "\r" each end one;
+  // empty lines included). Views into `text`.
+  static std::vector<std::string_view> SplitLines(std::string_view text);
+  // The line's cells, as SPLIT_RE splits them: at every comma followed by an even number of
+  // double quotes up to the end of the line. Views into `line`.
+  static std::vector<std::string_view> SplitCells(std::string_view line);
 
   // SetValue for every column of the row (all are tried); true when every one succeeded.
   // `type` is the registered type of `target` (a registered struct or component).

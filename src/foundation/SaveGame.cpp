@@ -41,6 +41,15 @@ constexpr const char* c_HighScore = "HighScore";
 // the saved game leaves them.
 constexpr std::array<const char*, 2> c_KeptTags = {"CoinsEarned", "CoinsPurchased"};
 
+// The encrypting settings exist only while a GameSettings is awake: before it wakes and after
+// quitting they are a plain default. A game written with those would reach the disk as plain
+// text and later fail to load as "not encrypted", so every write refuses them instead.
+engine::StorageResult RequireEncryption(const std::string& filename) {
+  if (GameSettings::EncryptedSaveSettings.encrypt) return engine::StorageResult::Success();
+  return engine::StorageResult::Failure("not writing " + filename +
+                                        ": the save files' encryption is not set up (GameSettings is not awake)");
+}
+
 std::string ModeName(e_GameMode mode) {
   const std::string_view name = GameModeFileName(mode);
   return name.empty() ? std::to_string(static_cast<int>(mode)) : std::string(name);
@@ -135,6 +144,11 @@ bool SaveGame::Exists() { return Exists(GameSettings::GameMode); }
 // --- Saving -------------------------------------------------------------------------------------
 
 engine::StorageResult SaveGame::Save() {
+  const std::string modeName = ModeName(GameSettings::GameMode);
+  if (engine::StorageResult ready = RequireEncryption(Filename()); !ready) {
+    engine::Log::Error("Failed to save " + modeName + " game: " + ready.message);
+    return ready;
+  }
   engine::TaggedFileWriter writer(Filename(), GameSettings::EncryptedSaveSettings);
   writer.Write(c_WaveNumber, Player::LastCompletedWave());
   writer.Write(c_GameTime, Scorecard::GameTime());
@@ -150,10 +164,9 @@ engine::StorageResult SaveGame::Save() {
   writer.Write(c_Difficulty, GameSettings::Difficulty());
   writer.Write(c_FailedAttempts, Player::FailedAttempts());
   if (GameSettings::CampaignMode()) writer.Write(c_Powerups, Slots(Player::PowerupCounts()));
-  GUIDebug::Log("{0} Game Saved. Last Wave: {1}",
-                {ModeName(GameSettings::GameMode), std::to_string(Player::LastCompletedWave())});
+  GUIDebug::Log("{0} Game Saved. Last Wave: {1}", {modeName, std::to_string(Player::LastCompletedWave())});
   engine::StorageResult saved = writer.Save();
-  if (!saved) engine::Log::Error("Failed to save " + ModeName(GameSettings::GameMode) + " game: " + saved.message);
+  if (!saved) engine::Log::Error("Failed to save " + modeName + " game: " + saved.message);
   return saved;
 }
 
@@ -213,7 +226,12 @@ void SaveGame::LoadPowerups() {
 }
 
 engine::StorageResult SaveGame::SavePowerups() {
-  engine::TaggedFileWriter writer(GetFilename(e_GameMode::Campaign), GameSettings::EncryptedSaveSettings);
+  const std::string filename = GetFilename(e_GameMode::Campaign);
+  if (engine::StorageResult ready = RequireEncryption(filename); !ready) {
+    engine::Log::Error("Failed to save the power-up stock: " + ready.message);
+    return ready;
+  }
+  engine::TaggedFileWriter writer(filename, GameSettings::EncryptedSaveSettings);
   writer.Write(c_Powerups, Slots(Player::PowerupCounts()));
   engine::StorageResult saved = writer.Save();
   if (!saved) engine::Log::Error("Failed to save the power-up stock: " + saved.message);
@@ -224,6 +242,10 @@ engine::StorageResult SaveGame::SavePowerups() {
 
 engine::StorageResult SaveGame::MarkHighScoreLogged() {
   if (!Exists()) return engine::StorageResult::Success();
+  if (engine::StorageResult ready = RequireEncryption(Filename()); !ready) {
+    engine::Log::Error("Failed to mark the high score: " + ready.message);
+    return ready;
+  }
   engine::TaggedFileWriter writer(Filename(), GameSettings::EncryptedSaveSettings);
   writer.Write(c_HighScore, true);
   return writer.Save();
@@ -239,7 +261,12 @@ engine::StorageResult SaveGame::Delete() {
   // The campaign file also holds the war bonds, which deleting a game must not take away:
   // such a file is written again with the bonds alone.
   bool kept = false;
-  if (engine::TaggedFile::Exists(filename, settings)) {
+  if (!engine::TaggedFile::Exists(filename, settings)) {
+    // Nothing on disk to delete.
+  } else if (engine::StorageResult ready = RequireEncryption(filename); !ready) {
+    // The kept tags could only be written back in plain text; the file stays as it is.
+    result = std::move(ready);
+  } else {
     engine::TaggedFileReader reader(filename, settings);
     engine::TaggedFileWriter writer(filename, settings);
     for (const char* tag : c_KeptTags) {

@@ -5,7 +5,8 @@
 // Writes merge with the tags already in the file, so tags that others keep there (the war
 // bonds "CoinsEarned" and "CoinsPurchased" in the campaign file) survive every save and delete.
 // A load reads the whole file before it changes anything: a damaged file leaves the game as it
-// was.
+// was. Every write is refused, with a reason, while GameSettings' encrypting settings are not
+// set up (before it wakes, after quitting): a save is never written in plain text.
 //
 // Contents: file names · saving · loading · the power-up stock · the high-score mark · deleting.
 #pragma once

@@ -9,6 +9,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
+#include "engine/platform/Regex.h"
 #include "foundation/AirplaneSpec.h"
 #include "foundation/BuildInfo.h"
 #include "foundation/CSVReader.h"
@@ -94,6 +95,42 @@ TEST(CSVReaderCells, RowsKeepOnlyColumnsBothTheHeaderAndTheLineHave) {
   // An even number of quotes after a comma up to the line's end: commas inside quotes hold.
   EXPECT_EQ(rows[2].at("B"), Value(std::string("a, \"\"b\"\", c")));
   EXPECT_EQ(rows[2].at("C"), Value(std::string("z")));
+}
+
+// The hand-written splitters must cut exactly where the two patterns do.
+TEST(CSVReaderCells, SplittingAgreesWithThePatterns) {
+  const auto lineRegex = engine::Regex::Create(CSVReader::LINE_SPLIT_RE);
+  const auto cellRegex = engine::Regex::Create(CSVReader::SPLIT_RE);
+  ASSERT_TRUE(lineRegex && cellRegex);
+  const auto asStrings = [](const std::vector<std::string_view>& views) {
+    return std::vector<std::string>(views.begin(), views.end());
+  };
+  for (const char* text : {"", "a", "a\n", "\n", "a\r\nb", "a\n\rb", "a\n\nb", "a\r\rb", "a\r\n\rb", "a\n\r\nb",
+                           "a\r\n\r\nb\r", "\r\n\n\r\r\n", "x\ry\nz"}) {
+    EXPECT_EQ(asStrings(CSVReader::SplitLines(text)), lineRegex->Split(text)) << testing::PrintToString(text);
+  }
+  for (const char* line : {"", ",", "a,b", "a,,b,", "\"a,b\",c", "a,\"b,c\"", "\"a\"\"b,c\"\"d\",e", "a,\"b,c",
+                           "\"\",\"\",\"\"", "x,\"y,\"z\",w\",v", "\"unclosed,a,b", "a\",b,c"}) {
+    EXPECT_EQ(asStrings(CSVReader::SplitCells(line)), cellRegex->Split(line)) << line;
+  }
+}
+
+// Far beyond what the guarded regular expressions would search.
+TEST(CSVReaderCells, ALargeTableParsesWhole) {
+  constexpr int c_Rows = 1000;
+  std::string text = "PrefabName,Class,Name,HitPoints,MaxSpeed\r\n";
+  for (int i = 0; i < c_Rows; ++i) {
+    text += "P" + std::to_string(i) + ",Fighter,\"Plane, number " + std::to_string(i) + "\"," + std::to_string(i) +
+            ",12.5\r\n";
+  }
+  ASSERT_GT(text.size(), engine::Regex::c_MaxInputLength);
+  const auto rows = CSVReader::Parse(text);
+  ASSERT_EQ(rows.size(), static_cast<std::size_t>(c_Rows));
+  EXPECT_EQ(rows.front().at("PrefabName"), Value(std::string("P0")));
+  EXPECT_EQ(rows.back().at("PrefabName"), Value(std::string("P999")));
+  EXPECT_EQ(rows.back().at("Name"), Value(std::string("Plane, number 999")));
+  EXPECT_EQ(rows.back().at("HitPoints"), Value(999));
+  EXPECT_EQ(rows.back().at("MaxSpeed"), Value(12.5));
 }
 
 TEST(CSVReaderCells, NoRowsWithoutALineBelowTheHeader) {

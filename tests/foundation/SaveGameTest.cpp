@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -255,6 +256,45 @@ TEST_F(SaveGameTest, AFileThatCannotBeReadWholeChangesNothing) {
     GameSettings::EncryptedSaveSettings = StorageSettings::Encrypted("0123456789abcdef");
     ASSERT_TRUE(TaggedFile::Delete(SaveGame::Filename(), GameSettings::EncryptedSaveSettings));
   }
+}
+
+// Before GameSettings wakes and after quitting the encrypting settings are the plain default.
+TEST_F(SaveGameTest, NothingIsWrittenWithoutTheEncryptedSettings) {
+  GameSettings::GameMode = e_GameMode::Campaign;
+  PlayAGame();
+  ASSERT_TRUE(SaveGame::Save());
+  const std::string path = FilePath(e_GameMode::Campaign);
+  const auto bytes = [&] {
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), {});
+  };
+  const std::string before = bytes();
+
+  GameSettings::EncryptedSaveSettings = StorageSettings{};
+  const std::pair<const char*, StorageResult (*)()> writes[] = {
+      {"Save", &SaveGame::Save},
+      {"SavePowerups", &SaveGame::SavePowerups},
+      {"MarkHighScoreLogged", &SaveGame::MarkHighScoreLogged},
+      {"Delete", &SaveGame::Delete},
+  };
+  for (const auto& [name, write] : writes) {
+    test::LogCapture errors(LogType::Error);
+    const StorageResult result = write();
+    EXPECT_FALSE(result.ok) << name;
+    EXPECT_NE(result.message.find("encryption is not set up"), std::string::npos) << name << ": " << result.message;
+    EXPECT_TRUE(errors.Contains("encryption is not set up")) << name;
+    EXPECT_EQ(bytes(), before) << name << " touched the file";
+  }
+  // Nor does a first save of another mode make a plain file.
+  GameSettings::GameMode = e_GameMode::Arcade;
+  EXPECT_FALSE(SaveGame::Save());
+  EXPECT_FALSE(SaveGame::Exists(e_GameMode::Arcade));
+
+  GameSettings::EncryptedSaveSettings = StorageSettings::Encrypted("0123456789abcdef");
+  GameSettings::GameMode = e_GameMode::Campaign;
+  PlayAnotherGame();
+  ASSERT_TRUE(SaveGame::Load());
+  EXPECT_EQ(Player::LastCompletedWave(), 6);
 }
 
 TEST_F(SaveGameTest, NoFileLoadsNothingAndPlaysFromWaveOne) {
