@@ -151,27 +151,24 @@ void GameSettings::LoadInto() {
 engine::StorageResult GameSettings::SaveSettings() {
   GameSettings* settings = Instance();
   if (!settings) return engine::StorageResult::Failure("Settings: no GameSettings to save");
-  engine::PlainStore& store = engine::PlainStore::Instance();
   const GameSettings& s = *settings;
-  engine::StorageResult result;
-  // Stops at the first failure; the entries before it stay written.
-  auto write = [&](auto&& set) {
-    if (result) result = set();
-  };
-  write([&] { return store.SetFloat("Volume", s.m_volume); });
-  write([&] { return store.SetFloat("TouchSensitivity", s.m_touchSensitivity); });
-  write([&] { return store.SetFloat("MouseSensitivity", s.m_mouseSensitivity); });
-  write([&] { return store.SetInt("ShowAds", static_cast<int>(s.m_showAds)); });
-  write([&] { return store.SetInt("InputMode", static_cast<int>(s.m_inputMode)); });
-  write([&] { return store.SetBool("MouseButtonFires", s.m_mouseButtonFires); });
-  write([&] { return store.SetBool("InvertHor", s.m_invertHor); });
-  write([&] { return store.SetBool("InvertVer", s.m_invertVer); });
-  write([&] { return store.SetBool("PlayMusic", PlayMusic); });
-  write([&] { return store.SetInt("FireButtons", static_cast<int>(s.m_fireButtons)); });
-  write([&] { return store.SetInt("PowerupButtons", static_cast<int>(s.m_powerupButtonPos)); });
-  write([&] { return store.SetInt("AimAssistMode", s.m_aimAssist); });
-  write([&] { return store.SetBool("ShowTips", s_showTips); });
-  return result;
+  // One write for the whole set: a kill or a full disk mid-save leaves the old settings or the
+  // new ones, never half of each, and a save costs one rewrite of the file, not one per entry.
+  engine::PlainStore::Batch batch = engine::PlainStore::Instance().Begin();
+  batch.SetFloat("Volume", s.m_volume)
+      .SetFloat("TouchSensitivity", s.m_touchSensitivity)
+      .SetFloat("MouseSensitivity", s.m_mouseSensitivity)
+      .SetInt("ShowAds", static_cast<int>(s.m_showAds))
+      .SetInt("InputMode", static_cast<int>(s.m_inputMode))
+      .SetBool("MouseButtonFires", s.m_mouseButtonFires)
+      .SetBool("InvertHor", s.m_invertHor)
+      .SetBool("InvertVer", s.m_invertVer)
+      .SetBool("PlayMusic", PlayMusic)
+      .SetInt("FireButtons", static_cast<int>(s.m_fireButtons))
+      .SetInt("PowerupButtons", static_cast<int>(s.m_powerupButtonPos))
+      .SetInt("AimAssistMode", s.m_aimAssist)
+      .SetBool("ShowTips", s_showTips);
+  return batch.Commit();
 }
 
 void GameSettings::SetVolume(float volume) {

@@ -41,8 +41,8 @@ class GameSettings : public engine::Component {
   // LoadSettings, unless the instance has loaded them already (the component's first frame
   // does; GameState's first frame makes sure of it before it reads them).
   static void EnsureSettingsLoaded();
-  // Writes the settings that the settings screens change, in a fixed order. Stops at the first
-  // entry that cannot be written and answers that failure (the entries before it stay written).
+  // Writes the settings that the settings screens change, all in one write: on failure none of
+  // them is stored (every stored setting keeps its old value) and the failure is answered.
   static engine::StorageResult SaveSettings();
 
   // The volume at once, on the audio listener too (stored by the next SaveSettings).

@@ -1,6 +1,6 @@
-// GameSettings: the stored settings round trip with their defaults, an unreadable entry that
-// keeps only its own default, sensitivities of 0 or less, the mode flags (tournament edition
-// included) and the tuning getters by game mode.
+// GameSettings: the stored settings round trip with their defaults, a save that is one write of
+// the whole set, an unreadable entry that keeps only its own default, sensitivities of 0 or
+// less, the mode flags (tournament edition included) and the tuning getters by game mode.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -12,10 +12,11 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
+#include "engine/storage/AtomicFile.h"
 #include "engine/storage/PlainStore.h"
 #include "foundation/BuildInfo.h"
-#include "foundation/GameTypes.h"
 #include "foundation/GameSettings.h"
+#include "foundation/GameTypes.h"
 #include "foundation/StandIns.h"
 #include "support/HeadlessEngine.h"
 
@@ -160,6 +161,50 @@ TEST_F(GameSettingsTest, SavedSettingsLoadBackAtTheNextLaunchAndTheDefaultInputM
   EXPECT_EQ(next.m_powerupButtonPos, HUD::e_PowerupButtonPosition::Side);
   EXPECT_EQ(next.m_aimAssist, static_cast<int>(HUD::e_AimAssist::Always));
   EXPECT_FALSE(GameSettings::s_showTips);
+}
+
+// A save is one write of the whole set: wherever a crash or a full disk stops the writing, the
+// stored settings are the old set or the new one, never a mix; and saving costs one rewrite of
+// the preference file (a first launch saves once), or none when nothing changed.
+TEST_F(GameSettingsTest, ASaveIsOneWriteAndLeavesTheOldSetOrTheNewNeverAMix) {
+  struct Set {
+    float volume;
+    bool invertVer;
+    bool showTips;
+  };
+  const Set before{0.3f, false, true}, after{0.9f, true, false};
+  auto apply = [](GameSettings& g, const Set& set) {
+    g.m_volume = set.volume;
+    g.m_invertVer = set.invertVer;
+    GameSettings::s_showTips = set.showTips;
+  };
+  auto stored = [](const PlainStore& store, const Set& set) {
+    return store.GetFloat("Volume") == set.volume && store.GetBool("InvertVer") == set.invertVer &&
+           store.GetBool("ShowTips") == set.showTips;
+  };
+
+  GameSettings& settings = Launch();
+  apply(settings, before);
+  const std::size_t writes = PlainStore::Instance().FileWrites();
+  ASSERT_TRUE(GameSettings::SaveSettings());
+  EXPECT_EQ(PlainStore::Instance().FileWrites(), writes + 1) << "one write for thirteen entries";
+  ASSERT_TRUE(GameSettings::SaveSettings());
+  EXPECT_EQ(PlainStore::Instance().FileWrites(), writes + 1) << "an unchanged set is not written again";
+
+  // The crash comes after 0, 1 or 2 further writes have gone through.
+  for (int writesFirst = 0; writesFirst < 3; ++writesFirst) {
+    SCOPED_TRACE(writesFirst);
+    apply(settings, before);
+    ASSERT_TRUE(GameSettings::SaveSettings());
+    apply(settings, after);
+    AtomicFile::SetFailPointForTests(AtomicFile::FailPoint::BeforeRename, writesFirst);
+    const bool saved = static_cast<bool>(GameSettings::SaveSettings());
+    AtomicFile::SetFailPointForTests(AtomicFile::FailPoint::None);
+    const PlainStore onDisk(PlainStore::Instance().FilePath());
+    EXPECT_TRUE(stored(onDisk, saved ? after : before));
+    EXPECT_TRUE(stored(PlainStore::Instance(), saved ? after : before));
+    EXPECT_EQ(saved, writesFirst > 0);
+  }
 }
 
 TEST_F(GameSettingsTest, AnUnreadableEntryKeepsItsDefaultAndTheEntriesAfterItStillLoad) {

@@ -16,6 +16,7 @@ namespace engine {
 namespace {
 
 AtomicFile::FailPoint s_failPoint = AtomicFile::FailPoint::None;
+int s_writesBeforeFailing = 0;
 
 std::string ErrnoText() { return std::strerror(errno); }
 
@@ -80,7 +81,10 @@ StorageResult AtomicFile::Write(const std::string& path, std::string_view bytes)
     return abandon("flushing", why);
   }
   if (::close(fd) != 0) return abandon("closing", ErrnoText());
-  if (s_failPoint == FailPoint::BeforeRename) return abandon("renaming", "stopped before the rename (test)");
+  if (s_failPoint == FailPoint::BeforeRename) {
+    if (s_writesBeforeFailing <= 0) return abandon("renaming", "stopped before the rename (test)");
+    --s_writesBeforeFailing;
+  }
   if (::rename(temp.c_str(), path.c_str()) != 0) return abandon("renaming", ErrnoText());
   if (!SyncFolder(folder)) return Fail(path, "flushing its folder", ErrnoText());
   return StorageResult::Success();
@@ -116,6 +120,9 @@ bool AtomicFile::Exists(const std::string& path) {
   return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-void AtomicFile::SetFailPointForTests(FailPoint point) { s_failPoint = point; }
+void AtomicFile::SetFailPointForTests(FailPoint point, int writesFirst) {
+  s_failPoint = point;
+  s_writesBeforeFailing = writesFirst;
+}
 
 }  // namespace engine

@@ -22,9 +22,10 @@ class AtomicFile {
   static StorageResult Remove(const std::string& path);
   static bool Exists(const std::string& path);
 
-  // Tests stop a write at a chosen step, as a crash or a full disk would.
+  // Tests stop a write at a chosen step, as a crash or a full disk would: every write from the
+  // one after `writesFirst` more successful writes on.
   enum class FailPoint { None, BeforeRename };
-  static void SetFailPointForTests(FailPoint point);
+  static void SetFailPointForTests(FailPoint point, int writesFirst = 0);
 };
 
 }  // namespace engine

@@ -71,6 +71,31 @@ StorageResult PlainStore::Delete(std::string_view key) {
 
 StorageResult PlainStore::DeleteAll() { return Commit({}); }
 
+PlainStore::Batch& PlainStore::Batch::Stage(std::string_view key, Value value) {
+  m_changes.emplace_back(std::string(key), std::move(value));
+  return *this;
+}
+
+PlainStore::Batch& PlainStore::Batch::Delete(std::string_view key) {
+  m_changes.emplace_back(std::string(key), std::nullopt);
+  return *this;
+}
+
+StorageResult PlainStore::Batch::Commit() {
+  auto changes = std::move(m_changes);
+  m_changes.clear();
+  if (changes.empty()) return StorageResult::Success();
+  auto next = m_store->m_entries;
+  for (auto& [key, value] : changes) {
+    if (value) {
+      next.insert_or_assign(key, std::move(*value));
+    } else {
+      next.erase(key);
+    }
+  }
+  return m_store->Commit(std::move(next));
+}
+
 std::vector<std::string> PlainStore::Keys() const {
   std::vector<std::string> keys;
   keys.reserve(m_entries.size());
@@ -79,9 +104,13 @@ std::vector<std::string> PlainStore::Keys() const {
 }
 
 StorageResult PlainStore::Commit(std::map<std::string, Value, std::less<>> next) {
+  // Saving settings that did not change is common (every visit to a settings screen); it costs
+  // nothing.
+  if (next == m_entries) return StorageResult::Success();
   if (!m_filePath.empty()) {
     StorageResult written = AtomicFile::Write(m_filePath, Serialise(next));
     if (!written) return written;
+    ++m_fileWrites;
   }
   m_entries = std::move(next);
   return StorageResult::Success();

@@ -97,6 +97,60 @@ TEST_F(PlainStoreTest, ADamagedFileReadsAsEmptyAndIsReplacedByTheNextWrite) {
   EXPECT_EQ(PlainStore(FilePath()).GetFloat("Volume"), 0.25f);
 }
 
+// A batch is all or nothing: nothing shows before Commit, a dropped batch changes nothing, and a
+// commit is one write of the whole set over the entries as they are at the time of the commit.
+TEST_F(PlainStoreTest, ABatchIsOneWriteOfTheWholeSetAndNothingBeforeItsCommit) {
+  PlainStore store(FilePath());
+  ASSERT_TRUE(store.SetInt("A", 1));
+  ASSERT_TRUE(store.SetInt("Gone", 9));
+  const std::size_t writes = store.FileWrites();
+  {
+    PlainStore::Batch dropped = store.Begin();
+    dropped.SetInt("A", 100).SetBool("Dropped", true).Delete("Gone");
+  }
+  EXPECT_EQ(store.GetInt("A"), 1);
+  EXPECT_FALSE(store.Has("Dropped"));
+  EXPECT_TRUE(store.Has("Gone"));
+  EXPECT_EQ(store.FileWrites(), writes);
+
+  PlainStore::Batch batch = store.Begin();
+  batch.SetInt("A", 2).SetFloat("Volume", 0.5f).SetString("Name", "Ace").Delete("Gone").SetInt("A", 3);
+  EXPECT_EQ(store.GetInt("A"), 1) << "staged, not stored";
+  ASSERT_TRUE(store.SetString("Between", "kept"));  // written while the batch is open
+  ASSERT_TRUE(batch.Commit());
+  EXPECT_EQ(store.FileWrites(), writes + 2) << "one write for the batch, one for the change between";
+  EXPECT_TRUE(batch.Empty());
+
+  PlainStore reopened(FilePath());
+  EXPECT_EQ(reopened.GetInt("A"), 3) << "the last change of a key counts";
+  EXPECT_EQ(reopened.GetFloat("Volume"), 0.5f);
+  EXPECT_EQ(reopened.GetString("Name"), "Ace");
+  EXPECT_FALSE(reopened.Has("Gone"));
+  EXPECT_EQ(reopened.GetString("Between"), "kept");
+}
+
+TEST_F(PlainStoreTest, AFailedBatchKeepsEveryOldValueAndAnUnchangedSetIsNotWritten) {
+  PlainStore store(FilePath());
+  ASSERT_TRUE(store.Begin().SetInt("A", 1).SetInt("B", 2).Commit());
+  AtomicFile::SetFailPointForTests(AtomicFile::FailPoint::BeforeRename);
+  StorageResult result = store.Begin().SetInt("A", 10).SetInt("B", 20).SetInt("C", 30).Commit();
+  AtomicFile::SetFailPointForTests(AtomicFile::FailPoint::None);
+  EXPECT_FALSE(result);
+  auto expectOld = [](const PlainStore& s) {
+    EXPECT_EQ(s.GetInt("A"), 1);
+    EXPECT_EQ(s.GetInt("B"), 2);
+    EXPECT_FALSE(s.Has("C"));
+  };
+  expectOld(store);
+  expectOld(PlainStore(FilePath()));
+
+  const std::size_t writes = store.FileWrites();
+  ASSERT_TRUE(store.Begin().SetInt("A", 1).SetInt("B", 2).Commit());
+  ASSERT_TRUE(store.SetInt("A", 1));
+  ASSERT_TRUE(store.Delete("NeverThere"));
+  EXPECT_EQ(store.FileWrites(), writes) << "nothing changed, so nothing was written";
+}
+
 TEST_F(PlainStoreTest, WithoutAFileItKeepsEntriesInMemory) {
   PlainStore store("");
   ASSERT_TRUE(store.SetBool("HasRun", true));
