@@ -1,9 +1,7 @@
 #include "engine/i18n/LocalizationManager.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <unordered_set>
 
@@ -14,6 +12,9 @@
 #include "engine/core/TextAsset.h"
 #include "engine/i18n/RightToLeft.h"
 #include "engine/i18n/TermTable.h"
+#include "engine/storage/AtomicFile.h"
+#include "engine/storage/DataFolder.h"
+#include "engine/storage/PlainStore.h"
 
 namespace engine {
 namespace {
@@ -75,31 +76,42 @@ std::vector<LanguageInfo> ParseLanguageList(std::string_view text) {
   return out;
 }
 
+// Builds before the preference store kept the choice in a file of its own in the data folder.
+std::string LegacyChoicePath() {
+  const std::string folder = DataFolder::Path();
+  return folder.empty() ? std::string() : (std::filesystem::path(folder) / "language.txt").string();
+}
+
+// The stored choice, or "". A choice an older build left in its own file moves into the
+// preference store, so a player who upgrades keeps their language; the old file goes once the
+// store holds it.
 std::string ReadStoredChoice() {
   if (!Engine::HasCurrent()) return {};
-  std::ifstream in(LocalizationManager::StoragePath());
-  std::string code;
-  if (in) std::getline(in, code);
-  return std::string(Trim(code));
+  PlainStore& store = PlainStore::Instance();
+  if (store.Has(LocalizationManager::c_ChoiceKey)) return store.GetString(LocalizationManager::c_ChoiceKey, "");
+  const std::string legacy = LegacyChoicePath();
+  if (legacy.empty() || !AtomicFile::Exists(legacy)) return {};
+  std::string error;
+  const std::optional<std::string> text = AtomicFile::Read(legacy, &error);
+  if (!text) {
+    Log::Warningf("LocalizationManager: the chosen language cannot be read: {}", error);
+    return {};
+  }
+  const std::string code(Trim(std::string_view(*text).substr(0, text->find('\n'))));
+  if (code.empty()) return {};
+  if (StorageResult stored = store.SetString(LocalizationManager::c_ChoiceKey, code); !stored) {
+    Log::Warningf("LocalizationManager: cannot move the chosen language into the preferences: {}", stored.message);
+  } else if (StorageResult removed = AtomicFile::Remove(legacy); !removed) {
+    Log::Warningf("LocalizationManager: {}", removed.message);
+  }
+  return code;
 }
 
 void StoreChoice(const std::string& code) {
-  if (!Engine::HasCurrent() || Application::PersistentDataPath().empty()) return;
-  // Written next to the real file and renamed over it, so a crash never leaves half a file.
-  const std::string path = LocalizationManager::StoragePath();
-  const std::string temp = path + ".tmp";
-  std::error_code error;
-  std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
-  {
-    std::ofstream out(temp, std::ios::trunc);
-    out << code << '\n';
-    if (!out.flush()) {
-      Log::Warningf("LocalizationManager: cannot write the chosen language to '{}'", temp);
-      return;
-    }
+  if (!Engine::HasCurrent()) return;
+  if (StorageResult stored = PlainStore::Instance().SetString(LocalizationManager::c_ChoiceKey, code); !stored) {
+    Log::Warningf("LocalizationManager: cannot store the chosen language: {}", stored.message);
   }
-  std::filesystem::rename(temp, path, error);
-  if (error) Log::Warningf("LocalizationManager: cannot store the chosen language in '{}': {}", path, error.message());
 }
 
 // The language part of the system locale ("de_DE.UTF-8" → "de").
@@ -275,11 +287,6 @@ void LocalizationManager::Reload() {
     s_state->warned.clear();
     s_state->current.clear();
   }
-}
-
-std::string LocalizationManager::StoragePath() {
-  if (!Engine::HasCurrent()) return {};
-  return (std::filesystem::path(Application::PersistentDataPath()) / "language.txt").string();
 }
 
 }  // namespace engine

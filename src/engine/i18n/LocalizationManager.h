@@ -69,9 +69,9 @@ class LocalizationManager {
   // --- Data ----------------------------------------------------------------------------------
   // Forgets the loaded files and the chosen language; the next call reads them again.
   static void Reload();
-  // Where the choice of language is kept: a small file in the persistent data folder. (It moves
-  // to the storage module's plain entries once that exists.)
-  static std::string StoragePath();
+  // The preference entry (a string) that keeps the chosen language. A choice that an older build
+  // kept in "language.txt" in the data folder is read once and moved here.
+  static constexpr std::string_view c_ChoiceKey = "Language";
 
   static constexpr std::string_view c_Folder = "Localization";
   static constexpr std::string_view c_LanguageList = "Localization/Languages";

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "engine/i18n/LocalizationManager.h"
+#include "engine/storage/PlainStore.h"
 #include "support/HeadlessEngine.h"
 #include "support/TempFolder.h"
 
@@ -26,6 +27,9 @@ class LocalizationManagerTest : public test::HeadlessEngineTest {
     options.dataDir = m_dataDir.Path();
     m_engine = std::make_unique<engine::Engine>(options, std::make_unique<engine::ManualClock>());
   }
+
+  // Where builds before the preference store kept the choice.
+  std::string LegacyFile() const { return m_dataDir / "language.txt"; }
 
   test::TempFolder m_dataDir;
 };
@@ -105,9 +109,30 @@ TEST_F(LocalizationManagerTest, StoresTheChosenLanguageAndTellsListeners) {
   EXPECT_EQ(LocalizationManager::CurrentLanguageCode(), "ru");
   EXPECT_EQ(LocalizationManager::CurrentLanguage()->name, "Русский");
 
+  // Kept with the other preferences, not in a file of its own.
+  EXPECT_EQ(engine::PlainStore::Instance().GetString(LocalizationManager::c_ChoiceKey), "ru");
+  EXPECT_FALSE(std::filesystem::exists(LegacyFile()));
+
   Restart();
   EXPECT_EQ(LocalizationManager::CurrentLanguageCode(), "ru");
   EXPECT_EQ(LocalizationManager::Translate("Common/Yes"), "Да");
+}
+
+// Older builds kept the choice in "language.txt": a player who upgrades keeps their language,
+// which moves into the preferences (and the old file goes); a choice already in the preferences
+// wins over a file that is still there.
+TEST_F(LocalizationManagerTest, AChoiceInTheOldLanguageFileMovesIntoThePreferences) {
+  std::ofstream(LegacyFile()) << "de\n";
+  Restart();
+  EXPECT_EQ(LocalizationManager::CurrentLanguageCode(), "de");
+  EXPECT_EQ(engine::PlainStore::Instance().GetString(LocalizationManager::c_ChoiceKey), "de");
+  EXPECT_FALSE(std::filesystem::exists(LegacyFile()));
+  Restart();
+  EXPECT_EQ(LocalizationManager::CurrentLanguageCode(), "de");
+
+  std::ofstream(LegacyFile()) << "ru\n";
+  Restart();
+  EXPECT_EQ(LocalizationManager::CurrentLanguageCode(), "de");
 }
 
 TEST_F(LocalizationManagerTest, StartsInTheSystemLanguageOrTheFirstListed) {
@@ -125,8 +150,8 @@ TEST_F(LocalizationManagerTest, StartsInTheSystemLanguageOrTheFirstListed) {
   const char* savedLang = std::getenv("LANG");
   const std::string saved = savedLang ? savedLang : "";
   for (const auto& c : cases) {
-    std::filesystem::remove(LocalizationManager::StoragePath());
-    if (c.stored) std::ofstream(LocalizationManager::StoragePath()) << c.stored << "\n";
+    engine::PlainStore::Instance().Delete(LocalizationManager::c_ChoiceKey);
+    if (c.stored) engine::PlainStore::Instance().SetString(LocalizationManager::c_ChoiceKey, c.stored);
     setenv("LANG", c.lang, 1);
     Restart();
     EXPECT_EQ(LocalizationManager::CurrentLanguageCode(), c.expected) << c.lang << " " << (c.stored ? c.stored : "-");
