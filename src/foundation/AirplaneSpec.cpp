@@ -35,9 +35,14 @@ const std::vector<AirplaneSpec>& AirplaneSpec::Specs() {
   if (!s_loaded) {
     s_loaded = true;
     s_specs = LoadData<AirplaneSpec>(c_dataFilename);
+    if (s_specs.empty())
+      engine::Log::Error(std::string("AirplaneSpec: the aircraft table ") + c_dataFilename +
+                         " gave no plane; no enemy can be launched");
   }
   return s_specs;
 }
+
+bool AirplaneSpec::HasPlanes() { return !Specs().empty(); }
 
 std::optional<AirplaneSpec> AirplaneSpec::Get(const std::string& prefabName) {
   for (const AirplaneSpec& spec : Specs()) {

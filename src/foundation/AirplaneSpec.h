@@ -41,6 +41,9 @@ class AirplaneSpec : public SpecData {
 
   // The table, loaded on first use.
   static const std::vector<AirplaneSpec>& Specs();
+  // The table (loaded on first use) holds at least one plane. False means the game has nothing
+  // to fly against: the load has logged why, and start-up should not go on to a game.
+  static bool HasPlanes();
   // A copy of the first row of that model; none (and an error in the log) when there is none.
   static std::optional<AirplaneSpec> Get(const std::string& prefabName);
 

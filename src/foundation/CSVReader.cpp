@@ -3,8 +3,10 @@
 #include <fmt/format.h>
 
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <optional>
 
 #include "engine/core/JsonValue.h"
@@ -91,10 +93,23 @@ bool IsWholeNumberType(std::type_index type) {
 
 }  // namespace
 
-std::vector<CSVReader::Row> CSVReader::Read(std::string_view file) {
+namespace {
+
+std::vector<CSVReader::Row> RowsOf(CSVReader::Table table) {
+  std::vector<CSVReader::Row> rows;
+  rows.reserve(table.rows.size());
+  for (CSVReader::Line& line : table.rows) rows.push_back(std::move(line.row));
+  return rows;
+}
+
+}  // namespace
+
+std::vector<CSVReader::Row> CSVReader::Read(std::string_view file) { return RowsOf(ReadTable(file)); }
+
+CSVReader::Table CSVReader::ReadTable(std::string_view file) {
   auto text = engine::Resources::Load<engine::TextAsset>(file);
   if (!text) return {};
-  return Parse(text->Text());
+  return ParseTable(text->Text());
 }
 
 std::vector<CSVReader::Row> CSVReader::ReadExternal(const std::string& filename) {
@@ -105,26 +120,27 @@ std::vector<CSVReader::Row> CSVReader::ReadExternal(const std::string& filename)
   return Parse(text);
 }
 
-std::vector<CSVReader::Row> CSVReader::Parse(std::string_view text) {
-  std::vector<Row> rows;
-  const std::vector<std::string_view> lines = SplitLines(text);
-  if (lines.size() <= 1) return rows;
+std::vector<CSVReader::Row> CSVReader::Parse(std::string_view text) { return RowsOf(ParseTable(text)); }
 
-  std::vector<std::string> header;
-  for (std::string_view name : SplitCells(lines[0])) header.emplace_back(name);
+CSVReader::Table CSVReader::ParseTable(std::string_view text) {
+  Table table;
+  const std::vector<std::string_view> lines = SplitLines(text);
+  if (lines.size() <= 1) return table;
+
+  for (std::string_view name : SplitCells(lines[0])) table.columns.emplace_back(name);
   for (std::size_t i = 1; i < lines.size(); ++i) {
     const std::string_view line = lines[i];
     if (line.starts_with("#") || line.starts_with("\"#")) continue;
     const std::vector<std::string_view> cells = SplitCells(line);
     if (cells.empty() || cells[0].empty()) continue;
 
-    Row row;
-    for (std::size_t column = 0; column < header.size() && column < cells.size(); ++column) {
-      row[header[column]] = TypeCell(CleanCell(cells[column]));
+    Line row{.row = {}, .number = static_cast<int>(i + 1), .cells = cells.size()};
+    for (std::size_t column = 0; column < table.columns.size() && column < cells.size(); ++column) {
+      row.row[table.columns[column]] = TypeCell(CleanCell(cells[column]));
     }
-    rows.push_back(std::move(row));
+    table.rows.push_back(std::move(row));
   }
-  return rows;
+  return table;
 }
 
 std::vector<std::string_view> CSVReader::SplitLines(std::string_view text) {
@@ -168,42 +184,64 @@ std::vector<std::string_view> CSVReader::SplitCells(std::string_view line) {
   return cells;
 }
 
-bool CSVReader::SetValues(void* target, const engine::TypeInfo& type, const Row& row) {
+bool CSVReader::SetValues(void* target, const engine::TypeInfo& type, const Row& row, std::string* problems) {
   bool all = true;
   for (const auto& [column, value] : row) {
-    if (!SetValue(target, type, row, column)) all = false;
+    if (!SetValue(target, type, row, column, problems)) all = false;
   }
   return all;
 }
 
-bool CSVReader::SetValue(void* target, const engine::TypeInfo& type, const Row& row, std::string_view propName) {
+bool CSVReader::SetValue(void* target, const engine::TypeInfo& type, const Row& row, std::string_view propName,
+                         std::string* problems) {
   const std::string fieldName = WithoutSpaces(propName);
   const engine::FieldInfo* field = type.FindField(fieldName);
   if (!field) return true;
 
+  auto note = [&](const std::string& problem) {
+    if (!problems) return;
+    if (!problems->empty()) *problems += "; ";
+    *problems += problem;
+  };
   auto fail = [&](std::string_view text, std::string_view why) {
     GUIDebug::LogError("Level.Load: Unable to set {0} to '{1}': {2}", {fieldName, text, why});
+    note(fmt::format("column {}, '{}': {}", propName, text, why));
     return false;
   };
 
   const auto cell = row.find(propName);
-  if (cell == row.end()) return fail("key not found in dictionary", "no such column in the row");
+  if (cell == row.end()) {
+    GUIDebug::LogError("Level.Load: Unable to set {0} to '{1}': {2}",
+                       {fieldName, "key not found in dictionary", "no such column in the row"});
+    note(fmt::format("column {}: no cell on the line", propName));
+    return false;
+  }
   const Value& value = cell->second;
   const std::string text(TrimBlanks(ValueText(value)));
   if (text.empty()) return true;
 
   engine::JsonValue json;
-  if (engine::TypeRegistry::FindEnum(field->type)) {
-    // A value name (exact case) or the value's number.
+  if (const engine::EnumInfo* enumeration = engine::TypeRegistry::FindEnum(field->type)) {
+    // A value name (exact case) or the value's number; the engine takes any number, so a number
+    // the enumeration does not name is refused here.
     const std::string name = WithoutSpaces(text);
     int number = 0;
-    json = TryParseInt(name, number) ? engine::JsonValue(number) : engine::JsonValue(name);
+    if (TryParseInt(name, number)) {
+      if (!enumeration->NameOf(number)) return fail(text, "not a value of " + enumeration->name);
+      json = number;
+    } else {
+      json = name;
+    }
   } else if (IsWholeNumberType(field->type)) {
     int number = 0;
-    json = TryParseInt(text, number) ? number : 0;
+    if (!TryParseInt(text, number)) return fail(text, "not a whole number");
+    json = number;
   } else if (field->type == typeid(float) || field->type == typeid(double)) {
     double number = 0.0;
-    json = TryParseDouble(text, number) ? number : 0.0;
+    if (!TryParseDouble(text, number)) return fail(text, "not a number");
+    if (field->type == typeid(float) && std::fabs(number) > std::numeric_limits<float>::max())
+      return fail(text, "beyond the range of a float");
+    json = number;
   } else if (field->type == typeid(std::string)) {
     json = text;
   } else if (field->type == typeid(bool)) {

@@ -28,9 +28,10 @@ class SpecData {
   // CSVReader::Read of the text resource.
   static std::vector<CSVReader::Row> LoadCSV(const std::string& filename);
 
-  // One record per row of the table, in row order. A row with a column its record cannot take is
-  // dropped; a row equal to an earlier record (T::Equals) replaces it and moves to the end; a
-  // `validate` that refuses a record leaves it out.
+  // One record per row of the table, in row order. A row with a cell its record cannot take, or
+  // without a cell for a column its record has, is left out with an error naming the line and
+  // the column; a row equal to an earlier record (T::Equals) replaces it and moves to the end; a
+  // `validate` that refuses a record leaves it out. A table that gives no record is an error.
   template <typename T>
   static std::vector<T> LoadData(const std::string& filename, const std::function<bool(const T&)>& validate);
   template <typename T>
@@ -43,7 +44,11 @@ class SpecData {
   }
 
  private:
-  // The debug log line that sums up a load (or says that nothing loaded).
+  // Every column of the table into `record`; false, and an error naming the line, its first cell
+  // and each bad column, when one fails.
+  static bool Fill(void* record, const engine::TypeInfo& type, const CSVReader::Table& table, const CSVReader::Line& line,
+                   const std::string& filename);
+  // The log line that sums up a load (or the error that nothing loaded).
   static void ReportLoad(std::size_t records, std::size_t rows, const std::string& filename, std::string_view typeName);
 };
 
@@ -51,14 +56,14 @@ template <typename T>
 std::vector<T> SpecData::LoadData(const std::string& filename, const std::function<bool(const T&)>& validate) {
   T::RegisterType();
   const engine::TypeInfo* type = engine::TypeRegistry::Find<T>();
-  const std::vector<CSVReader::Row> rows = LoadCSV(filename);
+  const CSVReader::Table table = CSVReader::ReadTable(filename);
   std::vector<T> records;
-  for (const CSVReader::Row& row : rows) {
+  for (const CSVReader::Line& line : table.rows) {
     T record;
-    if (!CSVReader::SetValues(&record, *type, row)) continue;
+    if (!Fill(&record, *type, table, line, filename)) continue;
     std::erase_if(records, [&](const T& earlier) { return earlier.Equals(&record); });
     if (!validate || validate(record)) records.push_back(std::move(record));
   }
-  ReportLoad(records.size(), rows.size(), filename, type->name);
+  ReportLoad(records.size(), table.rows.size(), filename, type->name);
   return records;
 }

@@ -41,6 +41,7 @@ TEST_F(AirplaneSpecTest, ShippedTableLoadsEveryRowWithClassesOfThePlaneTypeTable
   const auto rows = CSVReader::Read(AirplaneSpec::c_dataFilename);
   ASSERT_FALSE(rows.empty());
   ASSERT_EQ(AirplaneSpec::Specs().size(), rows.size());
+  EXPECT_TRUE(AirplaneSpec::HasPlanes());
 
   // The enemy manager's stock plane-type table.
   const std::pair<const char*, e_Class> stock[] = {

@@ -133,6 +133,22 @@ TEST(CSVReaderCells, ALargeTableParsesWhole) {
   EXPECT_EQ(rows.back().at("MaxSpeed"), Value(12.5));
 }
 
+// Splitting used to look ahead to the end of the line at every comma.
+TEST(CSVReaderCells, AVeryWideLineSplitsIntoEveryCell) {
+  constexpr int c_Commas = 8000;
+  std::string header = "C0", line = "\"v,0\"";
+  for (int i = 1; i <= c_Commas; ++i) {
+    header += ",C" + std::to_string(i);
+    line += "," + std::to_string(i);
+  }
+  EXPECT_EQ(CSVReader::SplitCells(line).size(), static_cast<std::size_t>(c_Commas + 1));
+  const auto rows = CSVReader::Parse(header + "\n" + line);
+  ASSERT_EQ(rows.size(), 1u);
+  ASSERT_EQ(rows[0].size(), static_cast<std::size_t>(c_Commas + 1));
+  EXPECT_EQ(rows[0].at("C0"), Value(std::string("v,0")));
+  EXPECT_EQ(rows[0].at("C8000"), Value(8000));
+}
+
 TEST(CSVReaderCells, NoRowsWithoutALineBelowTheHeader) {
   for (const char* text : {"", "A,B", "A,B\n", "A,B\n#1,2\n,3"}) {
     EXPECT_TRUE(CSVReader::Parse(text).empty()) << text;
@@ -151,11 +167,15 @@ TEST_F(CSVReaderTest, FieldsTakeCellsByTheirOwnType) {
   const Case cases[] = {
       {"Label", " Flight Leader ", true, [](auto& r) { return r.Label == "Flight Leader"; }},
       {"Label", "007", true, [](auto& r) { return r.Label == "7"; }},  // the cell's value as text
-      {"Count", "2.5", true, [](auto& r) { return r.Count == 0; }},
-      {"Count", "many", true, [](auto& r) { return r.Count == 0; }},
+      // A number the field cannot take keeps the field as it was and fails.
+      {"Count", "2.5", false, [](auto& r) { return r.Count == 5; }},
+      {"Count", "many", false, [](auto& r) { return r.Count == 5; }},
+      {"Count", "2147483648", false, [](auto& r) { return r.Count == 5; }},
       {"Count", "-12", true, [](auto& r) { return r.Count == -12; }},
       {"Scale", "3", true, [](auto& r) { return r.Scale == 3.0f; }},
-      {"Scale", "fast", true, [](auto& r) { return r.Scale == 0.0f; }},
+      {"Scale", "1e38", true, [](auto& r) { return r.Scale == 1e38f; }},
+      {"Scale", "fast", false, [](auto& r) { return r.Scale == 5.0f; }},
+      {"Scale", "1e39", false, [](auto& r) { return r.Scale == 5.0f; }},
       {"Enabled", "tRuE", true, [](auto& r) { return r.Enabled; }},
       {"Enabled", "2", true, [](auto& r) { return r.Enabled; }},
       {"Enabled", "0.0", true, [](auto& r) { return !r.Enabled; }},
@@ -164,11 +184,15 @@ TEST_F(CSVReaderTest, FieldsTakeCellsByTheirOwnType) {
       {"Kind", "Sta tic", true, [](auto& r) { return r.Kind == EnemyPlane::e_Class::Static; }},
       {"Kind", "2", true, [](auto& r) { return r.Kind == EnemyPlane::e_Class::Drone; }},
       {"Kind", "bomber", false, [](auto& r) { return r.Kind == EnemyPlane::e_Class::UFO; }},
+      {"Kind", "6", false, [](auto& r) { return r.Kind == EnemyPlane::e_Class::UFO; }},
+      {"Kind", "-1", false, [](auto& r) { return r.Kind == EnemyPlane::e_Class::UFO; }},
       {"Kind", "", true, [](auto& r) { return r.Kind == EnemyPlane::e_Class::UFO; }},
       {"Unknown", "anything", true, [](auto&) { return true; }},
   };
   for (const Case& c : cases) {
     TestRecord record;
+    record.Count = 5;
+    record.Scale = 5.0f;
     record.Enabled = true;
     record.Kind = EnemyPlane::e_Class::UFO;
     const auto rows = CSVReader::Parse(std::string(c.column) + ",Key\n\"" + c.cell + "\",k");
@@ -223,7 +247,7 @@ TEST_F(CSVReaderTest, RecordsTakeTheRowValues) {
 
   const auto numbers = SpecData::LoadData<AirplaneSpec>("Data/AirplaneSpecs/Numbers");
   ASSERT_EQ(numbers.size(), 2u);
-  EXPECT_EQ(numbers[0].HitPoints, 0);  // 2.5 in a whole-number column
+  EXPECT_EQ(numbers[0].HitPoints, 60);
   EXPECT_FLOAT_EQ(numbers[0].EnginePower, 3.0f);
   EXPECT_FLOAT_EQ(numbers[0].MaxSpeed, 150.0f);
   EXPECT_EQ(numbers[0].CrewSize, 0);  // empty cells leave the defaults
@@ -244,6 +268,38 @@ TEST_F(CSVReaderTest, RecordsTakeTheRowValues) {
   EXPECT_EQ(columns[1].Name, "He 111");
 }
 
+// Each bad row is named, by line, model and column, in every build, and the good rows load.
+TEST_F(CSVReaderTest, RowsWithBadCellsAreLeftOutAndNamed) {
+  BuildInfo::SetDebug(false);
+  test::LogCapture errors(engine::LogType::Error);
+  const auto specs = SpecData::LoadData<AirplaneSpec>("Data/AirplaneSpecs/BadCells");
+  std::vector<std::string> models;
+  for (const auto& spec : specs) models.push_back(spec.PrefabName);
+  EXPECT_EQ(models, (std::vector<std::string>{"ME109", "FW190", "V2"}));
+  ASSERT_FALSE(specs.empty());
+  // The row cut short did not replace the good one.
+  EXPECT_EQ(specs[0].Name, "Good");
+  EXPECT_EQ(specs[0].HitPoints, 60);
+  EXPECT_FLOAT_EQ(specs[0].MaxSpeed, 150.0f);
+  EXPECT_EQ(specs[2].Class, EnemyPlane::e_Class::V2);
+  EXPECT_EQ(specs[2].Nation, EnemyPlane::e_nation::Italy);
+
+  const std::pair<const char*, const char*> leftOut[] = {
+      {"line 5 (ME109) left out: ", "column Name: no cell on the line"},
+      {"line 6 (HE111) left out: ", "column HitPoints, '2.5': not a whole number"},
+      {"line 7 (JU88) left out: ", "column HitPoints, 'many': not a whole number"},
+      {"line 8 (BF110) left out: ", "column MaxSpeed, 'fast': not a number"},
+      {"line 9 (V1) left out: ", "column Class, '7': not a value of e_Class"},
+      {"line 10 (G4M) left out: ", "column Nation, '-1': not a value of e_nation"},
+      {"line 11 (ME262) left out: ", "column HitPoints, '2147483648': not a whole number"},
+      {"line 12 (A6M2b) left out: ", "column MaxSpeed, '1e+39': beyond the range of a float"},
+  };
+  for (const auto& [line, column] : leftOut) {
+    EXPECT_TRUE(errors.Contains(std::string("SpecData: Data/AirplaneSpecs/BadCells ") + line)) << line;
+    EXPECT_TRUE(errors.Contains(column)) << column;
+  }
+}
+
 TEST_F(CSVReaderTest, ValidationLeavesRecordsOutButStillReplacesEarlierOnes) {
   const auto specs = SpecData::LoadData<AirplaneSpec>(
       "Data/AirplaneSpecs/Repeated", [](const AirplaneSpec& spec) { return spec.Name != "Replacement"; });
@@ -252,6 +308,7 @@ TEST_F(CSVReaderTest, ValidationLeavesRecordsOutButStillReplacesEarlierOnes) {
 }
 
 TEST_F(CSVReaderTest, ATableWithoutRecordsIsReportedWithItsName) {
+  BuildInfo::SetDebug(false);  // not only in debug builds
   for (const char* file : {"Data/AirplaneSpecs/HeaderOnly", "Data/AirplaneSpecs/Missing"}) {
     test::LogCapture errors(engine::LogType::Error);
     EXPECT_TRUE(SpecData::LoadData<AirplaneSpec>(file).empty());
