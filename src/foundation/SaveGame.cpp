@@ -1,6 +1,7 @@
 #include "foundation/SaveGame.h"
 
 #include <array>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -48,6 +49,12 @@ engine::StorageResult RequireEncryption(const std::string& filename) {
   if (GameSettings::EncryptedSaveSettings.encrypt) return engine::StorageResult::Success();
   return engine::StorageResult::Failure("not writing " + filename +
                                         ": the save files' encryption is not set up (GameSettings is not awake)");
+}
+
+// A last completed wave a game can have reached: the next wave (one more) must still be a
+// number. Anything else is a damaged or tampered file.
+bool IsPlayableWave(int lastCompletedWave) {
+  return lastCompletedWave >= 0 && lastCompletedWave < std::numeric_limits<int>::max();
 }
 
 std::string ModeName(e_GameMode mode) {
@@ -123,6 +130,10 @@ bool ReadSavedGame(const std::string& filename, bool campaign, SavedGame& game, 
                     (!campaign || ReadRequired(reader, c_Powerups, powerups, error)) &&
                     ReadOptionalSlots(reader, c_PowerupLevels, game.powerupLevels, error);
   if (!read) return false;
+  if (!IsPlayableWave(game.lastCompletedWave)) {
+    error = "the stored " + std::string(c_WaveNumber) + " " + std::to_string(game.lastCompletedWave) + " is out of range";
+    return false;
+  }
   if (campaign) game.powerups = Slots(std::move(powerups));
   return true;
 }
@@ -164,9 +175,11 @@ engine::StorageResult SaveGame::Save() {
   writer.Write(c_Difficulty, GameSettings::Difficulty());
   writer.Write(c_FailedAttempts, Player::FailedAttempts());
   if (GameSettings::CampaignMode()) writer.Write(c_Powerups, Slots(Player::PowerupCounts()));
-  GUIDebug::Log("{0} Game Saved. Last Wave: {1}", {modeName, std::to_string(Player::LastCompletedWave())});
   engine::StorageResult saved = writer.Save();
-  if (!saved) engine::Log::Error("Failed to save " + modeName + " game: " + saved.message);
+  if (saved)
+    GUIDebug::Log("{0} Game Saved. Last Wave: {1}", {modeName, std::to_string(Player::LastCompletedWave())});
+  else
+    engine::Log::Error("Failed to save " + modeName + " game: " + saved.message);
   return saved;
 }
 
@@ -211,7 +224,13 @@ int SaveGame::WaveNumber() {
   engine::TaggedFileReader reader(Filename(), GameSettings::EncryptedSaveSettings);
   if (!reader.IsOpen()) return 1;
   const std::optional<int> lastWave = reader.Read<int>(c_WaveNumber);
-  return lastWave ? *lastWave + 1 : 1;
+  if (!lastWave) return 1;
+  if (!IsPlayableWave(*lastWave)) {
+    engine::Log::Warning("SaveGame: " + Filename() + " holds the out-of-range " + c_WaveNumber + " " +
+                         std::to_string(*lastWave) + "; playing from wave 1");
+    return 1;
+  }
+  return *lastWave + 1;
 }
 
 // --- The power-up stock -------------------------------------------------------------------------

@@ -29,15 +29,17 @@ class SaveGame {
 
   // --- Saving -------------------------------------------------------------------------------
   // Writes the game in progress into the current mode's file ("Powerups" in campaign games
-  // only). A failure is logged and answered; the old file is then intact.
+  // only), and logs the outcome once the write is done. A failure is logged and answered; the
+  // old file is then intact.
   static engine::StorageResult Save();
 
   // --- Loading ------------------------------------------------------------------------------
   // Restores the current mode's game into Player, Scorecard and GameSettings. False (logged)
-  // when there is no file or it cannot be read whole; nothing is changed then.
+  // when there is no file, it cannot be read whole or its wave is out of range (negative, or
+  // with no next wave); nothing is changed then.
   static bool Load();
   // The next wave to play from the current mode's file: the stored "WaveNumber" + 1; 1 when the
-  // file or the tag is missing or the file cannot be read.
+  // file or the tag is missing, the file cannot be read or the stored wave is out of range.
   static int WaveNumber();
 
   // --- The power-up stock (kept in the campaign file, shared with practice games) ----------

@@ -4,8 +4,10 @@
 // the campaign's power-up stock for practice games; deleting that keeps the war bonds.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,9 +15,12 @@
 #include "ScratchDataFolder.h"
 #include "combat/Player.h"
 #include "combat/Scorecard.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/storage/TaggedFile.h"
 #include "engine/storage/TaggedFileReader.h"
 #include "engine/storage/TaggedFileWriter.h"
+#include "foundation/BuildInfo.h"
 #include "foundation/GameTypes.h"
 #include "foundation/GameSettings.h"
 #include "foundation/SaveGame.h"
@@ -295,6 +300,70 @@ TEST_F(SaveGameTest, NothingIsWrittenWithoutTheEncryptedSettings) {
   PlayAnotherGame();
   ASSERT_TRUE(SaveGame::Load());
   EXPECT_EQ(Player::LastCompletedWave(), 6);
+}
+
+// The next wave is one more than the stored one; a stored wave with no next wave, or below
+// zero, is a damaged file: the game neither continues from it nor offers it.
+TEST_F(SaveGameTest, AnOutOfRangeWaveIsRefused) {
+  GameSettings::GameMode = e_GameMode::Arcade;
+  struct Case {
+    int stored;
+    int nextWave;
+    bool loads;
+  };
+  constexpr int c_Max = std::numeric_limits<int>::max();
+  for (const Case& c : {Case{0, 1, true}, Case{6, 7, true}, Case{c_Max - 1, c_Max, true}, Case{c_Max, 1, false},
+                        Case{-5, 1, false}, Case{std::numeric_limits<int>::min(), 1, false}}) {
+    PlayAGame();
+    Player::LastCompletedWave(c.stored);
+    ASSERT_TRUE(SaveGame::Save());
+    EXPECT_EQ(SaveGame::WaveNumber(), c.nextWave) << c.stored;
+    PlayAnotherGame();
+    test::LogCapture errors(LogType::Error);
+    EXPECT_EQ(SaveGame::Load(), c.loads) << c.stored;
+    if (c.loads) {
+      EXPECT_EQ(Player::LastCompletedWave(), c.stored);
+    } else {
+      ExpectAnotherGame();
+      EXPECT_TRUE(errors.Contains("Failed to load saved Arcade game: the stored WaveNumber " + std::to_string(c.stored) +
+                                  " is out of range"))
+          << c.stored;
+    }
+  }
+}
+
+// "Game Saved" is the outcome of the write, not the intention.
+TEST_F(SaveGameTest, GameSavedIsLoggedOnlyOnceTheFileIsWritten) {
+  const bool debugSetting = BuildInfo::DebugBuildSetting();
+  BuildInfo::SetDebugBuildSetting(true);  // the debug log is on for this build info
+  GameObject::Create("BuildInfo")->AddComponent<BuildInfo>();
+  BuildInfo::SetDebugBuildSetting(debugSetting);
+  GameSettings::GameMode = e_GameMode::Arcade;
+  PlayAGame();
+  const std::string path = FilePath(e_GameMode::Arcade);
+  int saved = 0;
+  bool fileThere = false;
+  struct Listening {
+    int id;
+    ~Listening() { Log::RemoveListener(id); }
+  } listening{Log::AddListener([&](LogType, std::string_view message) {
+    if (message.find("Arcade Game Saved. Last Wave: 6") == std::string_view::npos) return;
+    ++saved;
+    fileThere = std::filesystem::is_regular_file(path);
+  })};
+  ASSERT_TRUE(SaveGame::Save());
+  EXPECT_EQ(saved, 1);
+  EXPECT_TRUE(fileThere) << "logged before the file was written";
+
+  // A folder in the file's place: the write fails, and says so instead.
+  ASSERT_TRUE(TaggedFile::Delete(SaveGame::Filename(), GameSettings::EncryptedSaveSettings));
+  std::filesystem::create_directories(std::filesystem::path(path) / "blocked");
+  {
+    test::LogCapture errors(LogType::Error);
+    EXPECT_FALSE(SaveGame::Save());
+    EXPECT_TRUE(errors.Contains("Failed to save Arcade game: "));
+  }
+  EXPECT_EQ(saved, 1);
 }
 
 TEST_F(SaveGameTest, NoFileLoadsNothingAndPlaysFromWaveOne) {
