@@ -186,8 +186,11 @@ void GameState::Awake() {
     engine::Log::Error(std::string("GameState delete error: ") + e.what());
     instance.Reset(this);
   }
-  // Sounds need a listener, and a level may come without one.
-  if (!engine::GameObject::FindIncludingInactive(c_AudioListenerName)) {
+  // Sounds need a listener, and a level may come without one. The level's own (on the player's
+  // camera) counts whatever its object is called: a second listener beside it would take the
+  // hearing away from the camera whenever it was enabled last.
+  if (!engine::GameObject::FindIncludingInactive(c_AudioListenerName) &&
+      !engine::GameObject::FindObjectOfType<engine::AudioListener>()) {
     engine::GameObject::Create(std::string(c_AudioListenerName))->AddComponent<engine::AudioListener>();
   }
 }

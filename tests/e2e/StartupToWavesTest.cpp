@@ -26,6 +26,7 @@
 #include "combat/Player.h"
 #include "combat/Scorecard.h"
 #include "combat/Wave.h"
+#include "engine/audio/AudioListener.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -275,6 +276,11 @@ void ExpectSingleInstances() {
   EXPECT_EQ(LiveCount<EnemyPlaneMgr>(), 1);
   EXPECT_EQ(LiveCount<Player>(), 1);
   EXPECT_EQ(LiveCount<LoadScreen>(), 1);
+  // One pair of ears, the player camera's: a second listener would hear from elsewhere.
+  EXPECT_EQ(LiveCount<engine::AudioListener>(), 1);
+  const engine::AudioListener* ears = engine::AudioListener::Current();
+  ASSERT_NE(ears, nullptr);
+  EXPECT_EQ(&ears->GetGameObject(), Player::Camera() ? &Player::Camera()->GetGameObject() : nullptr);
 }
 
 class FirstSceneTest : public StartupToWavesTest, public ::testing::WithParamInterface<const char*> {};
