@@ -29,6 +29,8 @@ std::string CommandLine::Usage() {
          "  --fullscreen          play full screen\n"
          "  --resolution WxH      window size in pixels, e.g. 1920x1080\n"
          "  --screenshot FILE     save a PNG of the last frame before quitting\n"
+         "  --seed N              seed the random generator (timing runs; default: the clock)\n"
+         "  --no-frame-fence      let frames queue in the GL driver (measuring only)\n"
          "  --debug               debug overlay, debug logging and test switches\n"
          "  --tournament FILE     play a tournament match with the rules in FILE (JSON)\n"
          "  --start-game MODE     debug builds: start an arcade or campaign game at the main menu\n"
@@ -98,6 +100,14 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
       }
     } else if (flag == "--screenshot") {
       if (!value(cl.screenshotFile)) return std::nullopt;
+    } else if (flag == "--seed") {
+      if (!value(text)) return std::nullopt;
+      if (!ParseNumber(text, cl.seed) || cl.seed == 0) {
+        error = "--seed needs a positive whole number, not '" + text + "'";
+        return std::nullopt;
+      }
+    } else if (flag == "--no-frame-fence") {
+      cl.noFrameFence = true;
     } else if (flag == "--debug") {
       cl.debug = true;
     } else if (flag == "--tournament") {

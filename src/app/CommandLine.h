@@ -1,6 +1,7 @@
 // CommandLine: the brackwing program's flags, parsed into options the app acts on.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,6 +22,10 @@ struct CommandLine {
   int height = 720;
   // Take a screenshot of the last frame before quitting.
   std::string screenshotFile;
+  // Seeds the shared random generator, so timing runs build the same worlds (0: from the clock).
+  std::uint32_t seed = 0;
+  // Lets frames queue up in the GL driver instead of waiting for the one before (measuring).
+  bool noFrameFence = false;
   // Debug build features: overlay, logging, test switches.
   bool debug = false;
   // Tournament edition: the match-rule table of the competitive match to play.

@@ -51,6 +51,7 @@ bool InstallSystems(engine::Engine& engine, const CommandLine& commandLine) {
   render.height = commandLine.height;
   render.screenshotFile = commandLine.screenshotFile;
   render.frames = commandLine.frames;
+  render.frameFence = !commandLine.noFrameFence;
   if (!engine::RenderSystem::Install(engine, render)) {
     engine::Log::Error("No window with OpenGL 3.3 could be opened (try --headless)");
     return false;

@@ -13,6 +13,7 @@
 #include "TargetReport.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "foundation/BuildInfo.h"
 #include "foundation/GameTypes.h"
@@ -51,6 +52,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   engine::Engine engine(options);
+  if (cl.seed != 0) engine::Random::InitState(cl.seed);
   if (!InstallSystems(engine, cl)) return 1;
   // Every game type, and the small components of the demo scene.
   RegisterGameTypes();

@@ -26,6 +26,12 @@ TEST(CommandLineTest, GoodFlagsAreRead) {
   auto start = CommandLine::Parse({"--start-game", "campaign"}, error);
   ASSERT_TRUE(start) << error;
   EXPECT_EQ(start->startGame, "campaign");
+  auto timing = CommandLine::Parse({"--seed", "42", "--no-frame-fence"}, error);
+  ASSERT_TRUE(timing) << error;
+  EXPECT_EQ(timing->seed, 42u);
+  EXPECT_TRUE(timing->noFrameFence);
+  EXPECT_FALSE(start->noFrameFence);
+  EXPECT_EQ(start->seed, 0u);
 }
 
 TEST(CommandLineTest, BadFlagsAndValuesAreRefusedWithAReason) {
@@ -44,6 +50,8 @@ TEST(CommandLineTest, BadFlagsAndValuesAreRefusedWithAReason) {
       {{"--resolution", "10x10"}, "at least"},
       {{"--start-game", "blitz"}, "arcade or campaign"},
       {{"--start-game"}, "--start-game needs a value"},
+      {{"--seed", "0"}, "positive whole number"},
+      {{"--seed", "-1"}, "positive whole number"},
   };
   for (const Case& c : cases) {
     std::string error;

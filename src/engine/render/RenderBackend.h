@@ -55,7 +55,9 @@ struct DrawItem {
   int queue = 2000;
   int sortingOrder = 0;
   float distance = 0.0f;  // from the camera to the renderer's bounds centre (transparent sort)
-  int order = 0;          // position in the list, so equal keys keep their order
+  // Ties: the renderer's EnableOrder() in the high bits, the item's place among its own
+  // renderer's items in the low 16: equal keys draw in the order their renderers were enabled.
+  std::uint64_t order = 0;
 };
 
 struct DebugVertex {

@@ -23,6 +23,7 @@ namespace engine {
 
 namespace {
 RenderSystem* s_active = nullptr;
+constexpr std::size_t c_MaxFrameSamples = 1 << 16;  // 18 minutes at 60 fps; 512 KB
 
 FrameEnvironment GatherEnvironment() {
   FrameEnvironment env;
@@ -138,7 +139,10 @@ void RenderSystem::RequestScreenshot(std::string path) {
   m_pendingScreenshots.push_back(std::move(path));
 }
 
-void RenderSystem::Render() { DrawFrame(/*again=*/false); }
+void RenderSystem::Render() {
+  m_frameStart = std::chrono::steady_clock::now();
+  DrawFrame(/*again=*/false);
+}
 
 void RenderSystem::DrawFrame(bool again) {
   m_stats = RenderStats();
@@ -191,8 +195,9 @@ void RenderSystem::DrawCamera(Camera& camera) {
     const std::size_t before = m_items.size();
     renderer->AppendDraws(view, m_items);
     if (m_items.size() > before) renderer->MarkDrawn(frame);
+    const std::uint64_t enabled = renderer->EnableOrder() << 16;
+    for (std::size_t i = before; i < m_items.size(); ++i) m_items[i].order = enabled | ((i - before) & 0xFFFF);
   }
-  for (std::size_t i = 0; i < m_items.size(); ++i) m_items[i].order = static_cast<int>(i);
   std::sort(m_items.begin(), m_items.end(), DrawsBefore);
   for (const DrawItem& item : m_items) {
     m_backend->Draw(item);
@@ -237,6 +242,33 @@ void RenderSystem::EndFrame() {
   m_backend->Present();
   DebugDraw::EndFrame();
   m_uiDrawn = true;
+  if (m_frameSamples.size() < c_MaxFrameSamples && !IsHeadless()) {
+    const std::chrono::duration<float, std::milli> spent = std::chrono::steady_clock::now() - m_frameStart;
+    m_frameSamples.push_back({spent.count(), static_cast<std::uint32_t>(m_stats.triangles)});
+  }
+}
+
+void RenderSystem::LogFrameTimes() const {
+  if (m_frameSamples.empty()) return;
+  // Median and 90th percentile of a set of samples.
+  auto spread = [](std::vector<float> ms) {
+    std::sort(ms.begin(), ms.end());
+    return std::pair{ms[ms.size() / 2], ms[std::min(ms.size() - 1, ms.size() * 9 / 10)]};
+  };
+  std::vector<float> all, busy;
+  std::uint32_t most = 0;
+  for (const FrameSample& s : m_frameSamples) most = std::max(most, s.triangles);
+  const std::uint32_t busyFloor = most - most / 5;  // within 20 % of the most triangles drawn
+  for (const FrameSample& s : m_frameSamples) {
+    all.push_back(s.milliseconds);
+    if (s.triangles >= busyFloor) busy.push_back(s.milliseconds);
+  }
+  const auto [median, p90] = spread(all);
+  const auto [busyMedian, busyP90] = spread(busy);
+  Log::Infof(
+      "Render timing: {} frames, median {:.2f} ms, 90th percentile {:.2f} ms; busiest {} frames ({} to {} "
+      "triangles): median {:.2f} ms, 90th percentile {:.2f} ms",
+      all.size(), median, p90, busy.size(), busyFloor, most, busyMedian, busyP90);
 }
 
 void RenderSystem::Shutdown() {
@@ -246,6 +278,7 @@ void RenderSystem::Shutdown() {
     SaveScreenshot(m_options.screenshotFile);
     m_finalScreenshotTaken = true;
   }
+  LogFrameTimes();
   m_backend->Shutdown();
 }
 

@@ -6,6 +6,8 @@
 // (the same gathering and sorting, no pixels).
 #pragma once
 
+#include <chrono>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,6 +28,9 @@ struct RenderOptions {
   int height = 720;
   bool fullscreen = false;
   bool vsync = true;
+  // Each frame waits until the GPU has finished the one before it (one frame in flight). Off,
+  // nothing throttles an offscreen or unsynced window: the driver queues frame after frame.
+  bool frameFence = true;
   bool hiddenWindow = false;   // tests: render into a window nobody sees
   std::string screenshotFile;  // a PNG of the last frame before quitting
   int frames = -1;             // the run's frame limit, to know which frame is the last
@@ -61,6 +66,14 @@ class RenderSystem final : public EngineSystem {
   void DrawFrame(bool again);
   void DrawCamera(Camera& camera);
   bool SaveScreenshot(const std::string& path);
+  // One line at the end of a windowed run: what frames cost on the main thread (drawing,
+  // presenting and the wait for the frame before), overall and for the busiest frames.
+  void LogFrameTimes() const;
+
+  struct FrameSample {
+    float milliseconds;
+    std::uint32_t triangles;
+  };
 
   std::unique_ptr<RenderBackend> m_backend;
   RenderOptions m_options;
@@ -74,6 +87,8 @@ class RenderSystem final : public EngineSystem {
   std::vector<std::string> m_pendingScreenshots;
   std::vector<std::uint8_t> m_pixels;
   int m_framesEnded = 0;
+  std::vector<FrameSample> m_frameSamples;  // the first c_MaxFrameSamples frames
+  std::chrono::steady_clock::time_point m_frameStart;
   bool m_finalScreenshotTaken = false;
 };
 

@@ -14,6 +14,7 @@ std::vector<Renderer*>& Listed() {
   return renderers;
 }
 constexpr std::size_t c_NotListed = static_cast<std::size_t>(-1);
+std::uint64_t s_lastEnableOrder = 0;
 }  // namespace
 
 Renderer::~Renderer() { Unlist(); }
@@ -34,6 +35,7 @@ void Renderer::Awake() {
 
 void Renderer::OnEnable() {
   if (m_listIndex != c_NotListed) return;
+  m_enableOrder = ++s_lastEnableOrder;
   m_listIndex = Listed().size();
   Listed().push_back(this);
 }
@@ -42,11 +44,15 @@ void Renderer::OnDisable() { Unlist(); }
 
 void Renderer::Unlist() {
   if (m_listIndex == c_NotListed) return;
-  // Keep enable order: erase rather than swap (renderers are few thousand at most, and
-  // toggled rarely compared to how often they draw).
+  // Swap the last one into the gap: pooled effects enable and disable by the hundred every
+  // frame, and erasing (renumbering everything after) made each despawn cost the whole list.
+  // Draw order does not depend on the list's order: the render system breaks ties by
+  // EnableOrder().
   auto& list = Listed();
-  list.erase(list.begin() + static_cast<std::ptrdiff_t>(m_listIndex));
-  for (std::size_t i = m_listIndex; i < list.size(); ++i) list[i]->m_listIndex = i;
+  Renderer* last = list.back();
+  list[m_listIndex] = last;
+  last->m_listIndex = m_listIndex;
+  list.pop_back();
   m_listIndex = c_NotListed;
 }
 

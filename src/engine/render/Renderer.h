@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -72,8 +73,11 @@ class Renderer : public Component {
   // Adds what this renderer draws for a camera's view (items for the render system to sort).
   virtual void AppendDraws(const RenderView& view, std::vector<DrawItem>& out) = 0;
   void MarkDrawn(int frame) { m_drawnFrame = frame; }
-  // Every enabled renderer on an active object, in the order they were enabled.
+  // Every enabled renderer on an active object, in no set order (a removal moves the last one
+  // into its place, so enabling and disabling cost the same however many there are).
   static const std::vector<Renderer*>& AllEnabled();
+  // Rises with every OnEnable: of two renderers, the one enabled later has the higher number.
+  std::uint64_t EnableOrder() const { return m_enableOrder; }
 
  private:
   void Unlist();
@@ -84,6 +88,7 @@ class Renderer : public Component {
   int m_sortingOrder = 0;
   int m_drawnFrame = -1;
   std::size_t m_listIndex = static_cast<std::size_t>(-1);
+  std::uint64_t m_enableOrder = 0;
 };
 
 }  // namespace engine

@@ -89,6 +89,40 @@ TEST_F(RenderSystemTest, OpaqueFirstThenTransparentFarToNearThenDebugShapes) {
   EXPECT_EQ(Renderer::Stats().triangles, 8u);
 }
 
+TEST_F(RenderSystemTest, DisablingRenderersKeepsTheOthersAndTheirEnableOrderOnTies) {
+  // Equal keys (one opaque material; one transparent material at one distance) draw in the
+  // order their renderers were enabled, whatever order the list holds them in after removals.
+  test::RenderTest::MakeCamera(Vector3::Zero());
+  auto opaque = std::make_shared<Material>("VertexLit");
+  auto glass = std::make_shared<Material>("Unlit/Transparent");
+  std::vector<MeshRenderer*> walls, panes;
+  for (const char* name : {"a", "b", "c", "d", "e"}) {
+    walls.push_back(Named(std::string("wall ") + name, opaque, {0, 0, 20}));
+    panes.push_back(Named(std::string("pane ") + name, glass, {0, 0, 20}));
+  }
+  auto draws = [&] {
+    std::vector<std::string> out;
+    for (const std::string& call : Frame()) {
+      if (call.rfind("draw ", 0) == 0) out.push_back(call.substr(5));
+    }
+    return out;
+  };
+  walls[0]->SetEnabled(false);  // the first, a middle one and the last leave
+  walls[2]->GetGameObject().SetActive(false);
+  panes[4]->SetEnabled(false);
+  EXPECT_EQ(draws(), (std::vector<std::string>{"wall b", "wall d", "wall e", "pane a", "pane b", "pane c", "pane d"}));
+  EXPECT_EQ(Renderer::AllEnabled().size(), 7u);
+  // Back on, they count as enabled last; a renderer destroyed leaves no gap behind.
+  walls[0]->SetEnabled(true);
+  walls[2]->GetGameObject().SetActive(true);
+  Object::Destroy(&panes[1]->GetGameObject());
+  Step();
+  EXPECT_EQ(draws(),
+            (std::vector<std::string>{"wall b", "wall d", "wall e", "wall a", "wall c", "pane a", "pane c", "pane d"}));
+  for (std::size_t i = 0; i < Renderer::AllEnabled().size(); ++i) ASSERT_NE(Renderer::AllEnabled()[i], nullptr);
+  EXPECT_EQ(Renderer::AllEnabled().size(), 8u);
+}
+
 TEST_F(RenderSystemTest, EachCameraDrawsItsLayersInViewInDepthOrder) {
   Layers::Define(8, "Gunport");
   Camera* world = test::RenderTest::MakeCamera(Vector3::Zero(), {}, "World");

@@ -211,6 +211,8 @@ class GlRenderBackend final : public RenderBackend {
 
   ~GlRenderBackend() override { Shutdown(); }
 
+  void SetFrameFence(bool on) { m_frameFence = on; }
+
   const char* Name() const override { return "OpenGL"; }
   void RefreshSize() override { GlWindow::RefreshDrawableSize(); }
 
@@ -392,10 +394,15 @@ class GlRenderBackend final : public RenderBackend {
     return glGetError() == GL_NO_ERROR;
   }
 
-  void Present() override { GlWindow::SwapBuffers(); }
+  void Present() override {
+    WaitForLastFrame();
+    GlWindow::SwapBuffers();
+    if (m_frameFence) m_lastFrame = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+  }
 
   void Shutdown() override {
     if (!GlWindow::IsOpen()) return;
+    WaitForLastFrame();
     // Meshes and textures may outlive the context: unlink them now, freeing their GL objects.
     for (GlMesh* mesh : std::vector<GlMesh*>(m_meshes.begin(), m_meshes.end())) mesh->link->Release();
     for (GlTexture* texture : std::vector<GlTexture*>(m_textures.begin(), m_textures.end())) texture->link->Release();
@@ -412,6 +419,29 @@ class GlRenderBackend final : public RenderBackend {
   }
 
  private:
+  // Swaps never block (offscreen, or vsync off), and llvmpipe keeps every frame it has been
+  // handed until it has drawn it: without a wait the main thread runs ahead and the driver's
+  // queue, and our memory, grow with the frame count. Present waits for the frame before
+  // this one just before handing this one over, so at most one finished frame is queued
+  // behind the one being built. Waiting at the start of the frame instead holds the same
+  // memory but costs twice the time on llvmpipe: its threads rasterise the last frame while
+  // we update and bin this one (bench/RESULTS.md has both).
+  void WaitForLastFrame() {
+    if (!m_lastFrame) return;
+    constexpr GLuint64 c_SliceNs = 100'000'000;  // wake now and then, so a lost context cannot hang us
+    constexpr int c_MaxSlices = 50;              // 5 s: beyond that, something is wrong; go on
+    GLenum result = GL_TIMEOUT_EXPIRED;
+    for (int i = 0; i < c_MaxSlices && result == GL_TIMEOUT_EXPIRED; ++i) {
+      result = glClientWaitSync(m_lastFrame, GL_SYNC_FLUSH_COMMANDS_BIT, c_SliceNs);
+    }
+    if (result == GL_TIMEOUT_EXPIRED || result == GL_WAIT_FAILED) {
+      if (!m_fenceWarned) Log::Warning("The GPU did not finish a frame within 5 s; not waiting on it further");
+      m_fenceWarned = true;
+    }
+    glDeleteSync(m_lastFrame);
+    m_lastFrame = nullptr;
+  }
+
   static void ReleaseMesh(void* data) {
     auto* mesh = static_cast<GlMesh*>(data);
     glDeleteVertexArrays(1, &mesh->vao);
@@ -691,6 +721,9 @@ class GlRenderBackend final : public RenderBackend {
   int m_fogShaderState = -2;
   const Material* m_lastMaterial = nullptr;
   GlProgram* m_lastMaterialProgram = nullptr;
+  bool m_frameFence = true;
+  GLsync m_lastFrame = nullptr;  // fenced after the last swap; waited on before the next one
+  bool m_fenceWarned = false;
 };
 
 }  // namespace
@@ -705,6 +738,7 @@ std::unique_ptr<RenderBackend> CreateGlRenderBackend(const RenderOptions& option
   window.hidden = options.hiddenWindow;
   if (!GlWindow::Open(window)) return nullptr;
   auto backend = std::make_unique<GlRenderBackend>();
+  backend->SetFrameFence(options.frameFence);
   if (!backend->Init()) {
     backend->Shutdown();
     return nullptr;
