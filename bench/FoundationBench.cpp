@@ -1,6 +1,8 @@
 // Single-instance lookups the game makes many times a frame: "is this a debug build?" (asked by
 // every debug log call, so also in release runs with no BuildInfo) and the prefab lookup with
-// and without its manager, in a scene of 2,000 objects.
+// and without its manager, in a scene of 2,000 objects; and the data-table parse, which must stay
+// linear in the length of a table and near-linear in the width of a line (a row is a map by column
+// name); 8,000 cells on one line take about a millisecond.
 // Run: build/<type>/bench/bench_foundation (add --benchmark_repetitions=5 for spread).
 #include <benchmark/benchmark.h>
 
@@ -10,6 +12,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "foundation/BuildInfo.h"
+#include "foundation/CSVReader.h"
 #include "foundation/PrefabManager.h"
 
 namespace {
@@ -39,6 +42,33 @@ void BM_PrefabLookup(benchmark::State& state) {
   state.SetLabel(state.range(0) ? "cached manager" : "no manager: a search by name");
 }
 BENCHMARK(BM_PrefabLookup)->Arg(0)->Arg(1);
+
+// One data row of range(0) cells, a quoted one among them.
+void BM_CSVWideLine(benchmark::State& state) {
+  const int cells = static_cast<int>(state.range(0));
+  std::string header = "C0", line = "\"a, b\"";
+  for (int i = 1; i < cells; ++i) {
+    header += ",C" + std::to_string(i);
+    line += "," + std::to_string(i);
+  }
+  const std::string text = header + "\n" + line;
+  for (auto _ : state) benchmark::DoNotOptimize(CSVReader::Parse(text));
+  state.SetComplexityN(cells);
+  state.SetItemsProcessed(state.iterations() * cells);
+}
+BENCHMARK(BM_CSVWideLine)->RangeMultiplier(4)->Range(512, 32768)->Complexity();
+
+// A table of range(0) rows shaped like the aircraft table's.
+void BM_CSVLongTable(benchmark::State& state) {
+  const int rows = static_cast<int>(state.range(0));
+  std::string text = "PrefabName,Class,Nation,Name,EnginePower,MaxSpeed,HitPoints\r\n";
+  for (int i = 0; i < rows; ++i)
+    text += "P" + std::to_string(i) + ",Fighter,Germany,\"Plane, " + std::to_string(i) + "\",1200,150.5,60\r\n";
+  for (auto _ : state) benchmark::DoNotOptimize(CSVReader::Parse(text));
+  state.SetComplexityN(rows);
+  state.SetItemsProcessed(state.iterations() * rows);
+}
+BENCHMARK(BM_CSVLongTable)->RangeMultiplier(4)->Range(256, 16384)->Complexity();
 
 }  // namespace
 
