@@ -1,6 +1,8 @@
 #include "foundation/GUIDebug.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <memory>
 
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
@@ -15,10 +17,23 @@
 #include "engine/platform/DateTime.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Text.h"
+#include "combat/EnemyPlane.h"
+#include "combat/EnemyPlaneMgr.h"
+#include "combat/GunPod.h"
+#include "combat/Parachute.h"
+#include "combat/Player.h"
+#include "combat/Scorecard.h"
+#include "combat/Wave.h"
 #include "foundation/BuildInfo.h"
 #include "foundation/GameSettings.h"
+#include "foundation/GameState.h"
+#include "foundation/Numbers.h"
+#include "foundation/SoundManager.h"
+#include "foundation/StandIns.h"
+#include "foundation/World.h"
 #include "input/Zuvezaz_Debug.h"
 #include "ui/Localization.h"
+#include "ui/Menus.h"
 
 namespace {
 
@@ -247,7 +262,20 @@ void GUIDebug::Update() {
   std::string error;
   TryFormat("{0:0.0} ms ({1:0.} fps)", {deltaTime * 1000.0f, fps}, m_fpsText, error);
   ShowFrameTime();
-  // The wave timer comes with the enemy manager's waves.
+  ShowWaveTime();
+}
+
+void GUIDebug::ShowWaveTime() {
+  engine::Text* label = m_time.Get();
+  if (!label || !DisplayDebug()) return;
+  const std::shared_ptr<Wave> wave = EnemyPlaneMgr::CurrentWave();
+  if (!wave) return;
+  const int seconds = static_cast<int>(wave->m_time);
+  std::string text;
+  std::string error;
+  TryFormat("{0}:{1:00}", {seconds / 60, seconds % 60}, text, error);
+  // The par time of competitive and blitz matches follows once the match rules keep one.
+  if (label->GetText() != text) label->SetText(text);
 }
 
 void GUIDebug::ShowFrameTime() {
@@ -270,6 +298,24 @@ constexpr float c_LineWidth = 500.0f;
 constexpr float c_LineHeight = 20.0f;
 constexpr float c_FontSize = 18.0f;
 
+// Where "Spawn a chute" drops its parachute: ahead of the gun, high enough to watch it fall.
+const engine::Vector3 c_ChuteSpawn(0.0f, 100.0f, 80.0f);
+// Damage that brings down any plane of the tables at once.
+constexpr float c_KillDamage = 50.0f;
+
+// Launches every plane of the wave and shoots each down as it comes, then ends the wave: what
+// the gunner would have done, in one frame. Answers the wave's plane count.
+int ShootDownWave(Wave& wave) {
+  const int planes = wave.PlaneCount();
+  for (int i = 0; i < planes; ++i) {
+    wave.LaunchPlane();
+    if (wave.m_planes.empty()) continue;
+    if (EnemyPlane* plane = wave.m_planes.back().Get()) plane->ApplyDamage(c_KillDamage);
+  }
+  wave.Abort();
+  return planes;
+}
+
 }  // namespace
 
 std::vector<GUIDebug::Row> GUIDebug::OverlayRows() const {
@@ -283,8 +329,8 @@ std::vector<GUIDebug::Row> GUIDebug::OverlayRows() const {
 
   rows.push_back({std::string("God Mode: ") + TrueFalse(GameSettings::GodMode()),
                   [] { GameSettings::GodMode(!GameSettings::GodMode()); }});
-  rows.push_back({});  // a parachute at (0, 100, 80): comes with the parachutes
-  rows.push_back({});  // an empty row
+  rows.push_back({"Spawn a chute", [] { Parachute::Create(c_ChuteSpawn); }});
+  rows.push_back({});  // a gap between the player's rows and the language and world rows
 
   const auto& languages = engine::LocalizationManager::Languages();
   const engine::LanguageInfo* current = engine::LocalizationManager::CurrentLanguage();
@@ -299,14 +345,68 @@ std::vector<GUIDebug::Row> GUIDebug::OverlayRows() const {
                       Localization::SetFont();
                     }});
   } else {
-    rows.push_back({});
+    rows.push_back({});  // a language list without languages: nothing to switch to
   }
 
-  rows.push_back({});  // "Switch worlds": comes with world loading
+  rows.push_back({"Switch worlds", [] {
+                    // The list position one past the world's own number: worlds are numbered
+                    // from 1, so from World01 this goes to the third world of the list, and
+                    // without a world (number 0) to the second.
+                    const std::vector<std::string> names = World::GetPrefabNames(false);
+                    const int next = World::Index() + 1;
+                    if (next >= 0 && next < static_cast<int>(names.size())) {
+                      World::Load(names[static_cast<std::size_t>(next)], false, false);
+                    }
+                  }});
   rows.push_back({std::string("Spawn Planes: ") + TrueFalse(SpawnPlanes()), [] { SpawnPlanes(!SpawnPlanes()); }});
-  // "Dump Wave Info", "Damage", "Repair", "Kill Wave", "Next wave", "Wave 98" and "Next Ju390
-  // wave" come with the waves, the player and the enemy manager.
-  for (int i = 0; i < 7; ++i) rows.push_back({});
+
+  rows.push_back({"Dump Wave Info",
+                  [] {
+                    if (BuildInfo::VazuvaSKU()) {
+                      // The match tables belong to the competitive rules, which bring their own
+                      // dump routine.
+                      StandIns::Reached("Competitive.iDumpWaveInfo");
+                    } else {
+                      Wave::DumpWaveInfo();
+                    }
+                  },
+                  true});
+  rows.push_back({"Damage",
+                  [] {
+                    SoundManager::PlayClip("MultipleBulletHits01");
+                    GunPod::FireBulletSparks();
+                    Player::DeductHealth();
+                  },
+                  true});
+  rows.push_back({"Repair", [] { Player::AddHealth(); }, true});
+  rows.push_back({"Kill Wave",
+                  [] {
+                    const std::shared_ptr<Wave> wave = EnemyPlaneMgr::CurrentWave();
+                    if (!wave) return;
+                    const int planes = ShootDownWave(*wave);
+                    // Made-up but plausible counts, so the results screen has numbers to show.
+                    const int critsPerPlane = Numbers::RandomNumber(1, 3);
+                    const int hitsPerPlane = Numbers::RandomNumber(4, 8);
+                    Scorecard::LevelCritHits(Scorecard::LevelCritHits() + planes * critsPerPlane);
+                    Scorecard::LevelHits(Scorecard::LevelHits() + planes * hitsPerPlane);
+                    Scorecard::LevelKills(planes);
+                    GameState::State(e_GameState::WaveComplete);
+                  },
+                  true});
+  rows.push_back({"Next wave: " + std::to_string(EnemyPlaneMgr::WaveNumber() + 1),
+                  [] { EnemyPlaneMgr::WaveNumber(EnemyPlaneMgr::WaveNumber() + 1); }, true});
+  rows.push_back({"Wave 98", [] { EnemyPlaneMgr::WaveNumber(97); }, true});
+  rows.push_back({"Next Ju390 wave",
+                  [] {
+                    // The wave before it, so that the wave ended here leads straight to it.
+                    const int appearance = Wave::GetNextPlaneAppearance("Ju390");
+                    if (appearance > 0) EnemyPlaneMgr::WaveNumber(appearance - 1);
+                    const std::shared_ptr<Wave> wave = EnemyPlaneMgr::CurrentWave();
+                    if (!wave) return;
+                    ShootDownWave(*wave);
+                    GameState::State(e_GameState::WaveComplete);
+                  },
+                  true});
   return rows;
 }
 
@@ -344,14 +444,33 @@ void GUIDebug::DrawOverlay() {
 
 void GUIDebug::RebuildDebugItems() {
   m_DebugItems.clear();
-  // The current screen's line comes with the screen manager. The input mode lives in the
-  // settings (the input-mode code reads it there too).
+  std::string menuLine;
+  std::string error;
+  TryFormat("Menu: {0}({1:N2}) Back: {2}",
+            {Menus::MenuName(Menus::CurrentMenu), Menus::CurrentMenuTime, Menus::MenuName(Menus::PreviousMenu)},
+            menuLine, error);
+  m_DebugItems.push_back(std::move(menuLine));
+  // The input mode lives in the settings (the input-mode code reads it there too).
   const engine::EnumInfo* modes = engine::TypeRegistry::FindEnum<e_inputMode>();
   GameSettings* settings = GameSettings::Instance();
   const int mode = settings ? static_cast<int>(settings->m_inputMode) : 0;
   const std::string* name = modes ? modes->NameOf(mode) : nullptr;
   m_DebugItems.push_back("Input mode:\t\t" + (name ? *name : std::to_string(mode)));
 }
+
+// --- Overlay operations ---------------------------------------------------------------------------
+
+void GUIDebug::TestLoadWorld() {
+  const std::vector<std::string> names = World::GetPrefabNames(false);
+  if (names.empty()) return;
+  // The first five are the stock worlds every device has.
+  const int choices = std::min(static_cast<int>(names.size()), 5);
+  const std::string& name = names[static_cast<std::size_t>(Numbers::RandomNumber(0, choices))];
+  GUIDebug::Log("Loading world {0}", {name});
+  World::Load(name, false, true);
+}
+
+void GUIDebug::DumpWaveInfo() { Wave::DumpWaveInfo(); }
 
 // --- Screenshots --------------------------------------------------------------------------------
 
@@ -393,5 +512,8 @@ void GUIDebug::RegisterType() {
       .Field("m_spawnPlanes", &GUIDebug::m_spawnPlanes)
       .Field("m_startWaveNum", &GUIDebug::m_startWaveNum)
       .Field("m_forceWorldNum", &GUIDebug::m_forceWorldNum)
-      .Method("Screenshot", static_cast<void (GUIDebug::*)()>(&GUIDebug::Screenshot));
+      .Field("m_showButtons", &GUIDebug::m_showButtons)
+      .Method("Screenshot", static_cast<void (GUIDebug::*)()>(&GUIDebug::Screenshot))
+      .Method("TestLoadWorld", &GUIDebug::TestLoadWorld)
+      .Method("DumpWaveInfo", &GUIDebug::DumpWaveInfo);
 }

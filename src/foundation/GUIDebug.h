@@ -88,13 +88,17 @@ class GUIDebug : public Singleton<GUIDebug> {
     bool styled = false;
   };
   // The rows as the overlay draws them now, top to bottom: the "Debug Tools" toggle, then, when
-  // it is on, the test buttons. A test button whose target is not in the game yet is an empty
-  // row (no caption, nothing to press), so every button keeps its place.
+  // it is on, the 13 test buttons. The fourth row is a gap (no caption, nothing to press) that
+  // sets the player's rows apart from the language and world rows.
   std::vector<Row> OverlayRows() const;
 
   // Operations the debug canvas's controls can call. Screenshot captures the screen to
   // "Screenshot" + local date and time (yyyyMMdd_HHmmss) + ".png" in the data folder.
   void Screenshot();
+  // Loads one of the first five worlds of the device's list at random, planes and all.
+  void TestLoadWorld();
+  // Writes the wave tables of every mode (see Wave::DumpWaveInfo).
+  void DumpWaveInfo();
 
   // --- Screenshots ----------------------------------------------------------------------------
   // Waits `delaySeconds` of game time when above 0, then the end of the frame, and captures
@@ -114,7 +118,7 @@ class GUIDebug : public Singleton<GUIDebug> {
 
   int m_buttonWidth = 0;   // pixels: 15 % of the screen width
   int m_buttonHeight = 0;  // pixels: 6 % of the screen height
-  bool m_showButtons = false;
+  bool m_showButtons = false;  // editor too: a debug scene may open the tools from the start
   float deltaTime = 0.0f;  // smoothed real seconds per frame
   // The frame-time and wave-timer read-outs: the labels of the scene objects "FPS" and
   // "WaveTime", when the debug canvas has them.
@@ -142,6 +146,7 @@ class GUIDebug : public Singleton<GUIDebug> {
 
   void Initialise();
   void ShowFrameTime();
+  void ShowWaveTime();
   void OnSceneLoaded();
   engine::Routine iScreenshot(std::string path, float delaySeconds);
   void DrawOverlay();

@@ -22,6 +22,7 @@
 #include "foundation/GUIDebug.h"
 #include "ui/Localization.h"
 #include "foundation/GameSettings.h"
+#include "ui/Menus.h"
 #include "foundation/StandIns.h"
 #include "support/HeadlessEngine.h"
 
@@ -207,15 +208,21 @@ TEST_F(GUIDebugTest, TheOverlayDrawsOnlyInADebugBuildWithDisplayDebugOn) {
     // A mode no device here defaults to, so the line shows the setting in force.
     GameSettings::EnsureSettingsLoaded();
     GameSettings::Instance()->m_inputMode = e_inputMode::Gyro;
+    // The screens as a player left them: the shop, opened from the main menu 1234.5 s ago.
+    Menus::CurrentMenu = Menus::e_Menu::Shop;
+    Menus::PreviousMenu = Menus::e_Menu::Main;
+    Menus::CurrentMenuTime = 1234.5f;
     GUIDebug::m_DebugItems.clear();
     Step(2);
     EXPECT_EQ(DebugOverlay::Current()->LastVertexCount() > 0, c.draws);
-    EXPECT_EQ(GUIDebug::m_DebugItems,
-              c.draws ? std::vector<std::string>{"Input mode:\t\tGyro"} : std::vector<std::string>{});
+    const std::vector<std::string> lines = {"Menu: Shop(1,234.50) Back: Main", "Input mode:\t\tGyro"};
+    EXPECT_EQ(GUIDebug::m_DebugItems, c.draws ? lines : std::vector<std::string>{});
   }
+  Menus::CurrentMenu = Menus::PreviousMenu = Menus::e_Menu::none;
+  Menus::CurrentMenuTime = 0.0f;
 }
 
-TEST_F(GUIDebugTest, TheToolsRowOpensTheTestButtonsThatHaveTheirTargetsEachInItsOwnRow) {
+TEST_F(GUIDebugTest, TheToolsRowOpensThirteenTestButtonsAllButTheGapCaptionedAndPressable) {
   test::ScratchDataFolder data;
   // The game's own language list.
   ShutDown();
@@ -261,8 +268,21 @@ TEST_F(GUIDebugTest, TheToolsRowOpensTheTestButtonsThatHaveTheirTargetsEachInIts
   EXPECT_EQ(Localization::CurrentLanguageCode(), languages.front().code);
   EXPECT_EQ(caption(4), "Switch from " + languages[0].name + "  to " + languages[1].name);
 
-  // Buttons whose targets come later keep their rows empty.
-  for (std::size_t row : {2, 3, 5, 7, 8, 9, 10, 11, 12, 13}) EXPECT_EQ(caption(row), "") << row;
+  // Every row but the gap after the player's rows has its caption and something to press; the
+  // rows from "Dump Wave Info" on are in the overlay's own larger style.
+  // No enemy manager here: the wave number reads 1.
+  const std::string nextWave = "Next wave: 2";
+  const std::vector<std::string> captions = {
+      "Debug Tools: True", "God Mode: True",  "Spawn a chute", "",          caption(4),
+      "Switch worlds",     "Spawn Planes: False", "Dump Wave Info", "Damage", "Repair",
+      "Kill Wave",         nextWave,          "Wave 98",       "Next Ju390 wave"};
+  const auto shown = debug->OverlayRows();
+  ASSERT_EQ(shown.size(), captions.size());
+  for (std::size_t row = 0; row < shown.size(); ++row) {
+    EXPECT_EQ(shown[row].caption, captions[row]) << "row " << row;
+    EXPECT_EQ(static_cast<bool>(shown[row].press), !captions[row].empty()) << "row " << row;
+    EXPECT_EQ(shown[row].styled, row == 0 || row >= 7) << "row " << row;
+  }
   LocalizationManager::Reload();
 }
 
