@@ -6,8 +6,14 @@
 #include <vector>
 
 #include "LabelTestSupport.h"
+#include "engine/anim/AnimationModule.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/scripted/ScriptedInput.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/render/RenderSystem.h"
 #include "ui/FontInfo.h"
 
 namespace {
@@ -90,6 +96,77 @@ TEST_F(LocalizationTest, EverySceneLoadRecordsAndSwitchesTheNewLabels) {
   EXPECT_EQ(FontOf(*loaded), "NotoSans-Regular SDF");
   ASSERT_NE(loaded->GetComponent<FontInfo>(), nullptr);
   EXPECT_EQ(loaded->GetComponent<FontInfo>()->ArabicFont()->Name(), "Armalite Rifle Pro SDF");
+}
+
+// The level as the game ships it, on the systems the program runs it with: its labels (the
+// screens, dialogs, results and overlay) switch to the Cyrillic face for Russian and each gets
+// its own face back for every other language.
+class ShippedLevelFontsTest : public test::LabelTest {
+ protected:
+  ShippedLevelFontsTest() {
+    engine::InstallScriptedInput(*m_engine);
+    engine::InstallPhysics(*m_engine);
+    engine::InstallAnimation(*m_engine);
+    engine::UiSystem::Install(*m_engine);
+    engine::RenderOptions render;
+    render.headless = true;
+    engine::RenderSystem::Install(*m_engine, render);
+    engine::AudioOptions audio;
+    audio.output = engine::AudioOptions::e_Output::Silent;
+    m_engine->AddSystem(std::make_unique<engine::AudioSystem>(audio));
+    // The list as it stands before any Localization wakes (an earlier test may have made one).
+    Localization::ReplaceFonts() = {"Komika Axis SDF", "Armalite Rifle Pro SDF"};
+  }
+
+  struct Record {
+    engine::Text* label;
+    std::string font;
+    std::string material;
+  };
+  // Every label in one of the display faces, on active and inactive objects, with its font now.
+  static std::vector<Record> DisplayLabels() {
+    std::vector<engine::Text*> labels;
+    engine::GameObject::FindObjectsOfType<engine::Text>(labels, true);
+    std::vector<Record> records;
+    for (engine::Text* label : labels) {
+      const std::string font = FontOf(*label);
+      if (font == "Komika Axis SDF" || font == "Armalite Rifle Pro SDF") {
+        records.push_back({label, font, MaterialOf(*label)});
+      }
+    }
+    return records;
+  }
+};
+
+TEST_F(ShippedLevelFontsTest, TheLevelHoldsLocalizationAndARoundTripThroughRussianRestoresEveryFace) {
+  ASSERT_NE(engine::SceneManager::Current().LoadScene("Level01"), nullptr);
+  Step(3);
+  std::vector<Localization*> found;
+  engine::GameObject::FindObjectsOfType<Localization>(found, true);
+  ASSERT_EQ(found.size(), 1u) << "the level holds one Localization";
+
+  const std::vector<Record> labels = DisplayLabels();
+  ASSERT_GT(labels.size(), 40u) << "the screens' labels";
+  Switch("ru");
+  int switched = 0;
+  for (const Record& r : labels) {
+    const std::string path = r.label->GetGameObject().Name() + " \"" + r.label->GetText() + "\"";
+    if (r.label->GetComponent<FontInfo>() && r.label->GetComponent<FontInfo>()->Ignore()) {
+      EXPECT_EQ(FontOf(*r.label), r.font) << path << " never switches";
+      continue;
+    }
+    ++switched;
+    EXPECT_EQ(FontOf(*r.label), "NotoSans-Regular SDF") << path;
+    if (r.material.ends_with(" Drop")) EXPECT_EQ(MaterialOf(*r.label), "NotoSans-Regular SDF Drop") << path;
+  }
+  EXPECT_GT(switched, 40);
+
+  Switch("en");
+  for (const Record& r : labels) {
+    const std::string path = r.label->GetGameObject().Name() + " \"" + r.label->GetText() + "\"";
+    EXPECT_EQ(FontOf(*r.label), r.font) << path;
+    EXPECT_EQ(MaterialOf(*r.label), r.material) << path;
+  }
 }
 
 }  // namespace
