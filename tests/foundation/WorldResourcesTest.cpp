@@ -1,7 +1,7 @@
 // The game's own seven world resources (assets/Worlds): each one loads with its World values —
 // number, floor, chutes, ground speed, a gradient sky whose horizon the fog follows — hands the
 // enemy manager a full set of spawn boxes, and has its surface (tagged "Water" or "Dirt") at the
-// floor height under the gunner's view.
+// floor height under the gunner's view; and each world's sea follows the quality level.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "ScratchDataFolder.h"
-#include "foundation/GameTypes.h"
 #include "combat/EnemyPlaneMgr.h"
 #include "combat/Player.h"
 #include "engine/core/Engine.h"
@@ -23,9 +22,14 @@
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/Renderer.h"
 #include "engine/storage/PlainStore.h"
+#include "foundation/GameTypes.h"
 #include "foundation/Hardware.h"
+#include "foundation/QualitySwitch.h"
 #include "foundation/World.h"
 #include "support/HeadlessEngine.h"
 
@@ -50,7 +54,10 @@ class WorldResourcesTest : public ::testing::Test {
     RegisterGameTypes();
     PlainStore::Instance().SetInt(Hardware::c_QualityKey, static_cast<int>(Hardware::e_quality::high));
   }
-  void TearDown() override { m_engine.reset(); }
+  void TearDown() override {
+    QualitySettings::Reset();
+    m_engine.reset();
+  }
 
   void Step(int frames = 1) { m_engine->StepFrames(frames, 0.02); }
 
@@ -128,6 +135,51 @@ TEST_F(WorldResourcesTest, EveryWorldLoadsWithItsValuesAndSpawnBoxes) {
     RaycastHit hit;
     ASSERT_TRUE(Physics::Raycast(Vector3::Zero(), target, hit, 6000.0f, Layers::GetMask({"Background"})));
     EXPECT_NEAR(hit.point.y, expected.floor, 5.0f);
+  }
+}
+
+// The world roots switch their sea by the engine's quality level, as world loading applies it:
+// at level 0 (low and the competitive launch) the sea without its sun glint, at level 2 the
+// full one. Every switch has both materials and something under it that it switches.
+TEST_F(WorldResourcesTest, EachWorldsSeaFollowsTheQualityLevel) {
+  Host* host = GameObject::Create("Host")->AddComponent<Host>();
+  struct Level {
+    int level;
+    bool low;
+  };
+  for (const Level level : {Level{QualitySettings::c_Low, true}, Level{QualitySettings::c_High, false}}) {
+    QualitySettings::SetQualityLevel(level.level);
+    // World06 is land: its ground has no glint to leave out.
+    for (const char* name : {"World01", "World02", "World03", "World04", "World05", "World07"}) {
+      SCOPED_TRACE(std::string(name) + " at level " + std::to_string(level.level));
+      host->StartRoutine(World::iLoad(name));
+      Step(6);
+      World* world = World::Instance();
+      ASSERT_NE(world, nullptr);
+      std::vector<QualitySwitch*> switches;
+      world->GetGameObject().GetComponentsInChildren(switches, true);
+      ASSERT_FALSE(switches.empty());
+      for (QualitySwitch* qualitySwitch : switches) {
+        ASSERT_TRUE(qualitySwitch->LowQualityMaterial && qualitySwitch->HighQualityMaterial);
+        std::vector<Renderer*> renderers;
+        qualitySwitch->GetGameObject().GetComponentsInChildren(renderers, true);
+        int switched = 0;
+        for (Renderer* renderer : renderers) {
+          const Material* material = renderer->SharedMaterial().get();
+          EXPECT_NE(material,
+                    level.low ? qualitySwitch->HighQualityMaterial.Get() : qualitySwitch->LowQualityMaterial.Get());
+          if (material ==
+              (level.low ? qualitySwitch->LowQualityMaterial.Get() : qualitySwitch->HighQualityMaterial.Get()))
+            ++switched;
+        }
+        EXPECT_GT(switched, 0) << qualitySwitch->LowQualityMaterial.Path() << " switches nothing";
+      }
+      const Transform* ground = world->GetTransform().Find("Scenery/Ground");
+      ASSERT_NE(ground, nullptr);
+      const Material* sea = ground->GetGameObject().GetComponent<MeshRenderer>()->SharedMaterial().get();
+      ASSERT_NE(sea, nullptr);
+      EXPECT_EQ(sea->GetFloat("_Glossiness") > 0.0f, !level.low) << "the sun glint is the high sea's";
+    }
   }
 }
 

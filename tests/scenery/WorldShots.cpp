@@ -6,9 +6,12 @@
 //   SDL_VIDEODRIVER=offscreen build/<dir>/tests/scenery/scenery_world_shots [out-dir] [World01 ...]
 //
 // Output: <out-dir>/<World>.png (1280 × 720) and <out-dir>/contact.png; out-dir defaults to
-// /tmp/worlds. With --textures it also writes every scenery picture made from a recipe
-// (assets/Textures/Scenery/*.recipe.json) to <out-dir>/textures/<name>.png. The world resource "Worlds/<name>" is used
-// when it exists, else the scenery template alone under a neutral sky. Exit code 1 when no GL context can be made.
+// /tmp/worlds. --quality low|medium|high renders at that engine quality level (high by default),
+// with the worlds' quality switches applied as world loading applies them. With --textures it also writes every scenery
+// picture made from a recipe (assets/Textures/Scenery/*.recipe.json) to <out-dir>/textures/<name>.png. The world
+// resource "Worlds/<name>" is used when it exists, else the scenery template alone under a neutral sky. Exit code 1
+// when no GL context can be made.
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -26,11 +29,13 @@
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ImageFile.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 #include "foundation/GameTypes.h"
+#include "foundation/QualitySwitch.h"
 #include "foundation/World.h"
 #include "support/OffscreenGl.h"
 
@@ -84,10 +89,25 @@ int main(int argc, char** argv) {
   std::string outDir = "/tmp/worlds";
   std::vector<std::string> names;
   bool textures = false;
+  int quality = QualitySettings::c_High;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--textures") {
       textures = true;
+    } else if (arg == "--quality" && i + 1 < argc) {
+      const std::string level = argv[++i];
+      const auto& levels = QualitySettings::Names();
+      int found = -1;
+      for (std::size_t n = 0; n < levels.size(); ++n) {
+        std::string lower = levels[n];
+        for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (lower == level) found = static_cast<int>(n);
+      }
+      if (found < 0) {
+        std::fprintf(stderr, "scenery_world_shots: --quality takes low, medium or high, not %s\n", level.c_str());
+        return 2;
+      }
+      quality = found;
     } else if (arg.rfind("World", 0) == 0) {
       names.push_back(arg);
     } else {
@@ -106,6 +126,7 @@ int main(int argc, char** argv) {
   }
   InstallPhysics(engine);
   RegisterGameTypes();
+  QualitySettings::SetQualityLevel(quality);
 
   if (textures) {
     const std::string folder = std::string(BRACKWING_GAME_ASSETS) + "/Textures/Scenery";
@@ -147,6 +168,7 @@ int main(int argc, char** argv) {
       RenderSettings::SetFogEndDistance(5000.0f);
     }
     engine.StepFrames(4, 0.02);  // the scenery builds itself at its first frame
+    QualitySwitch::SwitchAll(world);
     const Shot shot{name, outDir + "/" + name + ".png"};
     Renderer::CaptureScreenshot(shot.path);
     engine.StepFrame(0.02);
