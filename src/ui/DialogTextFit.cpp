@@ -7,10 +7,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
-void DialogTextFit::Schedule(engine::Component& dialog, engine::Text* label, float& baseFontSize) {
+void DialogTextFit::Schedule(engine::Component& dialog, engine::Text* label) {
   if (!label) return;
-  if (baseFontSize <= 0.0f) baseFontSize = label->FontSize();
-  label->SetFontSize(baseFontSize);
   if (!dialog.GetGameObject().ActiveInHierarchy()) dialog.GetGameObject().SetActive(true);
   dialog.StartRoutine(iFit(dialog, label));
 }

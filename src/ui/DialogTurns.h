@@ -7,7 +7,8 @@
 //   ... ask, wait for the answer ...                   // leaving the scope hands the turn on
 //
 // A routine stopped while it waits or asks (its host destroyed) leaves the line as its frame
-// goes, so nobody waits behind it for ever.
+// goes, and a question that another screen replaces is answered by its dialog (No, Cancel), so
+// nobody waits behind it for ever.
 #pragma once
 
 #include <algorithm>

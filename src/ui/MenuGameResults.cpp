@@ -116,7 +116,8 @@ Routine MenuGameResults::iDisplayResults() {
 
   co_await iSpin(m_hitsSpinner.Get(), Scorecard::TotalHits());
   co_await iSpin(m_critHitsSpinner.Get(), Scorecard::TotalCritHits());
-  // The wave number as the game left it: the wave it was lost in, or the one after the last won.
+  // The wave number as the game left it: the wave results' Continue has already moved it past
+  // the wave the game ended in, so a game lost in wave 5 counts 5.
   co_await iSpin(m_wavesSurvivedSpinner.Get(), EnemyPlaneMgr::WaveNumber() - 1);
   co_await iSpin(m_planesDestroyedSpinner.Get(), Scorecard::TotalKills());
   co_await iWait(1.0f);

@@ -68,7 +68,15 @@ engine::Routine MenuTextEntryDialog::GetUserInput(std::string query, std::string
     Result = e_DialogResult::Cancel;
     co_return;
   }
-  while (Result == e_DialogResult::Null) co_await engine::NextFrame();
+  // A question that another screen has replaced can no longer be answered: it is
+  // cancelled, so its caller goes on and the questions waiting behind it get their turn.
+  while (Result == e_DialogResult::Null) {
+    if (!Menus::IsShowing(Menus::e_Menu::TextEntryDialog)) {
+      Result = e_DialogResult::Cancel;
+      break;
+    }
+    co_await engine::NextFrame();
+  }
   co_await engine::NextFrame();
 }
 
@@ -100,7 +108,7 @@ void MenuTextEntryDialog::Back() {
 
 void MenuTextEntryDialog::SetText(const std::string& value) {
   Menus::SetText(Menus::e_Menu::TextEntryDialog, value);
-  if (MenuTextEntryDialog* dialog = Instance()) DialogTextFit::Schedule(*dialog, PromptLabel(*dialog), dialog->m_baseFontSize);
+  if (MenuTextEntryDialog* dialog = Instance()) DialogTextFit::Schedule(*dialog, PromptLabel(*dialog));
 }
 
 engine::Routine MenuTextEntryDialog::Test(std::string prompt, std::string input) {

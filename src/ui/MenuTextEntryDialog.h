@@ -1,6 +1,7 @@
 // MenuTextEntryDialog: a question with a text field (screen TextEntryDialog), e.g. the pilot's
 // name for the score table. The asking routine awaits GetUserInput, then reads Result (OK or
-// Cancel) and InputText. Questions asked while one is open wait their turn.
+// Cancel) and InputText. Questions asked while one is open wait their turn; one that another
+// screen replaces is cancelled.
 #pragma once
 
 #include <string>
@@ -41,7 +42,6 @@ class MenuTextEntryDialog : public Menu {
 
   engine::Ref<engine::InputField> m_inputField;
   engine::Ref<engine::Text> m_label;
-  float m_baseFontSize = 0.0f;
 
  private:
   static void ClearStatics();

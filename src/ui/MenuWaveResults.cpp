@@ -21,6 +21,7 @@
 #include "engine/core/Transform.h"
 #include "engine/math/Color.h"
 #include "engine/math/Quaternion.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -325,7 +326,18 @@ Routine MenuWaveResults::iDisplayResults() {
 
   SetVisible(m_continueButton, true);
   if (campaign && !won) SetVisible(m_retryButton, true);
+  FocusContinue();
   Finished = true;
+}
+
+void MenuWaveResults::FocusContinue() {
+  // Until now the only control was the hurry backdrop, so that is where the keyboard and pad
+  // started; left there, Return would only hurry a finished screen and never move on.
+  EventSystem* events = EventSystem::Current();
+  GameObject* button = m_continueButton.Get();
+  if (!events || !button) return;
+  events->SetFirstSelectedGameObject(button);
+  events->SetSelectedGameObject(button);
 }
 
 Routine MenuWaveResults::iPlaceKillMarkers(int waveNum, int planeCount) {
@@ -419,12 +431,11 @@ void MenuWaveResults::Button_Continue() {
     EnemyPlaneMgr::WaveNumber(next);
     World::LoadNext();
   } else {
-    // Only a survived wave moves the game on: after a loss the wave number stays the wave that
-    // was lost, so "waves survived" and the stored best-score wave count what was survived.
-    if (shieldsLeft) {
-      EnemyPlaneMgr::WaveNumber(next);
-      World::LoadNext();
-    }
+    // After a loss too: the game results show the wave number less one as waves survived, and
+    // the best score and the leaderboard store it so, which makes a game lost in wave 5 read 5.
+    // The next world loads nothing in GameOver.
+    EnemyPlaneMgr::WaveNumber(next);
+    World::LoadNext();
     if (!campaign) {
       Hide();
     } else if (!shieldsLeft) {

@@ -118,6 +118,8 @@ class MenuWaveResults : public Menu {
 
   void ResetSpinners();
   void RemoveKillMarkers();
+  // Gives the keyboard and pad focus to Continue once it shows.
+  void FocusContinue();
   void SetRankLine(const std::string& captionKey, int rankIdx);
   static void ClearStatics();
 

@@ -51,7 +51,15 @@ engine::Routine MenuYesNoDialog::QueryUser(std::string query, std::string yesTex
     Result = e_DialogResult::No;
     co_return;
   }
-  while (Result == e_DialogResult::Null) co_await engine::NextFrame();
+  // A question that another screen has replaced can no longer be answered: it counts as
+  // declined, so its caller goes on and the questions waiting behind it get their turn.
+  while (Result == e_DialogResult::Null) {
+    if (!Menus::IsShowing(Menus::e_Menu::YesNoDialog)) {
+      Result = e_DialogResult::No;
+      break;
+    }
+    co_await engine::NextFrame();
+  }
   co_await engine::NextFrame();
 }
 
@@ -75,7 +83,7 @@ void MenuYesNoDialog::Back() {
 
 void MenuYesNoDialog::SetText(const std::string& value) {
   Menus::SetText(Menus::e_Menu::YesNoDialog, value);
-  if (MenuYesNoDialog* dialog = Instance()) DialogTextFit::Schedule(*dialog, QuestionLabel(*dialog), dialog->m_baseFontSize);
+  if (MenuYesNoDialog* dialog = Instance()) DialogTextFit::Schedule(*dialog, QuestionLabel(*dialog));
 }
 
 void MenuYesNoDialog::Awake() {

@@ -4,7 +4,8 @@
 //   co_await MenuYesNoDialog::QueryUser(TermCatalog::Translate("MainMenu/QuitConfirm"));
 //   if (MenuYesNoDialog::Result == Menus::e_DialogResult::Yes) ...
 //
-// Questions asked while one is open wait their turn, each caller reading its own answer.
+// Questions asked while one is open wait their turn, each caller reading its own answer; a
+// question that another screen replaces is answered No.
 #pragma once
 
 #include <string>
@@ -41,8 +42,6 @@ class MenuYesNoDialog : public Menu {
   static void RegisterType();
 
   engine::Ref<engine::Text> m_label;
-  // The label's size as authored: each text fit starts again from it.
-  float m_baseFontSize = 0.0f;
 
  private:
   static void ClearStatics();

@@ -150,6 +150,12 @@ void Menus::Enable(bool state) {
   }
 }
 
+bool Menus::IsShowing(e_Menu menu) {
+  if (menu == e_Menu::none || CurrentMenu != menu) return false;
+  GameObject* obj = GetMenuObj(menu);
+  return obj && obj->ActiveInHierarchy();
+}
+
 // --- Screens and their controls --------------------------------------------------------------------
 
 GameObject* Menus::GetMenuObj(e_Menu menu) {
@@ -344,6 +350,13 @@ void Menus::OnBackPressed() {
     return;
   }
   if (CurrentMenu == e_Menu::none) return;
+  // A results screen is part of the game flow: the flow waits for it to close and acts on what
+  // its own buttons chose. Backing out of it would leave the flow waiting behind another screen
+  // (the main menu, say) and acting later on whatever game came next.
+  if (CurrentMenu == e_Menu::WaveResults || CurrentMenu == e_Menu::GameResults ||
+      CurrentMenu == e_Menu::CompetitiveResults) {
+    return;
+  }
   if (Menu* screen = GetMenu(CurrentMenu)) screen->Back();
 }
 

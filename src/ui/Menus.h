@@ -98,6 +98,8 @@ class Menus : public engine::Component {
   engine::Routine QuitConfirm();
   // Activates or deactivates every screen object but the war-bond screen's.
   static void Enable(bool state);
+  // Whether `menu` is the current screen and its object is switched on, so the player can use it.
+  static bool IsShowing(e_Menu menu);
 
   // --- Screens and their controls -------------------------------------------------------------
   static engine::GameObject* GetMenuObj(e_Menu menu);

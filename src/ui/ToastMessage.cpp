@@ -49,7 +49,6 @@ void ToastMessage::Show(const std::string& text, bool pause, float yPos, bool /*
     engine::Log::Warning("ToastMessage.Show: no toast in the scene for \"" + text + "\"");
     return;
   }
-  ++s_showNumber;
   if (!toast->GetGameObject().ActiveSelf()) toast->GetGameObject().SetActive(true);
   if (engine::GameObject* button = toast->m_fullScreenButton.Get()) button->SetActive(TouchAnywhereToClose);
   if (engine::RectTransform* box = toast->m_dialogRect.Get()) box->SetAnchoredPosition(engine::Vector2(0.0f, yPos));
@@ -73,7 +72,7 @@ void ToastMessage::Show(const std::string& text, bool pause, float yPos, bool /*
 
 void ToastMessage::Show(const std::string& text, float duration, bool touchAnywhereToClose) {
   Show(text, false, defaultYPos, touchAnywhereToClose);
-  if (ToastMessage* toast = Instance()) toast->StartRoutine(toast->iCloseAfter(duration, s_showNumber));
+  if (ToastMessage* toast = Instance()) toast->StartRoutine(toast->iCloseAfter(duration));
 }
 
 engine::Routine ToastMessage::iShow(std::string text, bool pause, float yOffset) {
@@ -170,10 +169,11 @@ engine::Routine ToastMessage::iAnimate(bool open) {
   }
 }
 
-engine::Routine ToastMessage::iCloseAfter(float duration, long showNumber) {
+engine::Routine ToastMessage::iCloseAfter(float duration) {
   co_await engine::WaitForSecondsRealtime(duration);
-  // A text shown since then is not this timer's to close.
-  if (showNumber == s_showNumber && m_visible) Hide();
+  // The timer belongs to the box, not to its text: whatever shows now closes, and a pause that
+  // text took ends with it.
+  if (m_visible) Hide();
 }
 
 void ToastMessage::SetInteractable(bool state) {
@@ -218,7 +218,6 @@ void ToastMessage::ClearStatics() {
   s_instance.Reset();
   paused = false;
   TouchAnywhereToClose = false;
-  s_showNumber = 0;
 }
 
 void ToastMessage::RegisterType() {

@@ -26,8 +26,8 @@ class ToastMessage : public engine::Component {
   static void Show(const std::string& text, bool pause) { Show(text, pause, 0.0f); }
   static void Show(const std::string& text, bool pause, float yPos) { Show(text, pause, yPos, false); }
   static void Show(const std::string& text, bool pause, float yPos, bool touchAnywhereToClose);
-  // A timed toast that does not pause; it closes after `duration` real seconds unless another
-  // text has replaced it by then.
+  // A timed toast that does not pause; `duration` real seconds later the toast closes, whatever
+  // shows by then: a text shown meanwhile, a pausing one too, goes with it (and the game resumes).
   static void Show(const std::string& text, float duration, bool touchAnywhereToClose);
   // Shows, then waits while the toast shows (the tutorial's lessons).
   static engine::Routine iShow(std::string text, bool pause, float yOffset);
@@ -69,11 +69,9 @@ class ToastMessage : public engine::Component {
  private:
   void Animate(bool open);
   engine::Routine iAnimate(bool open);
-  engine::Routine iCloseAfter(float duration, long showNumber);
+  engine::Routine iCloseAfter(float duration);
   void SetInteractable(bool state);
   static void ClearStatics();
 
   static inline engine::Ref<ToastMessage> s_instance;
-  // Counts every Show, so a close timer knows whether its own text is still the one showing.
-  static inline long s_showNumber = 0;
 };

@@ -1,13 +1,17 @@
 // The dialogs: a routine that waits on a question reads its answer; two questions asked at once
-// each get their own; the text fit shrinks a tall prompt from its authored size (not further on
-// every prompt) and waits while the game is paused; the name entry comes back trimmed; the
-// information box without a close button lasts until another screen opens.
+// each get their own; a question that another screen replaces is answered No (Cancel for the name
+// entry) and the next question is asked; the text fit shrinks a tall prompt, keeps the reduced
+// size for the prompts after it and waits while the game is paused; the name entry comes back
+// trimmed; the information box without a close button lasts until another screen opens.
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "ScreensFixture.h"
+#include "engine/core/Resources.h"
 #include "engine/core/Screen.h"
+#include "engine/core/Template.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
 #include "ui/MenuInfoDialog.h"
 #include "ui/MenuTextEntryDialog.h"
@@ -99,32 +103,32 @@ TEST_F(DialogsTest, TwoQuestionsAskedAtOnceEachGetTheirOwnAnswer) {
   EXPECT_EQ(first.size(), 1u);
 }
 
-TEST_F(DialogsTest, TheTextFitShrinksATallPromptFromItsAuthoredSizeOnce) {
+TEST_F(DialogsTest, TheTextFitShrinksATallPromptAndAShortOneAfterItKeepsTheReducedSize) {
   const float screen = static_cast<float>(engine::Screen::Height());
   DialogHeight(screen * 2.0f);
   MenuYesNoDialog::SetText("A very long question");
   EXPECT_FLOAT_EQ(question->FontSize(), 40.0f);  // not yet: 0.01 s later
   Step(2);
   EXPECT_NEAR(question->FontSize(), 20.0f, 0.01f);
-  // The same tall dialog again: still half the authored size, not a quarter.
-  MenuYesNoDialog::SetText("Another very long question");
-  Step(2);
-  EXPECT_NEAR(question->FontSize(), 20.0f, 0.01f);
-  // A short prompt gets the full size back.
+  // The size is not put back: a short prompt after the long one keeps it.
   DialogHeight(screen / 2.0f);
   MenuYesNoDialog::SetText("Short?");
   Step(2);
-  EXPECT_FLOAT_EQ(question->FontSize(), 40.0f);
+  EXPECT_NEAR(question->FontSize(), 20.0f, 0.01f);
+  // Another tall prompt shrinks from there: a quarter of the authored size.
+  DialogHeight(screen * 2.0f);
+  MenuYesNoDialog::SetText("Another very long question");
+  Step(2);
+  EXPECT_NEAR(question->FontSize(), 10.0f, 0.01f);
 
   // While paused the fit waits for game time.
-  DialogHeight(screen * 2.0f);
   GameState::Pause();
   MenuYesNoDialog::SetText("Paused and long");
   Step(5);
-  EXPECT_FLOAT_EQ(question->FontSize(), 40.0f);
+  EXPECT_NEAR(question->FontSize(), 10.0f, 0.01f);
   GameState::Unpause();
   Step(2);
-  EXPECT_NEAR(question->FontSize(), 20.0f, 0.01f);
+  EXPECT_NEAR(question->FontSize(), 5.0f, 0.01f);
 }
 
 TEST_F(DialogsTest, TheNameEntryComesBackWithoutOuterBlanks) {
@@ -165,6 +169,61 @@ TEST_F(DialogsTest, AnInformationBoxThatMayNotCloseLastsUntilAnotherScreenOpens)
   info->OKClicked();
   Step(2);
   EXPECT_EQ(Menus::CurrentMenu, e_Menu::none);
+}
+
+// The dialogs as the game ships them, under the shipped "Canvas_UI" with every other screen.
+class ShippedDialogsTest : public test::ScreensTest {
+ protected:
+  ShippedDialogsTest() {
+    m_canvas->SetActive(false);  // the fixture's own; the shipped canvas replaces it
+    auto canvas = engine::Resources::Load<engine::Template>("Templates/UI/Canvas_UI");
+    EXPECT_NE(canvas, nullptr);
+    if (canvas) canvas->Instantiate();
+    Step();
+    menus = Menus::Instance();
+  }
+  static void Press(e_Menu menu, const char* button) {
+    engine::GameObject* obj = Menus::FindObject(menu, button);
+    ASSERT_NE(obj, nullptr) << button;
+    obj->GetComponent<engine::Button>()->Press();
+  }
+  Menus* menus = nullptr;
+};
+
+// A question nobody can answer any more (another screen opened over it) used to keep its turn for
+// ever, and every later question waited behind it.
+TEST_F(ShippedDialogsTest, AQuestionReplacedByAnotherScreenIsDeclinedAndTheNextOneIsAsked) {
+  std::vector<e_DialogResult> first, second;
+  menus->StartRoutine(Ask("Post your score?", &first));
+  menus->StartRoutine(Ask("Watch a film for bonds?", &second));
+  Step(2);
+  ASSERT_EQ(Menus::CurrentMenu, e_Menu::YesNoDialog);
+  Menus::ShowMenu(e_Menu::Main);
+  Step(3);
+  EXPECT_EQ(first, std::vector<e_DialogResult>{e_DialogResult::No});
+  ASSERT_EQ(Menus::CurrentMenu, e_Menu::YesNoDialog) << "the question behind it is asked";
+  EXPECT_EQ(Menus::FindObject(e_Menu::YesNoDialog, "Text")->GetComponent<engine::Text>()->GetText(),
+            "Watch a film for bonds?");
+  Press(e_Menu::YesNoDialog, "Button_yes");
+  Step(2);
+  EXPECT_EQ(second, std::vector<e_DialogResult>{e_DialogResult::Yes});
+
+  // The name entry the same way: cancelled, and the next one asked.
+  std::string name;
+  e_DialogResult firstName = e_DialogResult::Null, secondName = e_DialogResult::Null;
+  menus->StartRoutine(AskName("Ace", &name, &firstName));
+  menus->StartRoutine(AskName("Rimmer", &name, &secondName));
+  Step(2);
+  ASSERT_EQ(Menus::CurrentMenu, e_Menu::TextEntryDialog);
+  Menus::ShowMenu(e_Menu::Main);
+  Step(3);
+  EXPECT_EQ(firstName, e_DialogResult::Cancel);
+  ASSERT_EQ(Menus::CurrentMenu, e_Menu::TextEntryDialog);
+  EXPECT_EQ(MenuTextEntryDialog::InputText(), "Rimmer");
+  MenuTextEntryDialog::Instance()->OKClicked();
+  Step(2);
+  EXPECT_EQ(secondName, e_DialogResult::OK);
+  EXPECT_EQ(name, "Rimmer");
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// The results screens as the game ships them (the wave-, game- and competitive-results
-// templates under "Canvas_UI", with the screen manager), on the screens' headless engine over
+// The results screens as the game ships them (the shipped "Canvas_UI" with every screen and the
+// screen manager), on the screens' headless engine over
 // the game's assets, and a wave that has just been flown: its number, the wave object, the
 // score card's wave and game counters and the player's shields.
 #pragma once
@@ -51,12 +51,12 @@ class ResultsTest : public ScreensTest {
     BuildSceneText("Sounds", R"({ "objects": [ { "name": "SoundManager", "components": [ { "type": "SoundManager",
         "m_audioClips": ["Sounds/GunFire", "Sounds/WaveEndStinger", "Sounds/GameEndStinger", "Sounds/RankUp",
                          "Sounds/KnifeSlashUp", "Sounds/KnifeSlashDown", "Sounds/click"] } ] } ] })");
-    for (const char* name : {"WaveResults", "GameResults", "CompetitiveResults"}) {
-      auto screen = engine::Resources::Load<engine::Template>(std::string("Templates/UI/Results/") + name);
-      EXPECT_NE(screen, nullptr) << name;
-      if (screen) engine::Instantiate(*screen, &m_canvas->GetTransform());
-    }
-    AddManager();
+    // Every screen as shipped, the manager with them: Back, the keyboard and the screens that
+    // follow the results behave as they do in the game.
+    m_canvas->SetActive(false);  // the fixture's own; the shipped canvas replaces it
+    auto canvas = engine::Resources::Load<engine::Template>("Templates/UI/Canvas_UI");
+    EXPECT_NE(canvas, nullptr);
+    if (canvas) m_shipped = canvas->Instantiate();
     Step();  // the manager's screen table
     Scorecard::Reset();
     Player::Instance();
@@ -111,6 +111,8 @@ class ResultsTest : public ScreensTest {
   static std::string TextOf(const engine::Ref<engine::Text>& label) { return label ? label->GetText() : "<none>"; }
   static int ValueOf(const engine::Ref<SpinUpNumber>& number) { return number ? number->Value() : -1; }
   static bool Shown(const engine::Ref<engine::GameObject>& obj) { return obj && obj->ActiveSelf(); }
+
+  engine::GameObject* m_shipped = nullptr;
 };
 
 }  // namespace test

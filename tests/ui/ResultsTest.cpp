@@ -1,7 +1,8 @@
 // The results screens as shipped: the wave results (lines and score, kill markers and their
 // pace, war bonds by mode, promotion, a lost wave, hurrying, Continue and Retry), the game
 // results (totals, personal best, rank, hurrying, waves survived after a loss) and the
-// competitive results (label rows, totals, a touch that makes the running count jump).
+// competitive results (label rows, totals, a touch that makes the running count jump); Escape
+// and pad B that leave none of them, and Return or pad A that reach Continue once it shows.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,6 +13,8 @@
 #include "combat/Competitive.h"
 #include "combat/EnemyPlane.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/input/InputTypes.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "foundation/AirplaneSpec.h"
 #include "ui/TermCatalog.h"
@@ -236,12 +239,12 @@ TEST_F(ResultsTest, ContinueLeadsOnByModeShieldsAndTheWaveAhead) {
   };
   const Case cases[] = {
       {"arcade, won", e_GameMode::Arcade, 3, false, 4, M::none, ""},
-      {"arcade, lost: the game ends at the wave it was lost in", e_GameMode::Arcade, 5, true, 5, M::none, ""},
+      {"arcade, lost: the wave number moves on all the same", e_GameMode::Arcade, 5, true, 6, M::none, ""},
       {"campaign, won, no shop yet", e_GameMode::Campaign, 2, false, 3, M::none, ""},
       {"campaign, won, the shop before wave 8", e_GameMode::Campaign, 7, false, 8, M::WaveResults, "MenuPreWave.Show"},
       {"campaign, won, wave 10 unlocks a power-up", e_GameMode::Campaign, 9, false, 10, M::none,
        "PowerupIntro.Show(true)"},
-      {"campaign, lost", e_GameMode::Campaign, 5, true, 5, M::GameResults, ""},
+      {"campaign, lost", e_GameMode::Campaign, 5, true, 6, M::GameResults, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -352,20 +355,20 @@ TEST_F(ResultsTest, ATouchDuringTheGameResultsLetsTheRunningCountFinishAndTheRes
   EXPECT_EQ(Menus::CurrentMenu, M::GameResults) << "the touch that hurried does not close";
 }
 
-// Shot down in wave 5 of a campaign: the player survived four waves, and that is what the game
-// results and the stored best score say.
-TEST_F(ResultsTest, AfterALostCampaignTheWavesSurvivedAreTheWavesActuallySurvived) {
+// Shot down in wave 5 of a campaign: Continue has moved the wave number on before the game
+// results count, so they and the stored best score say 5, the wave the game was lost in.
+TEST_F(ResultsTest, AfterALostCampaignTheWavesSurvivedEqualTheWaveTheGameWasLostIn) {
   GameSettings::GameMode = e_GameMode::Campaign;
   FlyWave(5, {.hits = 10, .kills = 2}, /*shotDown=*/true);
   RunWaveResults();
   Wave().Button_Continue();
   ASSERT_EQ(Menus::CurrentMenu, M::GameResults);
   StepUntil([] { return MenuGameResults::Finished; }, 2000);
-  EXPECT_EQ(ValueOf(MenuGameResults::Instance()->m_wavesSurvivedSpinner), 4);
+  EXPECT_EQ(ValueOf(MenuGameResults::Instance()->m_wavesSurvivedSpinner), 5);
   const std::optional<Scorecard::BestScore> best =
       Scorecard::LoadScore(e_GameMode::Campaign, GameSettings::Difficulty());
   ASSERT_TRUE(best.has_value());
-  EXPECT_EQ(best->wave, 4);
+  EXPECT_EQ(best->wave, 5);
 }
 
 // --- Competitive results --------------------------------------------------------------------------
@@ -406,6 +409,121 @@ TEST_F(ResultsTest, CompetitiveResultsLabelTheRowsAndCountTheMatchIntoTheFinalSc
   EXPECT_EQ(Scorecard::GetBestScore(e_GameMode::Competitive, GameSettings::Difficulty()), Scorecard::TotalScore());
 }
 
+// --- Keys and pads ---------------------------------------------------------------------------------
+
+// Escape or pad B is "back" outside combat, but the results are the game flow's screens: the flow
+// waits for them and acts on what their buttons chose, so back must not leave them (a wave's
+// results replaced by the main menu left BetweenWaves and its waiting flow behind).
+TEST_F(ResultsTest, EscapeOrPadBOutsideCombatNeverLeavesAResultsScreen) {
+  struct Case {
+    const char* name;
+    M screen;
+    bool pad;
+  };
+  const Case cases[] = {{"wave results, Escape", M::WaveResults, false},
+                        {"wave results, pad B", M::WaveResults, true},
+                        {"game results, Escape", M::GameResults, false},
+                        {"competitive results, pad B", M::CompetitiveResults, true}};
+  const int pad = m_input->ConnectGamepad();
+  auto back = [&](bool usePad) {
+    if (usePad) {
+      m_input->SetGamepadButton(pad, GamepadButton::East, true);
+      Step();
+      m_input->SetGamepadButton(pad, GamepadButton::East, false);
+    } else {
+      m_input->TapKey("Escape");
+    }
+    Step(2);
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Menus::HideAllMenus();
+    Menus::PreviousMenu = M::none;
+    m_states.clear();
+    e_GameState during = e_GameState::GameOver;
+    bool (*finished)() = [] { return MenuGameResults::Finished; };
+    if (c.screen == M::WaveResults) {
+      GameSettings::GameMode = e_GameMode::Arcade;
+      FlyWave(3, {.hits = 40, .kills = 2});
+      m_gameState->m_gameState = e_GameState::WaveComplete;
+      GameState::State(e_GameState::BetweenWaves);  // its entry action opens the results
+      during = e_GameState::BetweenWaves;
+      finished = [] { return MenuWaveResults::Finished; };
+    } else if (c.screen == M::GameResults) {
+      m_gameState->m_gameState = e_GameState::GameOver;
+      MenuGameResults::Show();
+    } else {
+      GameSettings::GameMode = e_GameMode::Competitive;
+      m_gameState->m_gameState = e_GameState::GameOver;
+      MenuCompetitiveResults::Show();
+      finished = [] { return MenuCompetitiveResults::Finished; };
+    }
+    ASSERT_EQ(Menus::CurrentMenu, c.screen);
+    Step(10);
+    back(c.pad);
+    EXPECT_EQ(Menus::CurrentMenu, c.screen) << "while counting";
+    StepUntil(finished, 3000);
+    EXPECT_TRUE(finished()) << "the sequence ran on";
+    back(c.pad);
+    EXPECT_EQ(Menus::CurrentMenu, c.screen) << "once finished";
+    EXPECT_EQ(GameState::State(), during);
+    EXPECT_TRUE(m_states.empty() || m_states == std::vector<e_GameState>{during});
+  }
+}
+
+// The hurry backdrop covers the whole screen and is the only control while the results count, so
+// the keyboard and pad start on it; once Continue shows, Return or pad A must reach Continue.
+TEST_F(ResultsTest, OnceContinueShowsReturnOrPadAContinuesTheGame) {
+  struct Case {
+    const char* name;
+    bool pad;
+    bool navigateFirst;  // moved onto the backdrop and hurried before the end
+    e_GameMode mode;
+    bool shotDown;
+    M after;
+  };
+  const Case cases[] = {
+      {"keys, hurried first", false, true, e_GameMode::Arcade, false, M::none},
+      {"pad, hurried first", true, true, e_GameMode::Arcade, false, M::none},
+      {"keys, no key before the end", false, false, e_GameMode::Arcade, false, M::none},
+      {"keys, a lost campaign wave with Retry beside Continue", false, true, e_GameMode::Campaign, true,
+       M::GameResults},
+  };
+  const int pad = m_input->ConnectGamepad();
+  auto press = [&](bool usePad, GamepadButton button, const char* key) {
+    if (usePad) {
+      m_input->SetGamepadButton(pad, button, true);
+      Step();
+      m_input->SetGamepadButton(pad, button, false);
+    } else {
+      m_input->TapKey(key);
+    }
+    Step();
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Menus::HideAllMenus();
+    GameSettings::GameMode = c.mode;
+    Player::Health(GameSettings::PlayerHP);
+    FlyWave(3, {.hits = 40, .kills = 2}, c.shotDown);
+    MenuWaveResults::Show();
+    Step(10);
+    if (c.navigateFirst) {
+      press(c.pad, GamepadButton::DpadDown, "DownArrow");
+      press(c.pad, GamepadButton::South, "Return");
+      EXPECT_TRUE(MenuWaveResults::QuickFinish) << "the backdrop hurries";
+    }
+    StepUntil([] { return MenuWaveResults::Finished; }, 3000);
+    ASSERT_TRUE(MenuWaveResults::Finished);
+    EXPECT_EQ(EventSystem::Current()->CurrentSelectedGameObject(), Wave().m_continueButton.Get());
+    press(c.pad, GamepadButton::South, "Return");
+    EXPECT_EQ(EnemyPlaneMgr::WaveNumber(), 4) << "Continue moved the game on";
+    EXPECT_EQ(Menus::CurrentMenu, c.after);
+    MenuGameResults::Hide();
+    Step();
+  }
+}
+
 // --- The whole road after being shot down ----------------------------------------------------------
 
 TEST_F(ResultsTest, AGameLostInWaveFiveWalksTheResultsScreensBackToTheMainMenu) {
@@ -431,7 +549,7 @@ TEST_F(ResultsTest, AGameLostInWaveFiveWalksTheResultsScreensBackToTheMainMenu) 
     MenuGameResults& results = *MenuGameResults::Instance();
     StepUntil([] { return MenuGameResults::Finished; }, 2000);
     ASSERT_TRUE(MenuGameResults::Finished);
-    EXPECT_EQ(ValueOf(results.m_wavesSurvivedSpinner), 4);
+    EXPECT_EQ(ValueOf(results.m_wavesSurvivedSpinner), 5) << "the wave the game was lost in";
     EXPECT_EQ(ValueOf(results.m_hitsSpinner), 30) << "counted once, though the flow asked for the screen too";
     EXPECT_EQ(TextOf(results.m_personalBestText), T("GameResults/PersonalBest"));
 

@@ -1,5 +1,6 @@
 // The toast: a message shown once per installation; the tips in turn, wrapping, and not at all
-// when switched off; a tip's close timer that leaves a later message alone; the pause a toast
+// when switched off; a tip's close timer that also closes a pausing message shown meanwhile and
+// so resumes the game; the pause a toast
 // takes given back only by that toast; working in real time during a pause; hidden under the
 // pause menu and back after it. The notices: help that returns where it came from, the blitz
 // help filled safely, a missing label reported. The cover art: fades in game time.
@@ -7,6 +8,8 @@
 
 #include "ScreensFixture.h"
 #include "combat/Player.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Template.h"
 #include "engine/i18n/TextFormat.h"
 #include "engine/storage/TaggedFile.h"
 #include "engine/ui/Image.h"
@@ -22,14 +25,16 @@ using e_Menu = Menus::e_Menu;
 
 class ToastTest : public test::ScreensTest {
  protected:
+  // The toast as the game ships it.
   ToastTest() {
     AddManager();
-    engine::GameObject* obj = Child(*m_canvas, "Toast");
-    obj->AddComponent<engine::CanvasGroup>();
-    engine::GameObject* box = Child(*obj, "DialogBox");
-    text = Label(*box, "MessageText");
-    Child(*obj, "FullScreenButton");
-    toast = obj->AddComponent<ToastMessage>();
+    auto shipped = engine::Resources::Load<engine::Template>("Templates/UI/Toast");
+    EXPECT_NE(shipped, nullptr);
+    if (shipped) engine::Instantiate(*shipped, &m_canvas->GetTransform());
+    toast = ToastMessage::Instance();
+    EXPECT_NE(toast, nullptr);
+    if (toast) text = toast->m_text.Get();
+    EXPECT_NE(text, nullptr);
     Step();
   }
   static float Alpha() { return ToastMessage::Instance()->m_toastGroup->Alpha(); }
@@ -74,7 +79,8 @@ TEST_F(ToastTest, TipsComeInTurnAndWrapAfterTheLast) {
   GameSettings::s_showTips = true;
 }
 
-TEST_F(ToastTest, ATipsTimerClosesTheTipButNotALaterMessage) {
+// The close timer belongs to the box, not to the text that started it.
+TEST_F(ToastTest, ATipsTimerClosesThePausingMessageShownMeanwhileAndTheGameResumes) {
   Player::TipNum(1);
   ToastMessage::ShowTip();
   StepSeconds(7.2f);
@@ -83,10 +89,11 @@ TEST_F(ToastTest, ATipsTimerClosesTheTipButNotALaterMessage) {
   ToastMessage::ShowTip();
   StepSeconds(3.0f);
   ToastMessage::Show("A Ju 390 is inbound!", true);
-  StepSeconds(5.0f);  // past the tip's 7 s
-  EXPECT_TRUE(ToastMessage::Visible());
   EXPECT_TRUE(GameState::Paused());
-  toast->Close();
+  StepSeconds(3.8f);  // 6.8 s after the tip: still up
+  EXPECT_TRUE(ToastMessage::Visible());
+  StepSeconds(0.4f);  // past the tip's 7 s, in real time though the game is paused
+  EXPECT_FALSE(ToastMessage::Visible());
   EXPECT_FALSE(GameState::Paused());
 }
 
