@@ -1,9 +1,11 @@
-// The player's guns, headless: one frame of both guns firing without pause (the heat rate is
-// raised so they never overheat) while the aim sweeps across 15 targets spread over the field
-// of fire, with the rounds in flight, their trigger contacts and the hit effects from "Pool_FX".
-// "inFlight" is the number of rounds out of the pool, "hitsPerSecond" the hits the targets took,
+// The player's guns, headless: one frame of both guns firing without pause (the trigger held
+// through scripted input, as a player holds Space; the heat rate is raised so they never
+// overheat) while the aim sweeps across 15 targets spread over the field of fire, with the
+// rounds in flight, their trigger contacts and the hit effects from "Pool_FX".
+// Per game second: "roundsPerSecond" fired, "hitsPerSecond" rounds that struck a target,
+// "damagePerSecond" what they dealt. "inFlight" is the mean number of rounds out of the pool,
 // "grown" how many round copies the pool had to make after warming up (0: sustained fire
-// allocates no new rounds).
+// allocates no new rounds). The benchmark stops with an error if the guns do not fire.
 // Run: build/<type>-rel/bench/bench_guns
 #include <benchmark/benchmark.h>
 
@@ -12,8 +14,8 @@
 #include <string>
 
 #include "combat/Bullet.h"
-#include "foundation/GameTypes.h"
 #include "combat/Gun.h"
+#include "combat/Scorecard.h"
 #include "engine/anim/AnimationModule.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/null/NullAudio.h"
@@ -29,12 +31,17 @@
 #include "engine/core/SpawnPool.h"
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/KeyCode.h"
+#include "engine/input/scripted/ScriptedInput.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/render/RenderSystem.h"
 #include "foundation/GameSettings.h"
 #include "foundation/GameState.h"
+#include "foundation/GameTypes.h"
+#include "input/InputMode.h"
 
 namespace {
 
@@ -47,8 +54,12 @@ constexpr double c_Dt = 1.0 / 60.0;
 class BenchTarget final : public Component {
  public:
   void OnTriggerEnter(Collider& other) override {
-    if (const Bullet* bullet = other.GetGameObject().GetComponent<Bullet>()) damage += bullet->Damage();
+    if (const Bullet* bullet = other.GetGameObject().GetComponent<Bullet>()) {
+      ++hits;
+      damage += bullet->Damage();
+    }
   }
+  int hits = 0;
   int damage = 0;
 };
 
@@ -62,6 +73,9 @@ void BM_GunsFiringAt15Targets(benchmark::State& state) {
   options.headless = true;
   options.assetsDir = BRACKWING_ASSETS_DIR;
   auto engine = std::make_unique<Engine>(options, std::make_unique<ManualClock>());
+  auto scripted = std::make_unique<ScriptedInput>();
+  ScriptedInput* input = scripted.get();
+  engine->AddSystem(std::make_unique<InputSystem>(std::move(scripted)));
   InstallPhysics(*engine);
   InstallAnimation(*engine);
   RenderSystem::Install(*engine, RenderOptions{});
@@ -89,9 +103,17 @@ void BM_GunsFiringAt15Targets(benchmark::State& state) {
   }
 
   Gun* gun = Gun::Instance();
+  if (!gun || !GameObject::Find("Gimbal")) {
+    state.SkipWithError("the player rig has no gun or gimbal");
+    return;
+  }
   gun->m_heatRate = 1.0e6f;  // never overheats
   Transform& gimbal = GameObject::Find("Gimbal")->GetTransform();
-  Gun::Firing(true);
+  // The trigger as a touch-screen player pulls it: Space held down (the gun reads its own
+  // trigger every frame, so setting it from outside would be undone on the next Update).
+  engine->StepFrame(c_Dt);
+  InputMode::Mode(e_inputMode::Touch);
+  input->PressKey(KeyCode::Space);
   int frame = 0;
   auto play = [&] {
     // Sweep left and right across the targets, two seconds each way.
@@ -101,19 +123,35 @@ void BM_GunsFiringAt15Targets(benchmark::State& state) {
     ++frame;
   };
   for (int i = 0; i < 300; ++i) play();  // 5 s: rounds have come back to the pool many times
+  if (!Gun::Firing()) {
+    state.SkipWithError("the guns are not firing");
+    return;
+  }
 
   SpawnPool* pool = PoolManager::Current().Get(Gun::c_PoolName);
   const std::size_t warm = pool->SpawnedCount() + pool->DespawnedCount();
-  int damageBefore = 0;
-  for (BenchTarget* target : targets) damageBefore += target->damage;
+  auto totals = [&] {
+    std::pair<int, int> sum{0, 0};
+    for (const BenchTarget* target : targets) sum = {sum.first + target->hits, sum.second + target->damage};
+    return sum;
+  };
+  const auto [hitsBefore, damageBefore] = totals();
+  const int firedBefore = Scorecard::LevelRoundsFired();
   const int framesBefore = frame;
-  for (auto _ : state) play();
-  int damage = -damageBefore;
-  for (BenchTarget* target : targets) damage += target->damage;
-  state.counters["inFlight"] = static_cast<double>(pool->SpawnedCount());
+  double inFlight = 0.0;
+  for (auto _ : state) {
+    play();
+    inFlight += static_cast<double>(pool->SpawnedCount());
+  }
+  const auto [hitsAfter, damageAfter] = totals();
+  const double seconds = (frame - framesBefore) * c_Dt;
+  // Game seconds, not wall time: what the guns did over the frames measured.
+  auto perSecond = [seconds](int count) { return seconds > 0.0 ? static_cast<double>(count) / seconds : 0.0; };
+  state.counters["roundsPerSecond"] = perSecond(Scorecard::LevelRoundsFired() - firedBefore);
+  state.counters["hitsPerSecond"] = perSecond(hitsAfter - hitsBefore);
+  state.counters["damagePerSecond"] = perSecond(damageAfter - damageBefore);
+  state.counters["inFlight"] = frame > framesBefore ? inFlight / (frame - framesBefore) : 0.0;
   state.counters["grown"] = static_cast<double>(pool->SpawnedCount() + pool->DespawnedCount() - warm);
-  state.counters["hitsPerSecond"] =
-      frame > framesBefore ? static_cast<double>(damage) / ((frame - framesBefore) * c_Dt) : 0.0;
 }
 BENCHMARK(BM_GunsFiringAt15Targets)->Unit(benchmark::kMicrosecond);
 
