@@ -8,6 +8,7 @@
 #include "engine/core/Reflection.h"
 #include "engine/core/SceneManager.h"
 #include "foundation/BuildInfo.h"
+#include "foundation/SoundBank.h"
 #include "ui/CovertArt.h"
 
 LoadScreen* LoadScreen::Instance() { return instance.Get(); }
@@ -18,7 +19,12 @@ void LoadScreen::ShowLoading(bool state) {
   if (engine::GameObject* indicator = screen->m_loadingInfo.Get()) indicator->SetActive(state);
 }
 
-void LoadScreen::Awake() { instance.Reset(this); }
+void LoadScreen::Awake() {
+  instance.Reset(this);
+  // The level asks for every sound as it loads; workers make (or read) them meanwhile, so the
+  // level does not wait on the synthesis and a first click in the menu already has its clip.
+  SoundBank::Start();
+}
 
 void LoadScreen::Start() {
   // Under a QuickStart object the level was opened directly and is already there.

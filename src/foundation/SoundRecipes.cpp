@@ -9,6 +9,13 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
+#include "foundation/SoundBank.h"
+
+// The build's hash of the code that makes the clips (this file, the random generator and the
+// 16-bit conversion), set by CMake: a cached clip made by other code is never played.
+#ifndef BRACKWING_SOUND_RECIPES_HASH
+#define BRACKWING_SOUND_RECIPES_HASH "unversioned"
+#endif
 
 namespace {
 
@@ -46,6 +53,77 @@ float AttackDecay(float t, float attack, float tau) {
   if (t < attack) return t / attack;
   return std::exp(-(t - attack) / tau);
 }
+
+// --- Fast oscillators -----------------------------------------------------------------------------
+// The recipes once called sin and exp for every sample of every voice, and the march alone spent a
+// tenth of a second in them. These give the same values (to well below a 16-bit step) with a few
+// multiplications: a polynomial sine of the phase, and exponential falls as one multiplication per
+// sample. They work in double so that a fall or a phase carried over a whole clip does not drift.
+
+constexpr double c_RateD = SoundRecipes::c_SampleRate;
+
+// sin(2π·turns) for turns in [0, 1): folded onto a quarter turn, then an odd polynomial (Taylor to
+// the 15th power, error below 1e-11 on ±π/2).
+inline double SinTurns(double turns) {
+  double q = turns - 0.5;  // sin(2π·turns) = −sin(2π·q), q in [−0.5, 0.5)
+  if (q > 0.25) q = 0.5 - q;
+  else if (q < -0.25) q = -0.5 - q;
+  const double a = 6.283185307179586 * q;
+  const double a2 = a * a;
+  const double poly =
+      1.0 + a2 * (-1.0 / 6 + a2 * (1.0 / 120 + a2 * (-1.0 / 5040 + a2 * (1.0 / 362880 + a2 * (-1.0 / 39916800 +
+      a2 * (1.0 / 6227020800.0 + a2 * (-1.0 / 1307674368000.0)))))));
+  return -a * poly;
+}
+
+// sin(2π·hz·t) at t = 0, 1/rate, 2/rate, …: a phase carried in turns.
+struct Tone {
+  explicit Tone(double hz) : step(hz / c_RateD) {}
+  float Next() {
+    const double out = SinTurns(phase);
+    phase += step;
+    if (phase >= 1.0) phase -= 1.0;
+    return static_cast<float>(out);
+  }
+  double phase = 0.0, step;
+};
+
+// exp(−(t − from)/tau) at consecutive samples from the one at `firstSample` on: one exp per voice,
+// then a multiplication per sample.
+struct Fall {
+  Fall() = default;
+  Fall(int firstSample, double from, double tau) { Start(firstSample, from, tau); }
+  void Start(int firstSample, double from, double tau) {
+    value = std::exp(-(static_cast<double>(firstSample) / c_RateD - from) / tau);
+    factor = std::exp(-1.0 / (c_RateD * tau));
+  }
+  float Next() {
+    const double out = value;
+    value *= factor;
+    return static_cast<float>(out);
+  }
+  double value = 0.0, factor = 0.0;
+};
+
+// AttackDecay(i / rate, attack, tau) for i = 0, 1, 2, … in turn.
+struct AttackDecayEnv {
+  AttackDecayEnv(float attackSeconds, float tauSeconds) : attack(attackSeconds), tau(tauSeconds) {}
+  float Next() {
+    const int i = index++;
+    const float x = static_cast<float>(i) / c_Rate;
+    if (x < attack) return x / attack;
+    if (!falling) {
+      fall.Start(i, attack, tau);
+      falling = true;
+    }
+    return fall.Next();
+  }
+  float attack, tau;
+  int index = 0;
+  bool falling = false;
+  Fall fall;
+};
+
 float Midi(float note) { return 440.0f * std::pow(2.0f, (note - 69.0f) / 12.0f); }
 
 struct LowPass {
@@ -101,7 +179,7 @@ struct Sine {
   float Step(float hz) {
     phase += hz / c_Rate;
     if (phase >= 1.0) phase -= 1.0;
-    return std::sin(c_TwoPi * static_cast<float>(phase));
+    return static_cast<float>(SinTurns(phase));
   }
 };
 
@@ -109,10 +187,9 @@ struct Sine {
 void Ping(Track& t, float at, float hz, float amp, float tau) {
   const int start = Samples(at);
   const int n = Samples(tau * 7.0f);
-  for (int i = 0; i < n; ++i) {
-    const float x = static_cast<float>(i) / c_Rate;
-    t.Add(start + i, amp * std::sin(c_TwoPi * hz * x) * AttackDecay(x, 0.001f, tau));
-  }
+  Tone tone(hz);
+  AttackDecayEnv env(0.001f, tau);
+  for (int i = 0; i < n; ++i) t.Add(start + i, amp * tone.Next() * env.Next());
 }
 // A noise burst through a band-pass at `hz`.
 void Burst(Track& t, Gen& gen, float at, float seconds, float hz, float resonance, float amp, float tau) {
@@ -120,20 +197,19 @@ void Burst(Track& t, Gen& gen, float at, float seconds, float hz, float resonanc
   svf.Set(hz, resonance);
   const int start = Samples(at);
   const int n = Samples(seconds);
-  for (int i = 0; i < n; ++i) {
-    const float x = static_cast<float>(i) / c_Rate;
-    t.Add(start + i, amp * svf.Band(Noise(gen)) * AttackDecay(x, 0.0015f, tau));
-  }
+  AttackDecayEnv env(0.0015f, tau);
+  for (int i = 0; i < n; ++i) t.Add(start + i, amp * svf.Band(Noise(gen)) * env.Next());
 }
 // A falling sine: the body of a thump or a drum.
 void Thump(Track& t, float at, float fromHz, float toHz, float sweepTau, float amp, float tau) {
   Sine osc;
   const int start = Samples(at);
   const int n = Samples(tau * 6.0f);
+  Fall sweep(0, 0.0, sweepTau);
+  AttackDecayEnv env(0.002f, tau);
   for (int i = 0; i < n; ++i) {
-    const float x = static_cast<float>(i) / c_Rate;
-    const float hz = toHz + (fromHz - toHz) * std::exp(-x / sweepTau);
-    t.Add(start + i, amp * osc.Step(hz) * AttackDecay(x, 0.002f, tau));
+    const float hz = toHz + (fromHz - toHz) * sweep.Next();
+    t.Add(start + i, amp * osc.Step(hz) * env.Next());
   }
 }
 // A brass note: bright sawtooth whose filter opens with the breath, a little scoop up to pitch
@@ -145,12 +221,25 @@ void Brass(Track& t, float at, float seconds, float note, float amp, float brigh
   const int start = Samples(at);
   const float release = 0.06f;
   const int n = Samples(seconds + release);
+  Fall breath;  // the swell settling after the attack
+  bool breathing = false;
+  Fall scoopFall(0, 0.0, 0.02);
+  Tone wobble(5.5f);
   for (int i = 0; i < n; ++i) {
     const float x = static_cast<float>(i) / c_Rate;
-    float env = x < 0.025f ? x / 0.025f : 0.78f + 0.22f * std::exp(-(x - 0.025f) / 0.08f);
+    float env = 0.0f;
+    if (x < 0.025f) {
+      env = x / 0.025f;
+    } else {
+      if (!breathing) {
+        breath.Start(i, 0.025f, 0.08f);
+        breathing = true;
+      }
+      env = 0.78f + 0.22f * breath.Next();
+    }
     if (x > seconds) env *= std::max(0.0f, 1.0f - (x - seconds) / release);
-    const float scoop = 1.0f - 0.03f * std::exp(-x / 0.02f);
-    const float vibrato = 1.0f + 0.004f * std::min(1.0f, x / 0.4f) * std::sin(c_TwoPi * 5.5f * x);
+    const float scoop = 1.0f - 0.03f * scoopFall.Next();
+    const float vibrato = 1.0f + 0.004f * std::min(1.0f, x / 0.4f) * wobble.Next();
     const float f = hz * scoop * vibrato;
     if (i % 16 == 0) svf.Set(hz * (1.2f + 5.0f * env * brightness), 0.9f);  // the breath moves slowly
     const float v = svf.Low(0.7f * a.Step(f) + 0.3f * b.Step(f * 1.003f));
@@ -167,10 +256,8 @@ void Cymbal(Track& t, Gen& gen, float at, float amp) {
   hp.Set(5000.0f);
   const int start = Samples(at);
   const int n = Samples(1.6f);
-  for (int i = 0; i < n; ++i) {
-    const float x = static_cast<float>(i) / c_Rate;
-    t.Add(start + i, amp * hp.Step(Noise(gen)) * AttackDecay(x, 0.002f, 0.35f));
-  }
+  AttackDecayEnv env(0.002f, 0.35f);
+  for (int i = 0; i < n; ++i) t.Add(start + i, amp * hp.Step(Noise(gen)) * env.Next());
 }
 // Filters the whole track in place.
 void LowPassAll(Track& t, float hz) {
@@ -256,10 +343,8 @@ void GunFire(Track& t, Gen& gen) {
   // Muzzle blast, the boom under it, then the bolt cycling.
   LowPass lp;
   lp.Set(5000.0f);
-  for (int i = 0; i < Samples(0.08f); ++i) {
-    const float x = static_cast<float>(i) / c_Rate;
-    t.Add(i, lp.Step(Noise(gen)) * AttackDecay(x, 0.0008f, 0.014f));
-  }
+  AttackDecayEnv blast(0.0008f, 0.014f);
+  for (int i = 0; i < Samples(0.08f); ++i) t.Add(i, lp.Step(Noise(gen)) * blast.Next());
   Thump(t, 0.0f, 160.0f, 55.0f, 0.015f, 0.9f, 0.035f);
   Burst(t, gen, 0.045f, 0.04f, 2600.0f, 3.0f, 0.35f, 0.004f);
   Burst(t, gen, 0.075f, 0.04f, 1900.0f, 3.0f, 0.3f, 0.005f);
@@ -300,10 +385,11 @@ void Explosion(Track& t, Gen& gen, int variant) {
   Thump(t, 0.0f, 95.0f * pitch, 32.0f * pitch, 0.12f, 1.0f, 0.35f);
   Svf body;
   const int n = t.Size();
+  Fall closing(0, 0.0, 0.18);
+  AttackDecayEnv env(0.004f, 0.45f + 0.1f * static_cast<float>(variant));
   for (int i = 0; i < n; ++i) {
-    const float x = static_cast<float>(i) / c_Rate;
-    body.Set(200.0f + 2400.0f * pitch * std::exp(-x / 0.18f), 0.8f);
-    t.Add(i, 0.9f * body.Low(Noise(gen)) * AttackDecay(x, 0.004f, 0.45f + 0.1f * static_cast<float>(variant)));
+    body.Set(200.0f + 2400.0f * pitch * closing.Next(), 0.8f);
+    t.Add(i, 0.9f * body.Low(Noise(gen)) * env.Next());
   }
   // Crackle: burning debris popping, thinning out.
   for (int pop = 0; pop < 60; ++pop) {
@@ -338,12 +424,11 @@ void Chime(Track& t, float at, float seconds, float note, float amp) {
   const float hz = Midi(note);
   const int start = Samples(at);
   const int n = Samples(seconds);
+  AttackDecayEnv env(0.006f, seconds * 0.35f);
+  Tone first(hz), second(2.0f * hz), third(3.0f * hz);
   for (int i = 0; i < n; ++i) {
-    const float x = static_cast<float>(i) / c_Rate;
-    const float env = AttackDecay(x, 0.006f, seconds * 0.35f);
-    const float v = std::sin(c_TwoPi * hz * x) + 0.22f * std::sin(c_TwoPi * 2.0f * hz * x) +
-                    0.08f * std::sin(c_TwoPi * 3.0f * hz * x);
-    t.Add(start + i, amp * env * v);
+    const float v = first.Next() + 0.22f * second.Next() + 0.08f * third.Next();
+    t.Add(start + i, amp * env.Next() * v);
   }
 }
 // A bell: a strike of inharmonic partials.
@@ -537,9 +622,10 @@ void WaterCoolingStart(Track& t, Gen& gen) {
     const float hz = gen.Range(400.0f, 1100.0f);
     Sine osc;
     const int start = Samples(at);
+    AttackDecayEnv env(0.002f, 0.012f);
     for (int k = 0; k < Samples(0.05f); ++k) {
       const float x = static_cast<float>(k) / c_Rate;
-      t.Add(start + k, 0.25f * osc.Step(hz * (1.0f + 6.0f * x)) * AttackDecay(x, 0.002f, 0.012f));
+      t.Add(start + k, 0.25f * osc.Step(hz * (1.0f + 6.0f * x)) * env.Next());
     }
   }
   Burst(t, gen, 0.0f, 0.7f, 900.0f, 0.7f, 0.15f, 0.25f);
@@ -549,10 +635,8 @@ void WaterCoolingEnd(Track& t, Gen& gen) {
   // The last of it boiling away.
   HighPass hp;
   hp.Set(2500.0f);
-  for (int i = 0; i < t.Size(); ++i) {
-    const float x = static_cast<float>(i) / c_Rate;
-    t.Add(i, 0.4f * hp.Step(Noise(gen)) * AttackDecay(x, 0.05f, 0.2f));
-  }
+  AttackDecayEnv env(0.05f, 0.2f);
+  for (int i = 0; i < t.Size(); ++i) t.Add(i, 0.4f * hp.Step(Noise(gen)) * env.Next());
   Chime(t, 0.05f, 0.3f, 64.0f, 0.12f);
 }
 void ExplosiveShellsStart(Track& t, Gen& gen) {
@@ -776,6 +860,34 @@ bool SoundRecipes::IsLoop(std::string_view name) {
   return recipe && recipe->loop;
 }
 
+float SoundRecipes::Seconds(std::string_view name) {
+  const Recipe* recipe = Find(name);
+  return recipe ? recipe->seconds : 0.0f;
+}
+
+std::uint64_t SoundRecipes::RecipeHash(std::string_view name) {
+  const Recipe* recipe = Find(name);
+  if (!recipe) return 0;
+  // FNV-1a over the code's hash and every value of the row.
+  std::uint64_t hash = 14695981039346656037ull;
+  auto mix = [&hash](const void* data, std::size_t size) {
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    for (std::size_t i = 0; i < size; ++i) hash = (hash ^ bytes[i]) * 1099511628211ull;
+  };
+  const std::string_view code = BRACKWING_SOUND_RECIPES_HASH;
+  mix(code.data(), code.size());
+  mix(recipe->name, std::char_traits<char>::length(recipe->name) + 1);
+  const std::int32_t rate = c_SampleRate;
+  const std::uint8_t loop = recipe->loop ? 1 : 0;
+  mix(&recipe->seconds, sizeof recipe->seconds);
+  mix(&recipe->peak, sizeof recipe->peak);
+  mix(&loop, sizeof loop);
+  mix(&recipe->seed, sizeof recipe->seed);
+  mix(&rate, sizeof rate);
+  mix(&c_MaxPeak, sizeof c_MaxPeak);
+  return hash;
+}
+
 std::shared_ptr<engine::AudioClip> SoundRecipes::Generate(std::string_view name) {
   const Recipe* recipe = Find(name);
   if (!recipe) return nullptr;
@@ -793,6 +905,6 @@ void SoundRecipes::Register(engine::Resources& resources) {
   resources.RegisterGenerator<engine::AudioClip>(
       {}, [](const std::string&, const std::string& resourcePath) -> std::shared_ptr<engine::AudioClip> {
         if (resourcePath.rfind(c_Folder, 0) != 0) return nullptr;
-        return Generate(std::string_view(resourcePath).substr(c_Folder.size()));
+        return SoundBank::Clip(std::string_view(resourcePath).substr(c_Folder.size()));
       });
 }

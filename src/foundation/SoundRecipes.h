@@ -3,6 +3,7 @@
 // Registered as the generator of "Sounds/<name>" clips; a .wav or .ogg at that path wins over the recipe.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -28,11 +29,18 @@ class SoundRecipes {
   static std::shared_ptr<engine::AudioClip> Generate(std::string_view name);
   // Whether the clip is meant to loop seamlessly (engines, steam, the march).
   static bool IsLoop(std::string_view name);
+  // Changes whenever what Generate(name) makes could: the recipe's row, and the build's hash of
+  // the code that synthesises and stores clips. 0 when there is no such recipe. A cached copy of
+  // the samples is good exactly while this matches.
+  static std::uint64_t RecipeHash(std::string_view name);
+  // How long the clip runs, in seconds (0 without a recipe): the longest are worth starting first.
+  static float Seconds(std::string_view name);
 
   // The clips a power-up plays as it starts and ends: "<type>Start" and "<type>End".
   static std::string PowerupStartClip(std::string_view type) { return std::string(type) + "Start"; }
   static std::string PowerupEndClip(std::string_view type) { return std::string(type) + "End"; }
 
-  // Makes the resources answer "Sounds/<name>" with the recipe when no file is there.
+  // Makes the resources answer "Sounds/<name>" with the recipe's clip (through SoundBank, which
+  // keeps it on disk and may have it made already) when no file is there.
   static void Register(engine::Resources& resources);
 };
