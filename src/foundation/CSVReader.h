@@ -40,8 +40,8 @@ class CSVReader {
   // A data row with where it came from, for messages about it.
   struct Line {
     Row row;
-    int number = 0;          // 1-based line of the text
-    std::size_t cells = 0;   // cells on the line (beyond the header's they are not in `row`)
+    int number = 0;         // 1-based line of the text
+    std::size_t cells = 0;  // cells on the line (beyond the header's they are not in `row`)
   };
   // The header's column names, as written, and the data rows in order.
   struct Table {

@@ -131,7 +131,8 @@ bool ReadSavedGame(const std::string& filename, bool campaign, SavedGame& game, 
                     ReadOptionalSlots(reader, c_PowerupLevels, game.powerupLevels, error);
   if (!read) return false;
   if (!IsPlayableWave(game.lastCompletedWave)) {
-    error = "the stored " + std::string(c_WaveNumber) + " " + std::to_string(game.lastCompletedWave) + " is out of range";
+    error =
+        "the stored " + std::string(c_WaveNumber) + " " + std::to_string(game.lastCompletedWave) + " is out of range";
     return false;
   }
   if (campaign) game.powerups = Slots(std::move(powerups));

@@ -46,8 +46,8 @@ class SpecData {
  private:
   // Every column of the table into `record`; false, and an error naming the line, its first cell
   // and each bad column, when one fails.
-  static bool Fill(void* record, const engine::TypeInfo& type, const CSVReader::Table& table, const CSVReader::Line& line,
-                   const std::string& filename);
+  static bool Fill(void* record, const engine::TypeInfo& type, const CSVReader::Table& table,
+                   const CSVReader::Line& line, const std::string& filename);
   // The log line that sums up a load (or the error that nothing loaded).
   static void ReportLoad(std::size_t records, std::size_t rows, const std::string& filename, std::string_view typeName);
 };

@@ -21,8 +21,8 @@
 #include "engine/storage/TaggedFileReader.h"
 #include "engine/storage/TaggedFileWriter.h"
 #include "foundation/BuildInfo.h"
-#include "foundation/GameTypes.h"
 #include "foundation/GameSettings.h"
+#include "foundation/GameTypes.h"
 #include "foundation/SaveGame.h"
 #include "support/HeadlessEngine.h"
 
@@ -325,8 +325,8 @@ TEST_F(SaveGameTest, AnOutOfRangeWaveIsRefused) {
       EXPECT_EQ(Player::LastCompletedWave(), c.stored);
     } else {
       ExpectAnotherGame();
-      EXPECT_TRUE(errors.Contains("Failed to load saved Arcade game: the stored WaveNumber " + std::to_string(c.stored) +
-                                  " is out of range"))
+      EXPECT_TRUE(errors.Contains("Failed to load saved Arcade game: the stored WaveNumber " +
+                                  std::to_string(c.stored) + " is out of range"))
           << c.stored;
     }
   }
