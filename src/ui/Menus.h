@@ -1,8 +1,10 @@
 // Menus: the screen manager. Every menu, dialog and results panel is a screen — an object under
 // "Canvas_UI" with one Menu-derived component that names its e_Menu value. Menus finds them at
 // its first frame, opens and closes them (canvas group, "Open" animator flag, sounds), keeps the
-// screen that is open and the one Back returns to, answers Escape and the pad's back button, and
-// fills controls by object name. At most one screen is open; opening one hides all others.
+// screen that is open and the one Back returns to, answers Escape and the pad's back button (in
+// combat they toggle the pause menu; outside it they go back, except on the results screens, which
+// only their own buttons leave), and fills controls by object name. At most one screen is open;
+// opening one hides all others.
 //
 // Routines that wait on dialogs and notices run on the manager's object (Instance()).
 //
