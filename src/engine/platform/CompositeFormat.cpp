@@ -79,12 +79,23 @@ std::string CompositeFormat::FormatValue(const CompositeFormat::Arg& value, std:
   return std::string(format);
 }
 
-std::string CompositeFormat::FormatList(std::string_view pattern, std::span<const CompositeFormat::Arg> args) {
-  std::string out;
-  out.reserve(pattern.size() + 16 * args.size());
-  auto bad = [&](std::string_view why) {
-    ReportOnce(pattern, why);
-    return std::string(pattern);
+namespace {
+
+// The one reading of "{index[,alignment][:format]}" items, "{{" and "}}". A strict pattern
+// (written in code) stops at its first fault and answers why; a tolerant one (a translation)
+// copies every brace that does not make a usable item as text and fills the rest, and a format
+// that does not apply to its value gives the value's plain text.
+bool Expand(std::string_view pattern, std::span<const CompositeFormat::Arg> args, bool tolerant, std::string& out,
+            std::string_view& why) {
+  out.reserve(out.size() + pattern.size() + 16 * args.size());
+  auto fault = [&](std::string_view reason) {
+    why = reason;
+    return false;
+  };
+  auto trim = [](std::string_view s) {
+    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+    return s;
   };
   const std::size_t n = pattern.size();
   for (std::size_t i = 0; i < n; ++i) {
@@ -95,7 +106,9 @@ std::string CompositeFormat::FormatList(std::string_view pattern, std::span<cons
         ++i;
         continue;
       }
-      return bad("a '}' without its '{'");
+      if (!tolerant) return fault("a '}' without its '{'");
+      out += '}';
+      continue;
     }
     if (c != '{') {
       out += c;
@@ -106,61 +119,77 @@ std::string CompositeFormat::FormatList(std::string_view pattern, std::span<cons
       ++i;
       continue;
     }
-    // {index[,alignment][:format]}
+    // Reads the item that opens at i; on a fault a tolerant pattern keeps the '{' as text and
+    // goes on after it.
+    std::string_view itemFault;
     const std::size_t close = pattern.find('}', i + 1);
-    if (close == std::string_view::npos) return bad("a '{' without its '}'");
-    std::string_view item = pattern.substr(i + 1, close - i - 1);
-    std::string_view format;
-    if (auto colon = item.find(':'); colon != std::string_view::npos) {
-      format = item.substr(colon + 1);
-      item = item.substr(0, colon);
-    }
-    if (format.find('{') != std::string_view::npos) return bad("a '{' inside a format item");
-    std::string_view alignmentText;
-    if (auto comma = item.find(','); comma != std::string_view::npos) {
-      alignmentText = item.substr(comma + 1);
-      item = item.substr(0, comma);
-    }
-    auto trim = [](std::string_view s) {
-      while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-      while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-      return s;
-    };
-    item = trim(item);
-    alignmentText = trim(alignmentText);
+    std::string_view item, format, alignmentText;
     std::size_t index = 0;
-    auto [indexEnd, indexError] = std::from_chars(item.data(), item.data() + item.size(), index);
-    if (item.empty() || indexError != std::errc() || indexEnd != item.data() + item.size()) {
-      return bad("an item without a valid index");
-    }
-    if (index >= args.size()) return bad("an index past the arguments");
     int alignment = 0;
-    if (!alignmentText.empty()) {
-      auto [alignEnd, alignError] =
-          std::from_chars(alignmentText.data(), alignmentText.data() + alignmentText.size(), alignment);
-      if (alignError != std::errc() || alignEnd != alignmentText.data() + alignmentText.size() ||
-          alignment > c_MaxAlignment || alignment < -c_MaxAlignment) {
-        return bad("an invalid alignment");
+    if (close == std::string_view::npos) {
+      itemFault = "a '{' without its '}'";
+    } else {
+      item = pattern.substr(i + 1, close - i - 1);
+      if (auto colon = item.find(':'); colon != std::string_view::npos) {
+        format = item.substr(colon + 1);
+        item = item.substr(0, colon);
+      }
+      if (auto comma = item.find(','); comma != std::string_view::npos) {
+        alignmentText = trim(item.substr(comma + 1));
+        item = item.substr(0, comma);
+      }
+      item = trim(item);
+      auto [indexEnd, indexError] = std::from_chars(item.data(), item.data() + item.size(), index);
+      if (format.find('{') != std::string_view::npos || item.find('{') != std::string_view::npos) {
+        itemFault = "a '{' inside a format item";
+      } else if (item.empty() || indexError != std::errc() || indexEnd != item.data() + item.size()) {
+        itemFault = "an item without a valid index";
+      } else if (index >= args.size()) {
+        itemFault = "an index past the arguments";
+      } else if (!alignmentText.empty()) {
+        auto [alignEnd, alignError] =
+            std::from_chars(alignmentText.data(), alignmentText.data() + alignmentText.size(), alignment);
+        if (alignError != std::errc() || alignEnd != alignmentText.data() + alignmentText.size() ||
+            alignment > c_MaxAlignment || alignment < -c_MaxAlignment) {
+          itemFault = "an invalid alignment";
+        }
       }
     }
-    auto text = TryFormatValue(args[index], format);
-    if (!text) return bad("a format that does not apply to its argument");
+    if (!itemFault.empty()) {
+      if (!tolerant) return fault(itemFault);
+      out += '{';
+      continue;
+    }
+    auto text = CompositeFormat::TryFormatValue(args[index], format);
+    if (!text) {
+      if (!tolerant) return fault("a format that does not apply to its argument");
+      text = CompositeFormat::TryFormatValue(args[index], {});
+    }
     // Padding counts characters, not bytes.
     const std::size_t width = static_cast<std::size_t>(alignment < 0 ? -alignment : alignment);
     const std::size_t length = width > 0 ? Utf8::Length(*text) : 0;
-    if (length < width) {
-      if (alignment > 0) {
-        out.append(width - length, ' ');
-        out += *text;
-      } else {
-        out += *text;
-        out.append(width - length, ' ');
-      }
-    } else {
-      out += *text;
-    }
+    if (length < width && alignment > 0) out.append(width - length, ' ');
+    out += *text;
+    if (length < width && alignment < 0) out.append(width - length, ' ');
     i = close;
   }
+  return true;
+}
+
+}  // namespace
+
+std::string CompositeFormat::FormatList(std::string_view pattern, std::span<const CompositeFormat::Arg> args) {
+  std::string out;
+  std::string_view why;
+  if (Expand(pattern, args, false, out, why)) return out;
+  ReportOnce(pattern, why);
+  return std::string(pattern);
+}
+
+std::string CompositeFormat::FormatTolerantList(std::string_view pattern, std::span<const CompositeFormat::Arg> args) {
+  std::string out;
+  std::string_view why;
+  Expand(pattern, args, true, out, why);
   return out;
 }
 

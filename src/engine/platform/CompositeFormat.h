@@ -9,10 +9,14 @@
 // An item is {index[,alignment][:format]}; "{{" and "}}" are literal braces. Number formats
 // are those of NumberFormat; dates take DateTime patterns ("yyyy-MM-dd HH:mm:ss"). With no
 // format, floats and doubles show their shortest round-trip text, bools True/False, dates
-// "yyyy-MM-dd HH:mm:ss". A bad pattern (unmatched brace, index past the arguments, a format
-// that cannot apply) never throws: it is logged once and the pattern text is shown as it is.
-// Patterns from data are fine; arguments are never read as patterns. (The localisation
-// module's TextFormat is the lighter filler for translated sentences.)
+// "yyyy-MM-dd HH:mm:ss". Arguments are never read as patterns, and nothing throws:
+//   Format          a bad pattern (unmatched brace, index past the arguments, a format that
+//                   cannot apply) is logged once and shown as it is: for texts written in code.
+//   FormatTolerant  each brace that makes no usable item stays as text and the others are
+//                   filled; a format that cannot apply gives the value's plain text; nothing is
+//                   logged: for translated sentences, where a stray brace or a placeholder past
+//                   the arguments is a translator's slip (TextFormat is its front for the game).
+// Both read items in one place; TextFormat is built on the tolerant side.
 #pragma once
 
 #include <concepts>
@@ -73,6 +77,17 @@ class CompositeFormat {
     }
   }
   static std::string FormatList(std::string_view pattern, std::span<const Arg> args);
+
+  template <typename... Args>
+  static std::string FormatTolerant(std::string_view pattern, const Args&... args) {
+    if constexpr (sizeof...(Args) == 0) {
+      return FormatTolerantList(pattern, {});
+    } else {
+      const Arg list[] = {Arg(args)...};
+      return FormatTolerantList(pattern, std::span<const Arg>(list));
+    }
+  }
+  static std::string FormatTolerantList(std::string_view pattern, std::span<const Arg> args);
 
   // One value with one format ("N2", "0.0", "yyyyMMdd_HHmmss"); nullopt when the format
   // cannot apply to the value.
