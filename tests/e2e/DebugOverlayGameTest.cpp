@@ -130,6 +130,14 @@ TEST_F(DebugOverlayGameTest, TheReadOutsFollowTheFrameTimeTheWaveAndTheScreens) 
   EXPECT_EQ(LabelText("WaveTime"),
             std::to_string(seconds / 60) + ":" + (seconds % 60 < 10 ? "0" : "") + secondsText);
 
+  // The wave timer runs with the frame-time read-out: with that off it stands still.
+  GUIDebug::DisplayFPS(false);
+  const std::string stopped = LabelText("WaveTime");
+  Step(100);
+  EXPECT_EQ(LabelText("FPS"), "");
+  EXPECT_EQ(LabelText("WaveTime"), stopped);
+  EXPECT_GT(static_cast<int>(wave->m_time), seconds) << "while the wave goes on";
+
   // The status lines are rebuilt as the overlay draws; the debug overlay draws every frame here.
   Step();
   ASSERT_EQ(GUIDebug::m_DebugItems.size(), 2u);
