@@ -35,7 +35,19 @@ void Bullet::OnSpawned() {
   GetTransform().SetLocalScale(Vector3(ScaleRange.x, ScaleRange.x, ScaleRange.x));
   // Bullets leave from the projectile pool's origin, which the scene places at the guns.
   GetTransform().SetLocalPosition(Vector3::Zero());
+  m_stepStart = m_lastStepAt = GetTransform().Position();
   if (Animation* anim = m_anim.Get()) anim->Play();
+}
+
+void Bullet::FixedUpdate() {
+  // The round moves in Update, so where it stands now is where this step's physics finds it.
+  m_stepStart = m_lastStepAt;
+  m_lastStepAt = GetTransform().Position();
+}
+
+float Bullet::Radius() const {
+  const Collider* trigger = GetGameObject().GetComponent<Collider>();
+  return trigger ? trigger->GetWorldShape().halfExtents.x : 0.0f;
 }
 
 void Bullet::Update() {

@@ -7,6 +7,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Vector2.h"
+#include "engine/math/Vector3.h"
 #include "foundation/GameSettings.h"
 
 class Gun;
@@ -31,8 +32,15 @@ class Bullet : public engine::Component {
   // raises its marker by it).
   static float Drop(float distance);
 
+  // Where the round was at the physics step before the current one: the stretch from there to
+  // its position now is what the physics swept for the contacts it reports in this step.
+  const engine::Vector3& StepStart() const { return m_stepStart; }
+  // The radius of the round's trigger in the world (it grows with distance).
+  float Radius() const;
+
   void Awake() override;
   void OnSpawned() override;
+  void FixedUpdate() override;
   void Update() override;
   void OnTriggerEnter(engine::Collider& other) override;
   static void RegisterType();
@@ -49,4 +57,6 @@ class Bullet : public engine::Component {
   void ReturnToPool();
 
   bool m_struck = false;  // it touched something this frame and goes back at its next Update
+  engine::Vector3 m_stepStart;     // position at the physics step before the current one
+  engine::Vector3 m_lastStepAt;    // position at the latest physics step
 };

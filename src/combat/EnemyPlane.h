@@ -21,6 +21,7 @@
 #include "engine/math/Vector3.h"
 
 class AirplaneSpec;
+class Bullet;
 class Contrail;
 class Engine;
 class OffScreenMarker;
@@ -126,6 +127,15 @@ class EnemyPlane : public engine::Component {
   void FadeSmoke(float fadeTime);
   // Back to the pool (or, for a copy the pool no longer knows, just despawned).
   void DespawnPlane();
+  // A round reached the plane: through the body's box or through one of its engines
+  // (`touched`). It strikes the first engine its line of flight crosses (a critical hit while
+  // that engine runs), else the engine it touched, else the body.
+  void TakeBullet(const Bullet& bullet, Engine* touched = nullptr);
+  // The engine that a round's line of flight crosses first, from where it was at the previous
+  // physics step on through the plane, or nullptr. The body's box reaches in front of the
+  // engines, so a round on its way into an engine touches the box first, often in an earlier
+  // step than the engine, or ends its step between the two.
+  Engine* EngineInLineOfFire(const Bullet& bullet) const;
   // A bullet strikes a plane once: its contact with an engine also reaches the plane's body
   // object in the same step (and it may touch the body too). True for the first contact of
   // that bullet in this physics step, false for the others.

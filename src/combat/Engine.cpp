@@ -134,11 +134,10 @@ engine::Routine Engine::FlyBy(float fadeTime) {
 
 void Engine::OnTriggerEnter(engine::Collider& other) {
   const Bullet* bullet = other.GetGameObject().GetComponent<Bullet>();
-  if (!bullet) return;
-  // The engine hears its own contacts before the plane's body object does, so it claims the
-  // bullet and the plane leaves it alone.
-  if (EnemyPlane* plane = m_plane.Get(); plane && !plane->ClaimBulletHit(other.GetGameObject())) return;
-  ApplyDamage(bullet->Damage());
+  // The plane decides which of its parts the round strikes (and that it strikes only one):
+  // the same contact reaches the plane's body object too, and the round has usually touched
+  // the body's box, which reaches in front of the engines, before it touched this engine.
+  if (EnemyPlane* plane = m_plane.Get(); bullet && plane) plane->TakeBullet(*bullet, this);
 }
 
 void Engine::RegisterType() {

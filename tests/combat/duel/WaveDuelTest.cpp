@@ -216,6 +216,10 @@ TEST_F(WaveDuelTest, AScriptedGunnerShootsDownEveryFighterOfArcadeWaveOne) {
   EXPECT_GE(damage, static_cast<int>(health));
   EXPECT_LE(damage, static_cast<int>(health) + planes);
   EXPECT_LE(Scorecard::LevelHits(), Scorecard::LevelRoundsFired());
+  // The gunner aims at the middle of the body's box, whose line of fire passes through the
+  // fighters' nose engine: many of those rounds meet the engine first and are critical hits.
+  EXPECT_GT(Scorecard::LevelCritHits(), 0) << "no round was a critical hit";
+  EXPECT_EQ(Scorecard::TotalCritHits(), Scorecard::LevelCritHits());
   EXPECT_GE(Scorecard::LevelScore(), Scorecard::LevelHits() * GameSettings::PointsPerHit());
   for (const std::string& message : errors.Messages()) ADD_FAILURE() << message;
 }

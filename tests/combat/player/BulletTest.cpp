@@ -1,17 +1,20 @@
 // Bullet: the drop the aim assist leads by, flight with drop and drift, growth with distance,
 // the return to the pool past the maximum range, a hit on a trigger whose part reads the
-// damage (whichever collider is older), objects that take no hit, and bullets left flying by a
-// gun that is gone.
+// damage (whichever collider is older), rounds into the engines and beside them of the shipped
+// planes, objects that take no hit, and bullets left flying by a gun that is gone.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "PlayerFixture.h"
 #include "combat/Bullet.h"
 #include "combat/EnemyPlane.h"
+#include "combat/EnemyPlaneMgr.h"
 #include "combat/Engine.h"
 #include "combat/Gun.h"
 #include "combat/Scorecard.h"
+#include "engine/core/SpawnPool.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
@@ -63,6 +66,50 @@ class BulletTest : public test::PlayerWorldTest {
     box->SetSize(Vector3(60, 60, 10));
     box->SetIsTrigger(true);
     return object->AddComponent<TestTarget>();
+  }
+
+  // A plane as a wave launches it, from the plane pool, held still at `at` facing the guns: it
+  // does not fly here, so a round aimed at a point of it meets that point whatever its mass.
+  static EnemyPlane* HoldStill(const std::string& model, const Vector3& at) {
+    GameObject* copy =
+        EnemyPlaneMgr::Pool()->Spawn(EnemyPlaneMgr::LoadPrefab(model), at, Quaternion::Euler(0, 180, 0));
+    EnemyPlane* plane = copy ? copy->GetComponent<EnemyPlane>() : nullptr;
+    if (!plane) return nullptr;
+    plane->LoadSpec();
+    plane->m_physicsDriven = false;
+    if (Rigidbody* body = plane->m_rigidbody.Get()) body->SetIsKinematic(true);
+    plane->GetTransform().SetPosition(at);
+    return plane;
+  }
+  // The shipped spawn boxes, as a world gives them to the enemy manager (bombers steer for one).
+  static void LoadSpawnBoxes() {
+    test::BuildSceneText("Boxes", R"({ "objects": [ { "template": "Templates/Combat/SpawnBoxes", "name": "SpawnBoxes" } ] })");
+    GameObject* boxes = GameObject::Find("SpawnBoxes");
+    ASSERT_NE(boxes, nullptr);
+    EnemyPlaneMgr::InitBoxes(&boxes->GetTransform());
+  }
+  // Fires a round of the guns from the projectile pool so that its flight, drop and drift
+  // included, passes through `point`, and steps until it is back in the pool; false when it
+  // never came back.
+  bool FireThrough(const Vector3& point) {
+    const Vector3 origin = Projectiles()->GetTransform().Position();
+    const float dt = static_cast<float>(c_Dt);
+    Vector3 direction = (point - origin).Normalized();
+    for (int i = 0; i < 4; ++i) {
+      // After k frames a round has dropped and drifted by rate × dt² × k(k + 1) / 2.
+      const float frames = (point - origin).Magnitude() / (GameSettings::BulletSpeed * dt);
+      const float growth = dt * dt * frames * (frames + 1.0f) * 0.5f;
+      const Vector3 offset(0.0f, -Bullet::DropRate * growth, Bullet::FallbackRate * growth);
+      direction = (point - offset - origin).Normalized();
+    }
+    GameObject* round = Projectiles()->Spawn(m_gun->m_bullet.Shared(), origin, Quaternion::LookRotation(direction));
+    if (!round) return false;
+    round->GetComponent<Bullet>()->m_sourceGun.Reset(m_gun);
+    for (int frame = 0; frame < 40; ++frame) {
+      Step();
+      if (!Projectiles()->IsSpawned(*round)) return true;
+    }
+    return false;
   }
 
   Gun* m_gun = nullptr;
@@ -133,47 +180,48 @@ TEST_F(BulletTest, ARoundThatStrikesATriggerIsReadForItsDamageAndGoesBackToThePo
   }
 }
 
-TEST_F(BulletTest, RoundsOnAnEnemyPlaneCountHitsCriticalHitsPointsAndTheKillOnTheScoreCard) {
-  // A plane in the line of fire, its body behind one of its engines; it does not fly here.
-  GameObject* object = GameObject::Create("Plane");
-  object->GetTransform().SetPosition(Vector3(0, -0.4f, 900));
-  Rigidbody* body = object->AddComponent<Rigidbody>();
-  body->SetIsKinematic(true);
-  EnemyPlane* plane = object->AddComponent<EnemyPlane>();
-  // The engine's collider is made before the body's, as the plane templates list them: the
-  // engine hears a round first and claims it, so the body does not count it again.
-  GameObject* engineObject = GameObject::Create("Engine", &object->GetTransform());
-  engineObject->GetTransform().SetLocalPosition(Vector3(0, 0, -40));
-  auto* engineBox = engineObject->AddComponent<BoxCollider>();
-  engineBox->SetSize(Vector3(20, 20, 10));
-  engineBox->SetIsTrigger(true);
-  ::Engine* engine = engineObject->AddComponent<::Engine>();
-  engine->SetPlane(plane);
-  auto* hull = object->AddComponent<BoxCollider>();
-  hull->SetSize(Vector3(60, 20, 20));
-  hull->SetIsTrigger(true);
-  engine->m_HitPoints = 1;
-  engine->m_health = 1;
-  plane->m_health = 4.0f;
+TEST_F(BulletTest, RoundsThroughTheEnginesOfShippedPlanesAreCriticalAndRoundsBesideThemPlain) {
+  // The shipped templates, whose body box reaches in front of the engines: a round on its way
+  // into an engine touches the box first, often a physics step earlier. The pool hands the same
+  // round out shot after shot, so it is older than some planes and younger than others.
+  LoadSpawnBoxes();
+  const struct {
+    const char* model;
+    std::size_t engines;
+    Vector3 wing;  // a point of the body box in the plane's own axes, clear of the engines
+  } cases[] = {{"ME109", 1, {30, 0, -5}}, {"BF110", 2, {48, 0, -8}}, {"HE111", 2, {68, 5, -10}}};
   Scorecard::Reset();
-  Scorecard::ResetLevelTotals();
-
-  // Every round strikes the engine in front of the body: the first while it still runs (a
-  // critical hit at double damage, 4 to 2), the next two after it has stopped (plain hits of 1,
-  // the last one the kill).
-  for (int round = 0; round < 3; ++round) {
-    ASSERT_NE(Fire(), nullptr);
-    Step(16);
+  int hits = 0;
+  int critical = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.model);
+    EnemyPlane* plane = HoldStill(c.model, Vector3(60, 40, 450));
+    ASSERT_NE(plane, nullptr);
+    ASSERT_EQ(plane->m_engines.size(), c.engines);
+    plane->m_health = 1000.0f;
+    for (const auto& engine : plane->m_engines) {
+      const int engineHealth = engine->m_health;
+      ASSERT_GT(engineHealth, 0);
+      const float health = plane->m_health;
+      ASSERT_TRUE(FireThrough(engine->GetGameObject().GetComponent<Collider>()->GetWorldShape().center));
+      ++hits;
+      ++critical;
+      EXPECT_EQ(Scorecard::LevelCritHits(), critical) << engine->GetGameObject().Name();
+      EXPECT_EQ(Scorecard::LevelHits(), hits) << "a critical hit is one hit of the plane, not two";
+      EXPECT_EQ(engine->m_health, engineHealth - 1);
+      EXPECT_FLOAT_EQ(health - plane->m_health, 2.0f) << "double damage";
+    }
+    const float health = plane->m_health;
+    ASSERT_TRUE(FireThrough(plane->GetTransform().TransformPoint(c.wing)));
+    ++hits;
+    EXPECT_EQ(Scorecard::LevelHits(), hits);
+    EXPECT_EQ(Scorecard::LevelCritHits(), critical) << "beside the engines a hit is plain";
+    EXPECT_FLOAT_EQ(health - plane->m_health, 1.0f);
+    plane->DespawnPlane();
   }
-  EXPECT_EQ(Scorecard::LevelHits(), 3);
-  EXPECT_EQ(Scorecard::TotalHits(), 3);
-  EXPECT_EQ(Scorecard::LevelCritHits(), 1);
-  EXPECT_EQ(Scorecard::TotalCritHits(), 1);
-  EXPECT_EQ(Scorecard::LevelKills(), 1);
-  EXPECT_EQ(Scorecard::TotalKills(), 1);
-  EXPECT_EQ(Scorecard::TotalScore(), 3 * GameSettings::PointsPerHit() + GameSettings::PointsPerCritHit());
-  EXPECT_EQ(Scorecard::LevelScore(), Scorecard::TotalScore());
-  EXPECT_FALSE(plane->IsAlive());
+  EXPECT_EQ(Scorecard::TotalHits(), hits);
+  EXPECT_EQ(Scorecard::TotalCritHits(), critical);
+  EXPECT_EQ(Scorecard::TotalScore(), hits * GameSettings::PointsPerHit() + critical * GameSettings::PointsPerCritHit());
 }
 
 TEST_F(BulletTest, ARoundFliesOnThroughAnObjectThatTakesNoHits) {

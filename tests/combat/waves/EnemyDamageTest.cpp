@@ -1,6 +1,7 @@
-// Enemy damage and death: bullet hits into a plane and its engines (critical hits, double
-// damage, one hit per bullet), the smoke threshold, scoring by mode, the kill and its kinds (air
-// explosion by a seeded roll, the fall to the world floor and the impact), and the crew bailing out.
+// Enemy damage and death: hits on a plane and its engines (critical hits, double damage; rounds
+// through the real physics are in tests/combat/player/BulletTest.cpp), the smoke threshold,
+// scoring by mode, the kill and its kinds (air explosion by a seeded roll, the fall to the world
+// floor and the impact), and the crew bailing out.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,12 +9,10 @@
 #include <string>
 
 #include "WavesFixture.h"
-#include "combat/Bullet.h"
 #include "combat/Engine.h"
 #include "combat/Scorecard.h"
 #include "engine/core/SpawnPool.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/physics/SphereCollider.h"
 
 namespace {
 
@@ -34,14 +33,6 @@ class EnemyDamageTest : public WavesTest {
     EnemyPlane* plane = copy ? copy->GetComponent<EnemyPlane>() : nullptr;
     EXPECT_NE(plane, nullptr) << model;
     return plane;
-  }
-  // A round as the guns fire it, with its trigger.
-  static engine::Collider* MakeBullet(int damage) {
-    engine::GameObject* round = engine::GameObject::Create("Bullet");
-    round->AddComponent<Bullet>()->m_damage = damage;
-    auto* collider = round->AddComponent<engine::SphereCollider>();
-    collider->SetIsTrigger(true);
-    return collider;
   }
   // The world of the wave, with its floor and parachute rule.
   static World* MakeWorld(float floor, bool allowChutes) {
@@ -68,24 +59,6 @@ TEST_F(EnemyDamageTest, EngineHitsAreCriticalWhileTheEngineHasHealth) {
   EXPECT_EQ(Scorecard::LevelScore(), 10 * 2 + 11 * 1);
   EXPECT_TRUE(engine->Smoking()) << "a hit engine smokes while the plane lives";
   EXPECT_TRUE(plane->IsAlive());
-}
-
-TEST_F(EnemyDamageTest, ABulletStrikesOnceThroughTheEngineOrTheBody) {
-  EnemyPlane* plane = SpawnPlane("BF110");
-  Engine* engine = plane->m_engines.at(0).Get();
-  engine::Collider* round = MakeBullet(3);
-  const float start = plane->m_health;
-  // The contact reaches the engine and then the plane's body object in the same step.
-  engine->OnTriggerEnter(*round);
-  plane->OnTriggerEnter(*round);
-  EXPECT_FLOAT_EQ(start - plane->m_health, 6.0f) << "one critical hit, at double damage";
-  EXPECT_EQ(Scorecard::LevelHits(), 1);
-  EXPECT_EQ(Scorecard::LevelCritHits(), 1);
-  Step(1);
-  // In a later step the same (pooled) round is a new shot; on the hull it is a plain hit.
-  plane->OnTriggerEnter(*round);
-  EXPECT_FLOAT_EQ(start - plane->m_health, 9.0f);
-  EXPECT_EQ(Scorecard::LevelHits(), 2);
 }
 
 TEST_F(EnemyDamageTest, SmokeStartsBelowHalfTheRowsHitPoints) {
