@@ -129,6 +129,9 @@ void Wave::PrunePracticePlanes() {
 
 void Wave::LaunchPlane() {
   const int n = ++m_launchedPlanes;
+  // A plane that does not fly changes no plane's state, so nothing else would restart the
+  // end-of-wave check: a wave whose last planes (or all of them) were skipped would never end.
+  auto skip = [] { EnemyPlaneMgr::CheckWaveState(); };
   std::shared_ptr<engine::Template> prefab;
   switch (m_waveType) {
     case e_waveType::Practice:
@@ -142,15 +145,15 @@ void Wave::LaunchPlane() {
       break;
   }
   if (m_waveType == e_waveType::Practice) PrunePracticePlanes();
-  if (static_cast<int>(m_planes.size()) > PlaneCount()) return;
+  if (static_cast<int>(m_planes.size()) > PlaneCount()) return skip();
   if (!prefab) {
     GUIDebug::LogError("Wave {0}: no template for plane # {1}; it is skipped", {m_index, n});
-    return;
+    return skip();
   }
   engine::SpawnPool* pool = EnemyPlaneMgr::Pool();
   if (!pool) {
     GUIDebug::LogError("Wave {0}: no plane pool for plane # {1}; it is skipped", {m_index, n});
-    return;
+    return skip();
   }
   const engine::Vector3 start = GetStartPoint();
   engine::GameObject* copy = pool->Spawn(prefab, start, engine::Quaternion::Euler(0.0f, 180.0f, 0.0f));
@@ -159,7 +162,7 @@ void Wave::LaunchPlane() {
     GUIDebug::LogError("Wave {0}: template {1} has no EnemyPlane; plane # {2} is skipped",
                        {m_index, prefab->Path(), n});
     if (copy) pool->Despawn(*copy);
-    return;
+    return skip();
   }
   plane->LoadSpec();
   if (!plane->HasSpec()) {
@@ -167,7 +170,7 @@ void Wave::LaunchPlane() {
     GUIDebug::LogError("Wave {0}: no aircraft-table row for {1}; plane # {2} is skipped",
                        {m_index, plane->m_prefabName, n});
     plane->DespawnPlane();
-    return;
+    return skip();
   }
   plane->WeaveSpeed(GetWeaveSpeed(m_index));
   plane->SetWave(shared_from_this());

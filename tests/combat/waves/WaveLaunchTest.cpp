@@ -188,6 +188,57 @@ TEST_F(WaveLaunchTest, AbortReturnsEveryPlaneAndNeverCompletesTheWave) {
   EXPECT_EQ(GameState::State(), e_GameState::InCombat) << "an aborted wave is not a survived one";
 }
 
+TEST_F(WaveLaunchTest, AWaveWhosePlanesAreSkippedStillEnds) {
+  // Each way a plane can fail to fly, for every plane of the wave and for the last two only
+  // (the first flies and is shot down before they are due); either way the wave completes.
+  enum class Skip { NoTemplate, NoEnemyPlane, NoTableRow };
+  const struct {
+    Skip skip;
+    bool firstFlies;
+  } cases[] = {{Skip::NoTemplate, false},   {Skip::NoTemplate, true},  {Skip::NoEnemyPlane, false},
+               {Skip::NoEnemyPlane, true},  {Skip::NoTableRow, false}, {Skip::NoTableRow, true}};
+  test::LogCapture errors(engine::LogType::Error);
+  for (const auto& c : cases) {
+    SCOPED_TRACE("skip " + std::to_string(static_cast<int>(c.skip)) + (c.firstFlies ? ", first flies" : ""));
+    Restart();
+    GameState::State(e_GameState::InCombat);
+    LoadSpawnBoxes();
+    auto wave = MakeWave(1);  // three ME109s
+    ASSERT_EQ(wave->PlaneCount(), 3);
+    auto breakLaunches = [&] {
+      switch (c.skip) {
+        case Skip::NoTemplate:
+          wave->m_planePrefab = nullptr;
+          break;
+        case Skip::NoEnemyPlane:
+          wave->m_planePrefab = engine::Template::FromText("Planes/Crate", "Planes/Crate.json",
+                                                           R"({ "root": { "name": "Crate" } })");
+          break;
+        case Skip::NoTableRow:
+          std::erase_if(AirplaneSpec::s_specs, [](const AirplaneSpec& spec) { return spec.PrefabName == "ME109"; });
+          break;
+      }
+    };
+    if (!c.firstFlies) breakLaunches();
+    std::vector<EnemyPlane*> flown;
+    const auto token = Wave::OnPlaneLaunched.Subscribe([&](EnemyPlane* plane) {
+      flown.push_back(plane);
+      // Shot down at once, and the next launches fail.
+      plane->ApplyDamage(10000.0f);
+      if (plane->State() == EnemyPlane::e_state::dying) plane->DespawnPlane();
+      breakLaunches();
+    });
+    EnemyPlaneMgr::Instance()->StartRoutine(wave->LaunchPlanes());
+    const int frames = StepUntil([] { return GameState::State() == e_GameState::WaveComplete; }, 400, 0.1);
+    Wave::OnPlaneLaunched.Unsubscribe(token);
+    EXPECT_EQ(GameState::State(), e_GameState::WaveComplete) << "after " << frames * 0.1 << " s";
+    EXPECT_EQ(wave->m_launchedPlanes, 3);
+    EXPECT_EQ(flown.size(), c.firstFlies ? 1u : 0u);
+    AirplaneSpec::s_specs = m_savedSpecs;
+  }
+  EXPECT_FALSE(errors.Messages().empty()) << "each skip is logged";
+}
+
 TEST_F(WaveLaunchTest, FiveChangesMakeOneCheckOneSecondAfterTheLast) {
   auto wave = MakeWave(1);
   wave->m_launchedPlanes = wave->PlaneCount();  // everything launched, nothing flying
