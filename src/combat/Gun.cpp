@@ -189,7 +189,11 @@ void Gun::ReadTrigger() {
     m_firing = ZuveZazInput::GetButton(ZuveZazInput::e_Button::fire).held;
     if (ZuveZazInput::GetButtonDown(ZuveZazInput::e_Button::buttonY)) Center();
   }
-  if (!GameState::InGame()) m_firing = false;
+  // Outside a game nothing fires the guns, Space included (it would set the trigger after this).
+  if (!GameState::InGame()) {
+    m_firing = false;
+    return;
+  }
   const bool firing = IsFiring();
   if (firing && Input::GetKeyUp(KeyCode::Space)) {
     m_firing = false;

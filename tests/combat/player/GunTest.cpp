@@ -81,14 +81,41 @@ TEST_F(GunTest, WaterCoolingHeatsSlowerAndCoolsFaster) {
   EXPECT_NEAR(m_gun->m_heat, 0.25f - 0.1f * 4.0f / 3.0f, 0.01f);
 }
 
-TEST_F(GunTest, NoShotIsFiredWhileNoGameIsInProgress) {
-  SetInputMode(e_inputMode::Mouse);
-  m_gameState->m_gameState = e_GameState::MainMenu;
-  m_input->PressMouseButton(0);
+TEST_F(GunTest, NoShotIsFiredWhileNoGameIsInProgressWhateverTheInput) {
+  // Every trigger at once, for two seconds: the mouse button held, the overlay's fire button
+  // down, and Space tapped again and again (each press would set the trigger for its frame).
+  const e_GameState outside[] = {e_GameState::Loading, e_GameState::MainMenu, e_GameState::BetweenWaves,
+                                 e_GameState::GameOver};
+  for (e_inputMode mode : {e_inputMode::Mouse, e_inputMode::Touch, e_inputMode::Gyro}) {
+    for (e_GameState state : outside) {
+      SCOPED_TRACE("mode " + std::to_string(static_cast<int>(mode)) + ", state " + GameState::StateName(state));
+      SetInputMode(mode);
+      m_gameState->m_gameState = state;
+      m_input->PressMouseButton(0);
+      for (int frame = 0; frame < 100; ++frame) {
+        Gun::Firing(true);
+        if (frame % 2 == 0) {
+          m_input->PressKey(KeyCode::Space);
+        } else {
+          m_input->ReleaseKey(KeyCode::Space);
+        }
+        Step();
+        ASSERT_FALSE(Gun::Firing()) << "frame " << frame;
+      }
+      m_input->ReleaseMouseButton(0);
+      m_input->ReleaseKey(KeyCode::Space);
+      Step();
+      EXPECT_EQ(Scorecard::LevelRoundsFired(), 0);
+    }
+  }
+  // Back in a game, the same Space press fires.
+  SetInputMode(e_inputMode::Touch);
+  m_gameState->m_gameState = e_GameState::InCombat;
+  Gun::Firing(false);
   m_input->PressKey(KeyCode::Space);
-  StepSeconds(1.0);
-  EXPECT_FALSE(Gun::Firing());
-  EXPECT_EQ(Scorecard::LevelRoundsFired(), 0);
+  StepSeconds(0.5);
+  EXPECT_TRUE(Gun::Firing());
+  EXPECT_GT(Scorecard::LevelRoundsFired(), 0);
 }
 
 TEST_F(GunTest, SpaceFiresForOneFrameInMouseModeAndHoldsTheTriggerInTouchMode) {
