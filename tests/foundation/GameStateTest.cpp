@@ -285,6 +285,26 @@ TEST_F(GameStateTest, ANewGameStateRemovesTheOthersAndTwoInOneLoadLeaveOne) {
   EXPECT_NE(listener->GetComponent<AudioListener>(), nullptr);
 }
 
+// A level whose camera carries the listener keeps it as the only one, wherever GameState sits
+// in the file; a level without one gets one.
+TEST_F(GameStateTest, TheLevelsOwnListenerIsTheOnlyOne) {
+  AudioListener::RegisterType();  // the audio system registers it in the game
+  const char* camera = R"({ "name": "Main Camera", "components": [ { "type": "AudioListener" } ] })";
+  const char* gameState = R"({ "name": "GameState", "components": [ { "type": "GameState" } ] })";
+  for (const bool gameStateFirst : {true, false}) {
+    SCOPED_TRACE(gameStateFirst ? "GameState first" : "camera first");
+    test::BuildSceneText("Level01", std::string(R"({ "objects": [ )") + (gameStateFirst ? gameState : camera) + ", " +
+                                        (gameStateFirst ? camera : gameState) + " ] }");
+    Step();
+    std::vector<AudioListener*> listeners;
+    GameObject::FindObjectsOfType<AudioListener>(listeners, true);
+    ASSERT_EQ(listeners.size(), 1u);
+    EXPECT_EQ(listeners[0]->GetGameObject().Name(), "Main Camera");
+    EXPECT_EQ(AudioListener::Current(), listeners[0]);
+    for (const char* name : {"Main Camera", "GameState"}) Object::DestroyImmediate(GameObject::Find(name));
+  }
+}
+
 TEST_F(GameStateTest, TheSettingsAreLoadedBeforeGameStatesFirstFrameWhateverTheSceneOrder) {
   MakeDebugBuild();
   PlainStore::Instance().SetFloat("MouseSensitivity", 3.5f);
