@@ -16,7 +16,6 @@
 //                   filled; a format that cannot apply gives the value's plain text; nothing is
 //                   logged: for translated sentences, where a stray brace or a placeholder past
 //                   the arguments is a translator's slip (TextFormat is its front for the game).
-// Both read items in one place; TextFormat is built on the tolerant side.
 #pragma once
 
 #include <concepts>
