@@ -6,6 +6,7 @@
 #include FT_OUTLINE_H
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <filesystem>
 #include <nlohmann/json.hpp>
@@ -15,7 +16,14 @@
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/render/Texture.h"
+#include "engine/storage/AtomicFile.h"
+#include "engine/storage/DataFolder.h"
 #include "engine/ui/FontMaterial.h"
+
+// The build's hash of this file, set by CMake: glyphs cached by other rendering code are not used.
+#ifndef BRACKWING_FONT_CODE_HASH
+#define BRACKWING_FONT_CODE_HASH "unversioned"
+#endif
 
 namespace engine {
 namespace {
@@ -68,6 +76,52 @@ FT_Face OpenFace(FT_Library library, const std::vector<std::string>& candidates,
   return nullptr;
 }
 
+// --- The glyph cache ------------------------------------------------------------------------------
+// Turning an outline into distances takes FreeType about a millisecond a glyph, and the menus
+// need some fifty at start-up. So the distance pictures a font has made are kept in the data
+// folder ("cache/glyphs/<font>.glyphs") and read back at the next start. A file holds one font's
+// glyphs under a key of its face files (path, size, time), the glyph size and spread, the
+// FreeType version and this code's hash; with any of them changed it is not used. Layout, in this
+// machine's byte order: the header, then per glyph its record and w × h bytes, rows top down.
+
+constexpr char c_GlyphMagic[8] = {'B', 'W', 'G', 'L', 'Y', 'P', 'H', '1'};
+struct GlyphFileHeader {
+  char magic[8];
+  std::uint64_t key;
+  std::uint64_t count;     // glyph records
+  std::uint64_t checksum;  // FNV-1a of everything after the header
+};
+struct GlyphRecord {
+  std::uint64_t glyphKey;  // the character, and bit 32 for bold
+  float advance;           // base pixels
+  std::int32_t left, top;  // FreeType's bitmap_left and bitmap_top
+  std::int32_t width, height;
+};
+static_assert(sizeof(GlyphFileHeader) == 32 && sizeof(GlyphRecord) == 32, "written as they lie in memory");
+
+std::uint64_t Fnv1a(std::uint64_t hash, const void* data, std::size_t size) {
+  const auto* bytes = static_cast<const unsigned char*>(data);
+  for (std::size_t i = 0; i < size; ++i) hash = (hash ^ bytes[i]) * 1099511628211ull;
+  return hash;
+}
+constexpr std::uint64_t c_FnvStart = 14695981039346656037ull;
+
+// What identifies the pictures a face file gives: its path, size and modification time.
+std::uint64_t HashFaceFile(std::uint64_t hash, const std::string& path) {
+  hash = Fnv1a(hash, path.data(), path.size() + 1);
+  std::error_code error;
+  const auto size = static_cast<std::uint64_t>(std::filesystem::file_size(path, error));
+  const auto time = std::filesystem::last_write_time(path, error).time_since_epoch().count();
+  hash = Fnv1a(hash, &size, sizeof size);
+  return Fnv1a(hash, &time, sizeof time);
+}
+
+std::string CacheFileName(const std::string& fontName) {
+  std::string file;
+  for (char c : fontName) file += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+  return file + ".glyphs";
+}
+
 }  // namespace
 
 struct Font::Impl {
@@ -82,9 +136,155 @@ struct Font::Impl {
   int penY = 0;
   int rowHeight = 0;
 
+  // A glyph as FreeType made it, before it has a place in the atlas: what the cache keeps.
+  struct Made {
+    float advance = 0.0f;
+    int left = 0, top = 0, width = 0, height = 0;
+    std::vector<unsigned char> pixels;  // rows top down; empty: nothing to draw
+  };
+  std::unordered_map<std::uint64_t, Made> made;  // read from the cache, and made this run
+  std::string cachePath;                         // empty: no cache
+  std::uint64_t cacheKey = 0;
+  bool cacheDirty = false;  // glyphs made since the file was read or written
+  int quietFrames = 0;      // frames since the last glyph was made
+
   ~Impl() {
+    if (cacheDirty) WriteCache();
     if (bold) FT_Done_Face(bold);
     if (regular) FT_Done_Face(regular);
+  }
+
+  // The glyph's distance picture from FreeType; no picture when it has no outline (a space) or
+  // cannot be loaded.
+  static Made Render(FT_Face face, FT_UInt index, bool synthetic) {
+    Made out;
+    if (FT_Load_Glyph(face, index, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0) return out;
+    FT_GlyphSlot slot = face->glyph;
+    out.advance = static_cast<float>(slot->advance.x) / 64.0f;
+    if (slot->format != FT_GLYPH_FORMAT_OUTLINE || slot->outline.n_points <= 0) return out;
+    if (synthetic) {
+      // Thicker strokes for bold from a face that has no bold: about a 24th of the em.
+      const FT_Pos strength = static_cast<FT_Pos>(c_BaseSize * 64 / 24);
+      FT_Outline_EmboldenXY(&slot->outline, strength, strength);
+      out.advance += static_cast<float>(strength) / 64.0f;
+    }
+    // Rendering to coverage first and then to distance uses FreeType's bitmap-based distance
+    // renderer, which copes with the overlapping contours that many display fonts have.
+    if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0 || FT_Render_Glyph(slot, FT_RENDER_MODE_SDF) != 0) return out;
+    const FT_Bitmap& bitmap = slot->bitmap;
+    const int w = static_cast<int>(bitmap.width);
+    const int h = static_cast<int>(bitmap.rows);
+    if (w <= 0 || h <= 0) return out;
+    out.left = slot->bitmap_left;
+    out.top = slot->bitmap_top;
+    out.width = w;
+    out.height = h;
+    out.pixels.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+    const int pitch = bitmap.pitch;
+    for (int row = 0; row < h; ++row) {
+      const unsigned char* source = pitch >= 0 ? bitmap.buffer + row * pitch : bitmap.buffer + (h - 1 - row) * (-pitch);
+      std::memcpy(out.pixels.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(w), source,
+                  static_cast<std::size_t>(w));
+    }
+    return out;
+  }
+
+  // The glyph with a place in the atlas for its picture.
+  Glyph Place(const Made& made) {
+    Glyph glyph;
+    glyph.advance = made.advance;
+    int page = 0;
+    int x = 0;
+    int y = 0;
+    const int w = made.width;
+    const int h = made.height;
+    if (w <= 0 || h <= 0 || !Allocate(w, h, page, x, y)) return glyph;
+    Texture& texture = *pages[static_cast<std::size_t>(page)];
+    auto& pixels = texture.MutableRawData();
+    for (int row = 0; row < h; ++row) {
+      // The picture's rows run top down; the atlas's bottom up.
+      const int destRow = y + (h - 1 - row);
+      std::memcpy(pixels.data() + static_cast<std::size_t>(destRow) * c_PageSize + static_cast<std::size_t>(x),
+                  made.pixels.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(w),
+                  static_cast<std::size_t>(w));
+    }
+    pageDirty[static_cast<std::size_t>(page)] = true;
+    glyph.plane = Rect(static_cast<float>(made.left), static_cast<float>(made.top - h), static_cast<float>(w),
+                       static_cast<float>(h));
+    constexpr float inv = 1.0f / static_cast<float>(c_PageSize);
+    glyph.uv = Rect(static_cast<float>(x) * inv, static_cast<float>(y) * inv, static_cast<float>(w) * inv,
+                    static_cast<float>(h) * inv);
+    glyph.texture = &texture;
+    return glyph;
+  }
+
+  void ReadCache() {
+    if (cachePath.empty() || !AtomicFile::Exists(cachePath)) return;
+    std::string error;
+    const std::optional<std::string> bytes = AtomicFile::Read(cachePath, &error);
+    // Whatever is wrong with the file, the glyphs are simply made again and the file replaced.
+    cacheDirty = true;
+    if (!bytes) {
+      Log::Warningf("Font: cannot read the glyph cache '{}' ({})", cachePath, error);
+      return;
+    }
+    GlyphFileHeader header{};
+    if (bytes->size() < sizeof header) return Damaged();
+    std::memcpy(&header, bytes->data(), sizeof header);
+    if (std::memcmp(header.magic, c_GlyphMagic, sizeof c_GlyphMagic) != 0) return Damaged();
+    if (header.key != cacheKey) return;  // another font file or FreeType: expected, not worth a word
+    if (Fnv1a(c_FnvStart, bytes->data() + sizeof header, bytes->size() - sizeof header) != header.checksum) {
+      return Damaged();
+    }
+    std::unordered_map<std::uint64_t, Made> read;
+    std::size_t at = sizeof header;
+    for (std::uint64_t i = 0; i < header.count; ++i) {
+      GlyphRecord record{};
+      if (bytes->size() - at < sizeof record) return Damaged();
+      std::memcpy(&record, bytes->data() + at, sizeof record);
+      at += sizeof record;
+      if (record.width < 0 || record.height < 0 || record.width > c_PageSize || record.height > c_PageSize) {
+        return Damaged();
+      }
+      const std::size_t size = static_cast<std::size_t>(record.width) * static_cast<std::size_t>(record.height);
+      if (bytes->size() - at < size) return Damaged();
+      Made glyph{record.advance, record.left, record.top, record.width, record.height, {}};
+      glyph.pixels.assign(bytes->data() + at, bytes->data() + at + size);
+      at += size;
+      read.emplace(record.glyphKey, std::move(glyph));
+    }
+    if (at != bytes->size()) return Damaged();
+    made = std::move(read);
+    cacheDirty = false;
+  }
+
+  void Damaged() { Log::Warningf("Font: the glyph cache '{}' is damaged; its glyphs are made again", cachePath); }
+
+  void WriteCache() {
+    cacheDirty = false;
+    if (cachePath.empty()) return;
+    // In character order, so the same glyphs always give the same file.
+    std::vector<std::uint64_t> keys;
+    keys.reserve(made.size());
+    for (const auto& entry : made) keys.push_back(entry.first);
+    std::sort(keys.begin(), keys.end());
+    std::string body;
+    for (const std::uint64_t glyphKey : keys) {
+      const Made& glyph = made.at(glyphKey);
+      const GlyphRecord record{glyphKey, glyph.advance, glyph.left, glyph.top, glyph.width, glyph.height};
+      body.append(reinterpret_cast<const char*>(&record), sizeof record);
+      body.append(reinterpret_cast<const char*>(glyph.pixels.data()), glyph.pixels.size());
+    }
+    GlyphFileHeader header{};
+    std::memcpy(header.magic, c_GlyphMagic, sizeof c_GlyphMagic);
+    header.key = cacheKey;
+    header.count = made.size();
+    header.checksum = Fnv1a(c_FnvStart, body.data(), body.size());
+    std::string bytes(reinterpret_cast<const char*>(&header), sizeof header);
+    bytes += body;
+    if (StorageResult written = AtomicFile::Write(cachePath, bytes); !written) {
+      Log::Warningf("Font: the glyph cache is not kept ({})", written.message);
+    }
   }
 
   // A free spot of `w` × `h` texels (plus a texel of padding) in the last page, or a new page.
@@ -135,7 +335,21 @@ std::shared_ptr<Font> Font::FromFiles(std::string name, const std::vector<std::s
   std::shared_ptr<Font> font(new Font(std::move(name)));
   font->m_impl->library = std::move(library);
   font->m_impl->regular = face;
-  if (!bold.empty()) font->m_impl->bold = OpenFace(font->m_impl->library->library, bold, opened);
+  std::uint64_t key = Fnv1a(c_FnvStart, BRACKWING_FONT_CODE_HASH, sizeof BRACKWING_FONT_CODE_HASH);
+  key = HashFaceFile(key, opened);
+  if (!bold.empty()) {
+    font->m_impl->bold = OpenFace(font->m_impl->library->library, bold, opened);
+    if (font->m_impl->bold) key = HashFaceFile(key, opened);
+  }
+  FT_Int major = 0, minor = 0, patch = 0;
+  FT_Library_Version(font->m_impl->library->library, &major, &minor, &patch);
+  const std::int32_t parameters[] = {c_BaseSize, c_Spread, major, minor, patch, font->m_impl->bold ? 1 : 0};
+  key = Fnv1a(key, parameters, sizeof parameters);
+  if (const std::string data = DataFolder::Path(); !data.empty()) {
+    font->m_impl->cachePath = data + "/cache/glyphs/" + CacheFileName(font->m_name);
+    font->m_impl->cacheKey = key;
+    font->m_impl->ReadCache();
+  }
   const FT_Size_Metrics& metrics = face->size->metrics;
   font->m_ascender = static_cast<float>(metrics.ascender) / 64.0f;
   font->m_descender = static_cast<float>(metrics.descender) / 64.0f;
@@ -183,50 +397,13 @@ const Font::Glyph& Font::GetGlyph(char32_t c, bool bold) {
       synthetic = false;
     }
   }
-  if (FT_Load_Glyph(face, index, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0) {
-    return m_impl->glyphs.emplace(key, glyph).first->second;
+  auto made = m_impl->made.find(key);
+  if (made == m_impl->made.end()) {
+    made = m_impl->made.emplace(key, Impl::Render(face, index, synthetic)).first;
+    m_impl->cacheDirty = true;
+    m_impl->quietFrames = 0;
   }
-  FT_GlyphSlot slot = face->glyph;
-  glyph.advance = static_cast<float>(slot->advance.x) / 64.0f;
-  if (slot->format == FT_GLYPH_FORMAT_OUTLINE && slot->outline.n_points > 0) {
-    if (synthetic) {
-      // Thicker strokes for bold from a face that has no bold: about a 24th of the em.
-      const FT_Pos strength = static_cast<FT_Pos>(c_BaseSize * 64 / 24);
-      FT_Outline_EmboldenXY(&slot->outline, strength, strength);
-      glyph.advance += static_cast<float>(strength) / 64.0f;
-    }
-    // Rendering to coverage first and then to distance uses FreeType's bitmap-based distance
-    // renderer, which copes with the overlapping contours that many display fonts have.
-    if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) == 0 && FT_Render_Glyph(slot, FT_RENDER_MODE_SDF) == 0) {
-      const FT_Bitmap& bitmap = slot->bitmap;
-      const int w = static_cast<int>(bitmap.width);
-      const int h = static_cast<int>(bitmap.rows);
-      int page = 0;
-      int x = 0;
-      int y = 0;
-      if (w > 0 && h > 0 && m_impl->Allocate(w, h, page, x, y)) {
-        Texture& texture = *m_impl->pages[static_cast<std::size_t>(page)];
-        auto& pixels = texture.MutableRawData();
-        const int pitch = bitmap.pitch;
-        for (int row = 0; row < h; ++row) {
-          // FreeType's rows run top down; the atlas's bottom up.
-          const unsigned char* source =
-              pitch >= 0 ? bitmap.buffer + row * pitch : bitmap.buffer + (h - 1 - row) * (-pitch);
-          const int destRow = y + (h - 1 - row);
-          std::memcpy(pixels.data() + static_cast<std::size_t>(destRow) * c_PageSize + static_cast<std::size_t>(x),
-                      source, static_cast<std::size_t>(w));
-        }
-        m_impl->pageDirty[static_cast<std::size_t>(page)] = true;
-        glyph.plane = Rect(static_cast<float>(slot->bitmap_left), static_cast<float>(slot->bitmap_top - h),
-                           static_cast<float>(w), static_cast<float>(h));
-        constexpr float inv = 1.0f / static_cast<float>(c_PageSize);
-        glyph.uv = Rect(static_cast<float>(x) * inv, static_cast<float>(y) * inv, static_cast<float>(w) * inv,
-                        static_cast<float>(h) * inv);
-        glyph.texture = &texture;
-      }
-    }
-  }
-  return m_impl->glyphs.emplace(key, glyph).first->second;
+  return m_impl->glyphs.emplace(key, m_impl->Place(made->second)).first->second;
 }
 
 int Font::PageCount() const { return static_cast<int>(m_impl->pages.size()); }
@@ -242,6 +419,10 @@ void Font::ApplyChanges() {
     m_impl->pages[i]->Apply();
     m_impl->pageDirty[i] = false;
   }
+  // New glyphs are kept once the text has settled (a couple of seconds without one), so a
+  // screen full of new text is written once, and a run that ends badly still keeps them.
+  constexpr int c_QuietFramesBeforeSaving = 120;
+  if (m_impl->cacheDirty && ++m_impl->quietFrames >= c_QuietFramesBeforeSaving) m_impl->WriteCache();
 }
 
 void Font::ApplyAllChanges() {
