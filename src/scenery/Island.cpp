@@ -317,12 +317,7 @@ GameObject* Island::CreateTreeMesh(int count, int batch, const std::shared_ptr<M
   // The copies are placed in island space, where the island still sits at the world origin, so
   // their places and their channel-2 roots are the same numbers.
   TreeMeshBuilder builder;
-  std::size_t perTree = 0;
-  for (const TreeCard* card : cards) {
-    if (const Mesh* mesh = card->SourceMesh())
-      perTree = std::max(perTree, static_cast<std::size_t>(mesh->VertexCount()));
-  }
-  builder.Reserve(perTree * static_cast<std::size_t>(count) / 2, perTree * static_cast<std::size_t>(count));
+  builder.Reserve(static_cast<std::size_t>(std::max(count, 0)));
   for (int k = 0; k < count; ++k) {
     const TreeCard* card = cards[static_cast<std::size_t>(Random::Range(0, static_cast<int>(cards.size())))];
     const Vector3 point = GetRandomPosition(card->altitudeRange);

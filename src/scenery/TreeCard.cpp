@@ -63,45 +63,54 @@ void TreeCard::RegisterType() {
 
 // --- TreeMeshBuilder ---------------------------------------------------------------------------
 
-void TreeMeshBuilder::Reserve(std::size_t vertices, std::size_t indices) {
-  m_vertices.reserve(vertices);
-  m_normals.reserve(vertices);
-  m_colors.reserve(vertices);
-  m_uv0.reserve(vertices);
-  m_uv2.reserve(vertices);
-  m_indices.reserve(indices);
-}
+void TreeMeshBuilder::Reserve(std::size_t trees) { m_trees.reserve(trees); }
 
 void TreeMeshBuilder::DrawTints(const Mesh& source) {
-  m_tints.resize(static_cast<std::size_t>(source.VertexCount()));
-  for (Color32& tint : m_tints) tint = Color32(Extensions::AddColorNoise(Color::White(), TreeCard::c_colorNoise));
+  m_lastTints = m_tints.size();
+  m_tints.resize(m_lastTints + static_cast<std::size_t>(source.VertexCount()));
+  for (std::size_t i = m_lastTints; i < m_tints.size(); ++i) {
+    m_tints[i] = Color32(Extensions::AddColorNoise(Color::White(), TreeCard::c_colorNoise));
+  }
 }
 
 void TreeMeshBuilder::Append(const Mesh& source, const Matrix4x4& placement, const Vector3& root) {
-  const auto base = static_cast<std::uint32_t>(m_vertices.size());
-  const std::vector<Vector3>& vertices = source.Vertices();
-  const std::vector<Vector3>& normals = source.Normals();
-  const std::vector<Vector2>& uv0 = source.Uv0();
-  for (std::size_t i = 0; i < vertices.size(); ++i) {
-    m_vertices.push_back(placement.MultiplyPoint3x4(vertices[i]));
-    // A uniform scale keeps directions: the rotated normal only needs its length back.
-    m_normals.push_back(i < normals.size() ? placement.MultiplyVector(normals[i]).Normalized() : Vector3::Zero());
-    m_uv0.push_back(i < uv0.size() ? uv0[i] : Vector2::Zero());
-    m_uv2.push_back(root);
-    m_colors.push_back(i < m_tints.size() ? m_tints[i] : Color32(Color::White()));
-  }
-  for (std::uint32_t index : source.Triangles(0)) m_indices.push_back(base + index);
-  ++m_trees;
+  m_trees.push_back({&source, placement, root, m_lastTints, m_tints.size() - m_lastTints});
 }
 
 void TreeMeshBuilder::Finish(Mesh& mesh) {
-  mesh.Clear(false);
-  mesh.SetVertices(m_vertices);
-  mesh.SetNormals(m_normals);
-  mesh.SetColors32(m_colors);
-  mesh.SetUVs(0, std::span<const Vector2>(m_uv0));
-  mesh.SetUVs(2, std::span<const Vector3>(m_uv2));
-  mesh.SetTriangles(std::span<const std::uint32_t>(m_indices));
-  mesh.RecalculateBounds();
+  std::size_t vertexCount = 0, indexCount = 0;
+  for (const Tree& tree : m_trees) {
+    vertexCount += tree.source->Vertices().size();
+    indexCount += tree.source->Triangles(0).size();
+  }
+  std::vector<Vector3> vertices, normals, uv2;
+  std::vector<Color32> colors;
+  std::vector<Vector2> uv0;
+  std::vector<std::uint32_t> indices;
+  vertices.reserve(vertexCount);
+  normals.reserve(vertexCount);
+  colors.reserve(vertexCount);
+  uv0.reserve(vertexCount);
+  uv2.reserve(vertexCount);
+  indices.reserve(indexCount);
+  for (const Tree& tree : m_trees) {
+    const auto base = static_cast<std::uint32_t>(vertices.size());
+    const std::vector<Vector3>& sourceVertices = tree.source->Vertices();
+    const std::vector<Vector3>& sourceNormals = tree.source->Normals();
+    const std::vector<Vector2>& sourceUv0 = tree.source->Uv0();
+    for (std::size_t i = 0; i < sourceVertices.size(); ++i) {
+      vertices.push_back(tree.placement.MultiplyPoint3x4(sourceVertices[i]));
+      // A uniform scale keeps directions: the rotated normal only needs its length back.
+      normals.push_back(i < sourceNormals.size() ? tree.placement.MultiplyVector(sourceNormals[i]).Normalized()
+                                                 : Vector3::Zero());
+      uv0.push_back(i < sourceUv0.size() ? sourceUv0[i] : Vector2::Zero());
+      uv2.push_back(tree.root);
+      colors.push_back(i < tree.tintCount ? m_tints[tree.firstTint + i] : Color32(Color::White()));
+    }
+    for (std::uint32_t index : tree.source->Triangles(0)) indices.push_back(base + index);
+  }
+  // Moved, not copied: a big island's forest is megabytes, and a copy doubled the peak.
+  mesh.TakeArrays(std::move(vertices), std::move(normals), std::move(colors), std::move(uv0), std::move(uv2),
+                  std::move(indices));
   *this = TreeMeshBuilder();
 }

@@ -45,25 +45,31 @@ class TreeCard : public engine::Component {
 // Merges tree copies straight into one mesh's arrays, with the same vertices, colours and
 // channel-2 positions that copying the object, tinting it and combining would give — islands
 // place thousands of trees while a world loads, too many for one scene object each.
+// Trees are only noted as they come (source, placement, tints); Finish sizes the arrays
+// exactly once every tree is known and moves them into the mesh. Sizing up front from the
+// number of trees asked for reserved several times what the trees that fit on land need.
 class TreeMeshBuilder {
  public:
-  void Reserve(std::size_t vertices, std::size_t indices);
+  // Expected number of trees asked for (a hint for the bookkeeping, not the vertex arrays).
+  void Reserve(std::size_t trees);
   // Draws the per-vertex tints (one AddColorNoise each, in vertex order) for the next tree; the
   // draws come first so that the shared generator is used in the order a copy would use it.
   void DrawTints(const engine::Mesh& source);
-  // Appends the source placed by `placement`, with `root` in channel 2 and the drawn tints.
+  // Adds the source placed by `placement`, with `root` in channel 2 and the tints drawn last.
+  // The source must outlive the builder's Finish.
   void Append(const engine::Mesh& source, const engine::Matrix4x4& placement, const engine::Vector3& root);
-  std::size_t TreeCount() const { return m_trees; }
+  std::size_t TreeCount() const { return m_trees.size(); }
   // Fills `mesh` (one sub-mesh, 32-bit indices) and empties the builder.
   void Finish(engine::Mesh& mesh);
 
  private:
-  std::vector<engine::Vector3> m_vertices;
-  std::vector<engine::Vector3> m_normals;
-  std::vector<engine::Color32> m_colors;
-  std::vector<engine::Vector2> m_uv0;
-  std::vector<engine::Vector3> m_uv2;
-  std::vector<std::uint32_t> m_indices;
-  std::vector<engine::Color32> m_tints;
-  std::size_t m_trees = 0;
+  struct Tree {
+    const engine::Mesh* source;
+    engine::Matrix4x4 placement;
+    engine::Vector3 root;
+    std::size_t firstTint, tintCount;
+  };
+  std::vector<Tree> m_trees;
+  std::vector<engine::Color32> m_tints;  // every tree's, one after the other
+  std::size_t m_lastTints = 0;           // where the last DrawTints began
 };

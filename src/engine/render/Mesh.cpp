@@ -74,9 +74,46 @@ void Mesh::SetUVs(int channel, std::span<const Vector3> uvs) {
   Touch();
 }
 
+void Mesh::TakeArrays(std::vector<Vector3>&& vertices, std::vector<Vector3>&& normals, std::vector<Color32>&& colors,
+                      std::vector<Vector2>&& uv0, std::vector<Vector3>&& uv2, std::vector<std::uint32_t>&& indices) {
+  auto take = [](auto& into, auto&& from) {
+    into = std::move(from);
+    from = {};
+  };
+  // What fails its check is left empty: the old contents would not match the new vertices.
+  auto drop = [](auto& into, auto&& from) {
+    into.clear();
+    from = {};
+  };
+  take(m_vertices, vertices);
+  CheckAttributeCount(normals.size(), "normals") ? take(m_normals, normals) : drop(m_normals, normals);
+  CheckAttributeCount(colors.size(), "colours") ? take(m_colors, colors) : drop(m_colors, colors);
+  CheckAttributeCount(uv0.size(), "texture coordinates") ? take(m_uv0, uv0) : drop(m_uv0, uv0);
+  CheckAttributeCount(uv2.size(), "texture coordinates") ? take(m_uv2, uv2) : drop(m_uv2, uv2);
+  m_subMeshes.resize(1);
+  CheckIndices(indices) ? take(m_subMeshes[0], indices) : drop(m_subMeshes[0], indices);
+  RecalculateBounds();
+  Touch();
+}
+
 void Mesh::SetSubMeshCount(int count) {
   m_subMeshes.resize(static_cast<std::size_t>(std::max(count, 0)));
   Touch();
+}
+
+bool Mesh::CheckIndices(std::span<const std::uint32_t> indices) const {
+  if (indices.size() % 3 != 0) {
+    Log::Errorf("Mesh '{}': {} indices is not a whole number of triangles", m_name, indices.size());
+    return false;
+  }
+  const std::uint32_t count = static_cast<std::uint32_t>(m_vertices.size());
+  for (std::uint32_t index : indices) {
+    if (index >= count) {
+      Log::Errorf("Mesh '{}': index {} is out of range for {} vertices", m_name, index, count);
+      return false;
+    }
+  }
+  return true;
 }
 
 void Mesh::SetTriangles(std::span<const std::uint32_t> indices, int subMesh) {
@@ -84,17 +121,7 @@ void Mesh::SetTriangles(std::span<const std::uint32_t> indices, int subMesh) {
     Log::Errorf("Mesh '{}': sub-mesh {} does not exist", m_name, subMesh);
     return;
   }
-  if (indices.size() % 3 != 0) {
-    Log::Errorf("Mesh '{}': {} indices is not a whole number of triangles", m_name, indices.size());
-    return;
-  }
-  const std::uint32_t count = static_cast<std::uint32_t>(m_vertices.size());
-  for (std::uint32_t index : indices) {
-    if (index >= count) {
-      Log::Errorf("Mesh '{}': index {} is out of range for {} vertices", m_name, index, count);
-      return;
-    }
-  }
+  if (!CheckIndices(indices)) return;
   if (static_cast<std::size_t>(subMesh) >= m_subMeshes.size())
     m_subMeshes.resize(static_cast<std::size_t>(subMesh) + 1);
   AssignInto(m_subMeshes[static_cast<std::size_t>(subMesh)], indices);

@@ -60,6 +60,13 @@ class Mesh {
   const std::vector<Vector2>& Uv0() const { return m_uv0; }
   const std::vector<Vector3>& Uv2() const { return m_uv2; }
 
+  // Takes the vectors' storage instead of copying it: a big mesh built once (merged forests)
+  // then never holds two copies at its peak. The same checks as the setters (attributes that
+  // do not match the vertex count, and bad indices, are logged and left out); the indices
+  // become the only sub-mesh. The vectors are left empty.
+  void TakeArrays(std::vector<Vector3>&& vertices, std::vector<Vector3>&& normals, std::vector<Color32>&& colors,
+                  std::vector<Vector2>&& uv0, std::vector<Vector3>&& uv2, std::vector<std::uint32_t>&& indices);
+
   // --- Triangles and sub-meshes -----------------------------------------------------------------
   int SubMeshCount() const { return static_cast<int>(m_subMeshes.size()); }
   // Grows with empty sub-meshes or drops the last ones.
@@ -105,6 +112,7 @@ class Mesh {
 
  private:
   bool CheckAttributeCount(std::size_t count, const char* what) const;
+  bool CheckIndices(std::span<const std::uint32_t> indices) const;
   void Touch() { ++m_version; }
 
   std::string m_name;

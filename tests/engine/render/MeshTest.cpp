@@ -118,6 +118,38 @@ TEST(MeshTest, RefillingKeepsTheArraysAndRejectsBadData) {
   EXPECT_EQ(log.Messages().size(), 4u);
 }
 
+TEST(MeshTest, TakingArraysKeepsTheirStorageAndChecksThemLikeTheSetters) {
+  test::LogCapture log(LogType::Error);
+  Mesh mesh;
+  mesh.SetSubMeshCount(3);
+  std::vector<Vector3> vertices = {{0, 0, 0}, {0, 1, 0}, {1, 0, 2}};
+  std::vector<Vector3> normals(3, Vector3(0, 0, -1)), roots(3, Vector3(5, 0, 5));
+  std::vector<Color32> colors(2);  // one short: left out
+  std::vector<Vector2> uv0(3);
+  std::vector<std::uint32_t> indices = {0, 1, 2};
+  const Vector3* storage = vertices.data();
+  const std::uint32_t* indexStorage = indices.data();
+  const std::uint64_t version = mesh.Version();
+  mesh.TakeArrays(std::move(vertices), std::move(normals), std::move(colors), std::move(uv0), std::move(roots),
+                  std::move(indices));
+  EXPECT_EQ(mesh.Vertices().data(), storage);
+  EXPECT_EQ(mesh.Triangles(0).data(), indexStorage);
+  EXPECT_EQ(mesh.SubMeshCount(), 1);
+  EXPECT_EQ(mesh.Normals().size(), 3u);
+  EXPECT_EQ(mesh.Uv2()[2], Vector3(5, 0, 5));
+  EXPECT_TRUE(mesh.Colors32().empty());
+  EXPECT_EQ(mesh.GetBounds().Max(), Vector3(1, 1, 2));
+  EXPECT_GT(mesh.Version(), version);
+  EXPECT_EQ(log.Messages().size(), 1u);
+
+  // Indices out of range are left out whole, as SetTriangles leaves them.
+  mesh.TakeArrays({{0, 0, 0}}, {}, {}, {}, {}, {0, 0, 7});
+  EXPECT_EQ(mesh.VertexCount(), 1);
+  EXPECT_TRUE(mesh.Triangles(0).empty());
+  EXPECT_TRUE(mesh.Normals().empty());
+  EXPECT_EQ(log.Messages().size(), 2u);
+}
+
 TEST(MeshTest, SubMeshesGrowOnDemandAndClearKeepsThemEmpty) {
   Mesh mesh = Triangle(Color32(), Vector3());
   const std::uint32_t t[3] = {2, 1, 0};
