@@ -347,9 +347,9 @@ TEST_F(ArcadeGameTest, PlaysWavesOneToThreeToTheirResults) {
         },
         20000))
         << "state " << GameState::StateName(GameState::State()) << " after " << m_frames << " frames";
-    std::printf("[ e2e      ] wave %d: %d rounds, %d hits, %d kills, %d shields left, frame %d\n", number,
-                Scorecard::LevelRoundsFired(), Scorecard::LevelHits(), Scorecard::LevelKills(), Player::Health(),
-                m_frames);
+    std::printf("[ e2e      ] wave %d: %d rounds, %d hits (%d critical), %d kills, %d shields left, frame %d\n",
+                number, Scorecard::LevelRoundsFired(), Scorecard::LevelHits(), Scorecard::LevelCritHits(),
+                Scorecard::LevelKills(), Player::Health(), m_frames);
     ASSERT_EQ(GameState::State(), e_GameState::BetweenWaves);
     if (MenuWaveResults::Instance()) {
       EXPECT_EQ(Menus::CurrentMenu, Menus::e_Menu::WaveResults);
@@ -366,6 +366,9 @@ TEST_F(ArcadeGameTest, PlaysWavesOneToThreeToTheirResults) {
     }
   }
   EXPECT_GT(kills, 0) << "the scripted gunner shot nothing down";
+  // The gunner aims at the engine where a plane has one in its nose: rounds that meet a running
+  // engine are critical hits, and the score card counts them.
+  EXPECT_GT(Scorecard::TotalCritHits(), 0) << "no round was a critical hit";
   GameState::OnStateChanged.Unsubscribe(token);
   Wave::OnPlaneLaunched.Unsubscribe(launches);
 
