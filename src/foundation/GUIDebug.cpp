@@ -4,6 +4,13 @@
 #include <filesystem>
 #include <memory>
 
+#include "combat/EnemyPlane.h"
+#include "combat/EnemyPlaneMgr.h"
+#include "combat/GunPod.h"
+#include "combat/Parachute.h"
+#include "combat/Player.h"
+#include "combat/Scorecard.h"
+#include "combat/Wave.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -17,13 +24,6 @@
 #include "engine/platform/DateTime.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Text.h"
-#include "combat/EnemyPlane.h"
-#include "combat/EnemyPlaneMgr.h"
-#include "combat/GunPod.h"
-#include "combat/Parachute.h"
-#include "combat/Player.h"
-#include "combat/Scorecard.h"
-#include "combat/Wave.h"
 #include "foundation/BuildInfo.h"
 #include "foundation/GameSettings.h"
 #include "foundation/GameState.h"

@@ -116,10 +116,10 @@ class GUIDebug : public Singleton<GUIDebug> {
   // Status lines the overlay draws; rebuilt on every draw.
   static inline std::vector<std::string> m_DebugItems;
 
-  int m_buttonWidth = 0;   // pixels: 15 % of the screen width
-  int m_buttonHeight = 0;  // pixels: 6 % of the screen height
+  int m_buttonWidth = 0;       // pixels: 15 % of the screen width
+  int m_buttonHeight = 0;      // pixels: 6 % of the screen height
   bool m_showButtons = false;  // editor too: a debug scene may open the tools from the start
-  float deltaTime = 0.0f;  // smoothed real seconds per frame
+  float deltaTime = 0.0f;      // smoothed real seconds per frame
   // The frame-time and wave-timer read-outs: the labels of the scene objects "FPS" and
   // "WaveTime", when the debug canvas has them.
   engine::Ref<engine::Text> m_FPS;

@@ -127,8 +127,7 @@ TEST_F(DebugOverlayGameTest, TheReadOutsFollowTheFrameTimeTheWaveAndTheScreens) 
   const int seconds = static_cast<int>(wave->m_time);
   ASSERT_GE(seconds, 2);
   const std::string secondsText = std::to_string(seconds % 60);
-  EXPECT_EQ(LabelText("WaveTime"),
-            std::to_string(seconds / 60) + ":" + (seconds % 60 < 10 ? "0" : "") + secondsText);
+  EXPECT_EQ(LabelText("WaveTime"), std::to_string(seconds / 60) + ":" + (seconds % 60 < 10 ? "0" : "") + secondsText);
 
   // The wave timer runs with the frame-time read-out: with that off it stands still.
   GUIDebug::DisplayFPS(false);

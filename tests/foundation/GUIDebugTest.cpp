@@ -18,13 +18,13 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "foundation/BuildInfo.h"
-#include "foundation/GameTypes.h"
 #include "foundation/GUIDebug.h"
-#include "ui/Localization.h"
 #include "foundation/GameSettings.h"
-#include "ui/Menus.h"
+#include "foundation/GameTypes.h"
 #include "foundation/StandIns.h"
 #include "support/HeadlessEngine.h"
+#include "ui/Localization.h"
+#include "ui/Menus.h"
 
 namespace {
 
@@ -272,10 +272,20 @@ TEST_F(GUIDebugTest, TheToolsRowOpensThirteenTestButtonsAllButTheGapCaptionedAnd
   // rows from "Dump Wave Info" on are in the overlay's own larger style.
   // No enemy manager here: the wave number reads 1.
   const std::string nextWave = "Next wave: 2";
-  const std::vector<std::string> captions = {
-      "Debug Tools: True", "God Mode: True",  "Spawn a chute", "",          caption(4),
-      "Switch worlds",     "Spawn Planes: False", "Dump Wave Info", "Damage", "Repair",
-      "Kill Wave",         nextWave,          "Wave 98",       "Next Ju390 wave"};
+  const std::vector<std::string> captions = {"Debug Tools: True",
+                                             "God Mode: True",
+                                             "Spawn a chute",
+                                             "",
+                                             caption(4),
+                                             "Switch worlds",
+                                             "Spawn Planes: False",
+                                             "Dump Wave Info",
+                                             "Damage",
+                                             "Repair",
+                                             "Kill Wave",
+                                             nextWave,
+                                             "Wave 98",
+                                             "Next Ju390 wave"};
   const auto shown = debug->OverlayRows();
   ASSERT_EQ(shown.size(), captions.size());
   for (std::size_t row = 0; row < shown.size(); ++row) {

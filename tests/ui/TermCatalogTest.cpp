@@ -3,9 +3,9 @@
 
 #include <algorithm>
 #include <regex>
-#include <utility>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "GameAssetsEngine.h"
@@ -68,46 +68,52 @@ TEST_F(TermCatalogTest, TheCatalogueListsEachCategorysTermsByNameInOrder) {
   const std::vector<std::pair<std::string, std::vector<std::string>>> catalogue = {
       {"About", {"Version"}},
       {"AskShowVideo", {"Always", "Change", "Description", "No", "Yes"}},
-      {"Common", {"Cancel", "Done", "Exit", "No", "OK", "Off", "On", "Yes", "Both", "Bottom", "Left", "Right", "Side",
-                  "None"}},
+      {"Common",
+       {"Cancel", "Done", "Exit", "No", "OK", "Off", "On", "Yes", "Both", "Bottom", "Left", "Right", "Side", "None"}},
       {"Competitive", {"NoMouse"}},
       {"Difficulty", {"1", "2", "3", "4", "Continue", "NewGame"}},
       {"Error", {"AdServer", "Blaster", "Failed", "Gyro", "Network", "Retry"}},
       {"Expansions", {"Italy01_Ad", "Italy01_Title"}},
       {"GameMenu", {"CenterCamera", "Quit", "Replay", "Resume"}},
       {"GameMode", {"Arcade", "Blitz", "Campaign", "Competitive", "Practice", "Mode"}},
-      {"GameResults", {"KelpfallAd1", "KelpfallAd2", "FinalScore", "PersonalBest", "PlanesDestroyed", "RateGame",
-                       "TotalCritHits", "TotalHits", "WavesSurvived", "TimeBonus", "GameComplete"}},
+      {"GameResults",
+       {"KelpfallAd1", "KelpfallAd2", "FinalScore", "PersonalBest", "PlanesDestroyed", "RateGame", "TotalCritHits",
+        "TotalHits", "WavesSurvived", "TimeBonus", "GameComplete"}},
       {"GameSelect", {"Blitz", "Competitive", "Continue", "New"}},
-      {"Help", {"Feedback", "GyroCalibration", "InstructionsArcade", "InstructionsCampaign", "InstructionsGlobal",
-                "PatchNotes", "Title", "Blitz", "InstructionsBlitz", "Campaign", "Arcade", "PermissionsReason",
-                "Practice"}},
+      {"Help",
+       {"Feedback", "GyroCalibration", "InstructionsArcade", "InstructionsCampaign", "InstructionsGlobal", "PatchNotes",
+        "Title", "Blitz", "InstructionsBlitz", "Campaign", "Arcade", "PermissionsReason", "Practice"}},
       {"HighScores",
        {"EnterText", "Name", "Name0", "PostScore", "Score", "highScores", "YourHighScore", "YourHighScores"}},
       {"HUD", {"BonusWave", "Complete", "GameOver", "GetReady", "Wave"}},
       {"Loading", {"loading"}},
-      {"MainMenu", {"About", "Exit", "Help", "HighScores", "LoadError", "PlayArcade", "PlayCampaign", "QuitConfirm",
-                    "Settings", "Tutorial", "Shop"}},
+      {"MainMenu",
+       {"About", "Exit", "Help", "HighScores", "LoadError", "PlayArcade", "PlayCampaign", "QuitConfirm", "Settings",
+        "Tutorial", "Shop"}},
       {"Message", {"Ju390"}},
       {"Plane", {"Bomber", "Drone", "Fighter"}},
       {"PlaneID", {"Expansion"}},
-      {"Powerups", {"ExplosiveShells_Desc", "ExplosiveShells_Title", "FlakAttack_Desc", "FlakAttack_Title",
-                    "RapidFire_Desc", "RapidFire_Title", "Rockets_Desc", "Rockets_Title", "ShieldBoost_Desc",
-                    "ShieldBoost_Title", "Unlocked", "WaterCooling_Desc", "WaterCooling_Title"}},
+      {"Powerups",
+       {"ExplosiveShells_Desc", "ExplosiveShells_Title", "FlakAttack_Desc", "FlakAttack_Title", "RapidFire_Desc",
+        "RapidFire_Title", "Rockets_Desc", "Rockets_Title", "ShieldBoost_Desc", "ShieldBoost_Title", "Unlocked",
+        "WaterCooling_Desc", "WaterCooling_Title"}},
       {"PreWave", {"Add", "Buy", "Coins", "Description", "Ready", "Title", "WatchVideo", "YouHave"}},
       {"SettingsMenu",
-       {"AimAssist1", "AimAssist2", "Back", "CalibrateGyro", "ConfirmReset", "Controls", "DeleteSaves", "FireButtons",
-        "HideDebug", "InputBlaster", "InputGyro", "InputMouse", "InputTouch", "InvertHor", "InvertVer", "MouseButton1",
-        "MouseButton2", "Sensitivity", "ShowDebug", "Volume", "PowerupButtons", "QualityHigh", "QualityLow",
-        "QualityMedium", "AimAssist3", "SamsungFireButton"}},
+       {"AimAssist1",  "AimAssist2",       "Back",           "CalibrateGyro", "ConfirmReset", "Controls",
+        "DeleteSaves", "FireButtons",      "HideDebug",      "InputBlaster",  "InputGyro",    "InputMouse",
+        "InputTouch",  "InvertHor",        "InvertVer",      "MouseButton1",  "MouseButton2", "Sensitivity",
+        "ShowDebug",   "Volume",           "PowerupButtons", "QualityHigh",   "QualityLow",   "QualityMedium",
+        "AimAssist3",  "SamsungFireButton"}},
       {"Shop", {"WarBonds"}},
-      {"WarBonds", {"Cost", "DailyBondAward", "DailyBondAwardInfo", "FirstPlaceAward", "LeaderboardAward",
-                    "Top10Award", "YourWarBonds", "BondAward"}},
-      {"WaveResults", {"CritHits", "Ended", "FieldPromotion", "Hits", "Kills", "NewRank", "Rank", "Rank0", "Rank1",
-                       "Rank10", "Rank11", "Rank12", "Rank13", "Rank14", "Rank15", "Rank16", "Rank17", "Rank18",
-                       "Rank19", "Rank2", "Rank20", "Rank21", "Rank3", "Rank4", "Rank5", "Rank6", "Rank7", "Rank8",
-                       "Rank9", "Results", "Retry", "V2Bonus", "WaveBonus", "WaveComplete", "WaveTotal",
-                       "WipeBonus"}},
+      {"WarBonds",
+       {"Cost", "DailyBondAward", "DailyBondAwardInfo", "FirstPlaceAward", "LeaderboardAward", "Top10Award",
+        "YourWarBonds", "BondAward"}},
+      {"WaveResults",
+       {"CritHits",  "Ended",        "FieldPromotion", "Hits",     "Kills",  "NewRank", "Rank",   "Rank0",
+        "Rank1",     "Rank10",       "Rank11",         "Rank12",   "Rank13", "Rank14",  "Rank15", "Rank16",
+        "Rank17",    "Rank18",       "Rank19",         "Rank2",    "Rank20", "Rank21",  "Rank3",  "Rank4",
+        "Rank5",     "Rank6",        "Rank7",          "Rank8",    "Rank9",  "Results", "Retry",  "V2Bonus",
+        "WaveBonus", "WaveComplete", "WaveTotal",      "WipeBonus"}},
   };
   std::vector<std::string> categories;
   std::vector<std::string> keys;
@@ -122,8 +128,7 @@ TEST_F(TermCatalogTest, TheCatalogueListsEachCategorysTermsByNameInOrder) {
   EXPECT_EQ(shippedKeys, keys);
   for (std::size_t i = 0; i < std::min(keys.size(), shippedKeys.size()); ++i) {
     if (keys[i] != shippedKeys[i]) {
-      ADD_FAILURE() << "first difference at term " << i << ": " << shippedKeys[i] << " where " << keys[i]
-                    << " belongs";
+      ADD_FAILURE() << "first difference at term " << i << ": " << shippedKeys[i] << " where " << keys[i] << " belongs";
       break;
     }
   }
