@@ -363,9 +363,9 @@ std::vector<GUIDebug::Row> GUIDebug::OverlayRows() const {
   rows.push_back({"Dump Wave Info",
                   [] {
                     if (BuildInfo::VazuvaSKU()) {
-                      // The match tables belong to the competitive rules, which bring their own
-                      // dump routine.
-                      StandIns::Reached("Competitive.iDumpWaveInfo");
+                      // The match table comes with the competitive rules, as a routine of Wave
+                      // run on this object (it waits a frame for the match set-up).
+                      StandIns::Reached("Wave.DumpCompetitiveInfo");
                     } else {
                       Wave::DumpWaveInfo();
                     }
