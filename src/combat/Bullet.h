@@ -57,6 +57,6 @@ class Bullet : public engine::Component {
   void ReturnToPool();
 
   bool m_struck = false;  // it touched something this frame and goes back at its next Update
-  engine::Vector3 m_stepStart;     // position at the physics step before the current one
-  engine::Vector3 m_lastStepAt;    // position at the latest physics step
+  engine::Vector3 m_stepStart;   // position at the physics step before the current one
+  engine::Vector3 m_lastStepAt;  // position at the latest physics step
 };

@@ -222,8 +222,8 @@ Engine* EnemyPlane::EngineInLineOfFire(const Bullet& bullet) const {
     if (!collider || !collider->IsActiveAndEnabled()) continue;
     const engine::Collider::WorldShape shape = collider->GetWorldShape();
     // Engines are spheres; a box-shaped one is taken by the sphere around it.
-    const float size = collider->Shape() == engine::Collider::e_Shape::Sphere ? shape.halfExtents.x
-                                                                              : shape.halfExtents.Magnitude();
+    const float size =
+        collider->Shape() == engine::Collider::e_Shape::Sphere ? shape.halfExtents.x : shape.halfExtents.Magnitude();
     const float reach = size + bullet.Radius();
     const float along = engine::Vector3::Dot(shape.center - from, direction);
     const float missSq = (shape.center - (from + direction * along)).SqrMagnitude();

@@ -71,8 +71,7 @@ class BulletTest : public test::PlayerWorldTest {
   // A plane as a wave launches it, from the plane pool, held still at `at` facing the guns: it
   // does not fly here, so a round aimed at a point of it meets that point whatever its mass.
   static EnemyPlane* HoldStill(const std::string& model, const Vector3& at) {
-    GameObject* copy =
-        EnemyPlaneMgr::Pool()->Spawn(EnemyPlaneMgr::LoadPrefab(model), at, Quaternion::Euler(0, 180, 0));
+    GameObject* copy = EnemyPlaneMgr::Pool()->Spawn(EnemyPlaneMgr::LoadPrefab(model), at, Quaternion::Euler(0, 180, 0));
     EnemyPlane* plane = copy ? copy->GetComponent<EnemyPlane>() : nullptr;
     if (!plane) return nullptr;
     plane->LoadSpec();
@@ -83,7 +82,8 @@ class BulletTest : public test::PlayerWorldTest {
   }
   // The shipped spawn boxes, as a world gives them to the enemy manager (bombers steer for one).
   static void LoadSpawnBoxes() {
-    test::BuildSceneText("Boxes", R"({ "objects": [ { "template": "Templates/Combat/SpawnBoxes", "name": "SpawnBoxes" } ] })");
+    test::BuildSceneText("Boxes",
+                         R"({ "objects": [ { "template": "Templates/Combat/SpawnBoxes", "name": "SpawnBoxes" } ] })");
     GameObject* boxes = GameObject::Find("SpawnBoxes");
     ASSERT_NE(boxes, nullptr);
     EnemyPlaneMgr::InitBoxes(&boxes->GetTransform());

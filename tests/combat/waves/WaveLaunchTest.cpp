@@ -195,8 +195,8 @@ TEST_F(WaveLaunchTest, AWaveWhosePlanesAreSkippedStillEnds) {
   const struct {
     Skip skip;
     bool firstFlies;
-  } cases[] = {{Skip::NoTemplate, false},   {Skip::NoTemplate, true},  {Skip::NoEnemyPlane, false},
-               {Skip::NoEnemyPlane, true},  {Skip::NoTableRow, false}, {Skip::NoTableRow, true}};
+  } cases[] = {{Skip::NoTemplate, false},  {Skip::NoTemplate, true},  {Skip::NoEnemyPlane, false},
+               {Skip::NoEnemyPlane, true}, {Skip::NoTableRow, false}, {Skip::NoTableRow, true}};
   test::LogCapture errors(engine::LogType::Error);
   for (const auto& c : cases) {
     SCOPED_TRACE("skip " + std::to_string(static_cast<int>(c.skip)) + (c.firstFlies ? ", first flies" : ""));
@@ -211,8 +211,8 @@ TEST_F(WaveLaunchTest, AWaveWhosePlanesAreSkippedStillEnds) {
           wave->m_planePrefab = nullptr;
           break;
         case Skip::NoEnemyPlane:
-          wave->m_planePrefab = engine::Template::FromText("Planes/Crate", "Planes/Crate.json",
-                                                           R"({ "root": { "name": "Crate" } })");
+          wave->m_planePrefab =
+              engine::Template::FromText("Planes/Crate", "Planes/Crate.json", R"({ "root": { "name": "Crate" } })");
           break;
         case Skip::NoTableRow:
           std::erase_if(AirplaneSpec::s_specs, [](const AirplaneSpec& spec) { return spec.PrefabName == "ME109"; });
