@@ -1,7 +1,5 @@
 // The enemy-wave tests' headless engine: the game's own assets (aircraft table, spawn boxes,
-// expansion packs, plane templates where they exist), physics, a manual clock and a seeded
-// generator. Plane templates that the assets do not have yet are made from the small fixtures in
-// tests/assets/Combat/Planes, one per class, with the model's name filled in.
+// expansion packs, the shipped plane templates), physics, a manual clock and a seeded generator.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -42,19 +40,6 @@ inline std::string GameAssets() {
   return (std::filesystem::path(BRACKWING_TEST_ASSETS).parent_path().parent_path() / "assets").string();
 }
 
-// The class a model is listed with, as the fixture file name.
-inline std::string FixtureFor(const std::string& model) {
-  using C = EnemyPlane::e_Class;
-  const std::pair<C, const char*> classes[] = {
-      {C::Fighter, "Fighter"}, {C::Bomber, "Bomber"}, {C::Drone, "Drone"}, {C::Static, "Ju390"}, {C::V2, "V2"}};
-  for (const auto& [planeClass, file] : classes) {
-    for (const std::string& name : EnemyPlaneMgr::GetPrefabNamesByClass(planeClass)) {
-      if (name == model) return file;
-    }
-  }
-  return {};
-}
-
 class WavesTest : public ::testing::Test {
  protected:
   WavesTest() { Boot(); }
@@ -74,23 +59,6 @@ class WavesTest : public ::testing::Test {
     engine::RegisterRenderTypes();
     engine::RegisterRenderResources(engine::Resources::Current());
     RegisterGameTypes();
-    engine::Resources::Current().RegisterGenerator<engine::Template>(
-        {}, [](const std::string&, const std::string& path) -> std::shared_ptr<engine::Template> {
-          const std::string prefix = "Planes/";
-          if (path.rfind(prefix, 0) != 0) return nullptr;
-          const std::string model = path.substr(prefix.size());
-          const std::string fixture = FixtureFor(model);
-          if (fixture.empty()) return nullptr;
-          std::string text;
-          if (!engine::Resources::ReadTextFile(
-                  std::string(BRACKWING_TEST_ASSETS) + "/Combat/Planes/" + fixture + ".json", text)) {
-            return nullptr;
-          }
-          for (std::size_t at = text.find("%NAME%"); at != std::string::npos; at = text.find("%NAME%")) {
-            text.replace(at, 6, model);
-          }
-          return engine::Template::FromText(path, path + ".json", text);
-        });
     // A debug build: the debug log is written (and read by the tests).
     BuildInfo::SetDebugBuildSetting(true);
     BuildInfo::Instance();
