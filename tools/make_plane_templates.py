@@ -30,6 +30,11 @@ with open(ROOT + '/assets/Data/AirplaneSpecs.csv') as f:
 for row in csv.DictReader(lines):
     rows[row['PrefabName']] = row
 
+# Full throttle levels off at this multiple of a row's MaxSpeed (the tests hold planes to it).
+TOP_SPEED_MULTIPLE = 3.0
+MASS_PER_THRUST = 2.0
+MIN_MASS = 10.0
+
 ORDER = ['ME109','FW190','BF110','ME262','JU88','A6M2b','Ju87B1','F1M2','A6M2N','B5N1','HE111','G4M','V1','Ju390','V2',
          'MC202','CR42','SM79','BR20']
 COMPONENT = {'Fighter': 'EnemyFighter', 'Bomber': 'EnemyBomber', 'Drone': 'EnemyDrone', 'Static': 'EnemyJu390', 'V2': 'V2'}
@@ -132,10 +137,16 @@ for name in ORDER:
     centre = [(lo[i]+hi[i])/2*upm for i in range(3)]
     size = [(hi[i]-lo[i])*upm for i in range(3)]
     power = float(row['EnginePower']); maxSpeed = float(row['MaxSpeed'])
-    mass = 1.0
-    # Drag that holds the plane at its top speed on the slow-approach throttle (0.1): the
-    # approach control keeps it there from further out.
-    drag = 0.1 * power / (mass * maxSpeed) if cls not in ('Static', 'V2') else 0.0
+    # The mass sets how far a one-off kick moves the plane: the kill's kick-up (25,000 to 50,000
+    # for one step) lifts a plane of 10 to 50 by a few units, where a mass of 1 threw it hundreds.
+    # It follows the thrust the engines give at top speed (power / speed), so the big twins and
+    # the bombers are the heavy ones.
+    mass = r(max(MIN_MASS, MASS_PER_THRUST * power / maxSpeed), 1)
+    # Drag at which full throttle (engine force = power x throttle) levels off at
+    # TOP_SPEED_MULTIPLE times the top speed: attack runs and the climb-out after passing stay near
+    # the table's speed. The approach holds the top speed (over it the approach control drops to
+    # 0.1) until the throttle schedule falls below it, so planes slow as they close in.
+    drag = power / (TOP_SPEED_MULTIPLE * mass * maxSpeed) if cls not in ('Static', 'V2') else 0.0
     comp = {"type": COMPONENT[cls], "m_prefabName": name,
             "m_attackPlayer": cls not in ('Static', 'V2'),
             "m_physicsDriven": cls not in ('Static', 'V2'),
@@ -230,6 +241,6 @@ for name in ORDER:
     text = dump({"root": root})
     head = (f"// {row['Name']}: {HEADER[cls]}, loaded as \"Planes/{name}\". Written by\n"
             f"// tools/make_plane_templates.py from {model}.json (the model and where its parts sit) and\n"
-            f"// Data/AirplaneSpecs (the drag); change those and run the tool rather than editing here.\n")
+            f"// Data/AirplaneSpecs (the mass and drag); change those and run the tool rather than editing here.\n")
     open(f'{OUT}/{name}.json', 'w').write(head + text + '\n')
     print(f"Planes/{name}: {cls}, {len(props)} propellers, {len(engines)} engines")

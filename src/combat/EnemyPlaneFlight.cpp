@@ -28,6 +28,12 @@ constexpr float c_fullForceBank = 45.0f;      // degrees of bank for the full la
 constexpr float c_rollFadeBank = 30.0f;       // degrees of bank at which the roll torque is gone
 constexpr float c_reversalRatio = 0.5f;       // past half way to the target the roll reverses
 
+// The body turns against an inertia of its mass times its box, so the roll and levelling torques
+// are taken per unit of mass (as the death roll's are): RollPower gives the same roll rate to a
+// light fighter and a heavy twin. The lateral pull, the homing and the engine stay plain forces;
+// the templates' masses and drag are chosen for them.
+float BodyMass(const engine::Rigidbody* body) { return body ? body->Mass() : 1.0f; }
+
 }  // namespace
 
 void EnemyPlane::Approaching() {
@@ -109,12 +115,13 @@ void EnemyPlane::Weaving() {
   const float smokeFactor = m_smoked ? GameSettings::DamagedSpeedMultiplier : 1.0f;
   AddForce((m_weaveTargetPos - position).Normalized() * (spec.WeavePower * smokeFactor * ratio * m_weaveSpeed * k));
 
+  const float mass = BodyMass(m_rigidbody.Get());
   const float r = k > 0.0f ? engine::Mathf::Clamp01(1.0f - bank / c_rollFadeBank) : 1.0f;
-  AddTorque(axis * (spec.RollPower * m_weaveSpeed * r));
+  AddTorque(axis * (spec.RollPower * m_weaveSpeed * r * mass));
 
   float worldRoll = transform.EulerAngles().z;
   if (worldRoll < 0.0f) worldRoll += 360.0f;
   const engine::Vector3 levelAxis = worldRoll > 180.0f ? forward : -forward;
   const float levelAngle = worldRoll > 180.0f ? 360.0f - worldRoll : worldRoll;
-  AddTorque(levelAxis * (levelAngle / 180.0f * 2.0f * spec.RollPower * m_weaveSpeed));
+  AddTorque(levelAxis * (levelAngle / 180.0f * 2.0f * spec.RollPower * m_weaveSpeed * mass));
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <limits>
@@ -37,7 +38,9 @@
 #include "engine/core/Transform.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/scripted/ScriptedInput.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
+#include "foundation/AirplaneSpec.h"
 #include "foundation/BuildInfo.h"
 #include "foundation/GUIDebug.h"
 #include "foundation/GameSettings.h"
@@ -60,6 +63,8 @@ namespace {
 
 constexpr double c_Step = 0.02;           // seconds per frame: one physics step a frame
 constexpr float c_FiringRange = 2000.0f;  // units: beyond it the rounds spread too wide to hit
+// Full throttle levels off at this multiple of a row's top speed (the plane templates' drag).
+constexpr float c_TopSpeedMultiple = 3.0f;
 
 class StartupToWavesTest : public ::testing::Test {
  protected:
@@ -103,6 +108,7 @@ class StartupToWavesTest : public ::testing::Test {
       BeforeFrame();
       m_engine->StepFrame(c_Step);
       ++m_frames;
+      WatchPlaneSpeeds();
     }
     return done();
   }
@@ -212,6 +218,25 @@ class StartupToWavesTest : public ::testing::Test {
     results->Button_Continue();
   }
 
+  // Since the last reset, as shares of a row's top speed: the fastest any live enemy plane has
+  // flown (and which plane in which state), and the fastest a falling wreck has moved away from
+  // the player.
+  void WatchPlaneSpeeds() {
+    for (EnemyPlane* plane : EnemyPlaneMgr::AllEnemyPlanes()) {
+      const engine::Rigidbody* body = plane ? plane->m_rigidbody.Get() : nullptr;
+      const float top = plane ? plane->Spec().MaxSpeed : 0.0f;
+      if (!body || top <= 0.0f || !plane->GetGameObject().ActiveInHierarchy()) continue;
+      if (plane->State() == EnemyPlane::e_state::dying) {
+        m_fastestWreckAway = std::max(m_fastestWreckAway, body->Velocity().z / top);
+        continue;
+      }
+      const float share = body->Velocity().Magnitude() / top;
+      if (!plane->IsAlive() || share <= m_fastestShare) continue;
+      m_fastestShare = share;
+      m_fastestPlane = plane->Spec().PrefabName + " in state " + std::to_string(static_cast<int>(plane->State()));
+    }
+  }
+
   engine::ScriptedInput& Input() {
     return static_cast<engine::ScriptedInput&>(m_engine->GetSystem<engine::InputSystem>()->Backend());
   }
@@ -226,6 +251,9 @@ class StartupToWavesTest : public ::testing::Test {
   bool m_resting = false;
   engine::Ref<EnemyPlane> m_target;
   int m_frames = 0;
+  float m_fastestShare = 0.0f;
+  std::string m_fastestPlane;
+  float m_fastestWreckAway = 0.0f;
 };
 
 // Every error of the run fails the test.
@@ -333,6 +361,7 @@ TEST_F(ArcadeGameTest, PlaysWavesOneToThreeToTheirResults) {
   for (int number = 1; number <= 3; ++number) {
     SCOPED_TRACE("wave " + std::to_string(number));
     launched = 0;
+    m_fastestShare = m_fastestWreckAway = 0.0f;
     ASSERT_TRUE(StepUntil([] { return GameState::State() == e_GameState::InCombat; }, 2000))
         << "state " << GameState::StateName(GameState::State());
     // From the second wave on the world is still loading: the launch waits for it.
@@ -360,6 +389,12 @@ TEST_F(ArcadeGameTest, PlaysWavesOneToThreeToTheirResults) {
     // the rounds must fly through unhindered.
     EXPECT_GT(Scorecard::LevelHits(), Scorecard::LevelRoundsFired() / 4);
     kills += Scorecard::LevelKills();
+    // Every plane, every frame: approaching, attacking or past the player none outruns full
+    // throttle's level, and a wreck falls where it was shot down rather than racing away.
+    std::printf("[ e2e      ] fastest plane %.2f x top speed (%s), fastest wreck away %.2f x\n", m_fastestShare,
+                m_fastestPlane.c_str(), m_fastestWreckAway);
+    EXPECT_LE(m_fastestShare, c_TopSpeedMultiple) << m_fastestPlane;
+    EXPECT_LT(m_fastestWreckAway, 1.0f);
 
     if (number < 3) {
       ASSERT_NO_FATAL_FAILURE(ContinueFromWaveResults());

@@ -105,7 +105,7 @@ TEST_F(EnemyFlightTest, WeaveWorkedCases) {
   struct Case {
     float roll;
     float lateralShare;  // of WeavePower × ratio × weave speed
-    float torqueShare;   // along +forward, of RollPower × weave speed
+    float torqueShare;   // along +forward, of RollPower × weave speed per unit of mass
   };
   // Level: no lateral force, full roll. 10°: banked the right way, 10/45 of the force, roll at
   // 2/3 less the levelling 10/180 × 2. 350°: banked the other way, full roll plus levelling.
@@ -127,8 +127,9 @@ TEST_F(EnemyFlightTest, WeaveWorkedCases) {
     EXPECT_NEAR(force.y, 0.0f, 1e-2f);
     const engine::Vector3 forward = plane->GetTransform().Forward();
     const float spin = engine::Vector3::Dot(body->AngularVelocity(), forward);
-    const float torque = spin * body->InertiaTensor().z / dt;
-    EXPECT_NEAR(torque, spec.RollPower * 1.5f * c.torqueShare, 0.02f * spec.RollPower);
+    // The roll torques scale with the mass, as the body's inertia does: a heavy template rolls alike.
+    const float torquePerMass = spin * body->InertiaTensor().z / body->Mass() / dt;
+    EXPECT_NEAR(torquePerMass, spec.RollPower * 1.5f * c.torqueShare, 0.02f * spec.RollPower);
   }
 }
 
