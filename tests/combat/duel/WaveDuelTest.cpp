@@ -14,6 +14,7 @@
 #include "combat/Bullet.h"
 #include "combat/EnemyPlane.h"
 #include "combat/EnemyPlaneMgr.h"
+#include "combat/Engine.h"
 #include "combat/Gun.h"
 #include "combat/Player.h"
 #include "combat/Scorecard.h"
@@ -23,6 +24,7 @@
 #include "engine/core/SpawnPool.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "input/InputMode.h"
 #include "input/TouchLook.h"
@@ -82,8 +84,14 @@ class ScriptedGunner {
     Gun::Firing(!m_resting && off <= c_FireWithinDegrees && range <= c_FiringRange);
   }
 
-  // The middle of the plane's body box, where most of its hit box is.
+  // The plane's first engine, whose hits count double (the body's box around it takes the rounds
+  // that miss it); the middle of the body's box on a plane without one.
   static Vector3 AimPoint(const EnemyPlane& plane) {
+    for (const auto& engine : plane.m_engines) {
+      if (const auto* sphere = engine ? engine->GetGameObject().GetComponent<engine::Collider>() : nullptr) {
+        return sphere->GetWorldShape().center;
+      }
+    }
     const engine::Transform& body = plane.GetTransform();
     if (const auto* box = plane.GetGameObject().GetComponent<engine::BoxCollider>()) {
       return body.TransformPoint(box->Center());
@@ -216,8 +224,7 @@ TEST_F(WaveDuelTest, AScriptedGunnerShootsDownEveryFighterOfArcadeWaveOne) {
   EXPECT_GE(damage, static_cast<int>(health));
   EXPECT_LE(damage, static_cast<int>(health) + planes);
   EXPECT_LE(Scorecard::LevelHits(), Scorecard::LevelRoundsFired());
-  // The gunner aims at the middle of the body's box, whose line of fire passes through the
-  // fighters' nose engine: many of those rounds meet the engine first and are critical hits.
+  // The gunner aims at the engine: rounds that meet it while it runs are critical hits.
   EXPECT_GT(Scorecard::LevelCritHits(), 0) << "no round was a critical hit";
   EXPECT_EQ(Scorecard::TotalCritHits(), Scorecard::LevelCritHits());
   EXPECT_GE(Scorecard::LevelScore(), Scorecard::LevelHits() * GameSettings::PointsPerHit());
