@@ -1,5 +1,7 @@
 #include "engine/core/JsonValue.h"
 
+#include <fmt/format.h>
+
 #include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -25,6 +27,7 @@ class TreeBuilder final : public nlohmann::json_sax<nlohmann::json> {
   bool boolean(bool value) override { return Add(JsonValue(value)); }
   bool number_integer(number_integer_t value) override { return Add(JsonValue(static_cast<double>(value))); }
   bool number_unsigned(number_unsigned_t value) override { return Add(JsonValue(static_cast<double>(value))); }
+  // The library itself refuses numbers beyond double ("number overflow"), so every number is finite.
   bool number_float(number_float_t value, const string_t&) override {
     return Add(JsonValue(static_cast<double>(value)));
   }
@@ -53,12 +56,20 @@ class TreeBuilder final : public nlohmann::json_sax<nlohmann::json> {
     return true;
   }
   bool Open(JsonValue container) {
+    if (m_stack.size() >= static_cast<std::size_t>(JsonValue::c_MaxDepth)) {
+      return Refuse(fmt::format("arrays and objects nest deeper than {} levels", JsonValue::c_MaxDepth));
+    }
     m_stack.push_back(&Insert(std::move(container)));
     return true;
   }
   bool Close() {
     m_stack.pop_back();
     return true;
+  }
+  // Stops the parse: the library then answers false without a message of its own.
+  bool Refuse(std::string why) {
+    error = std::move(why);
+    return false;
   }
   JsonValue& Insert(JsonValue value) {
     if (m_stack.empty()) {
@@ -101,6 +112,37 @@ nlohmann::ordered_json ToLibrary(const JsonValue& value) {
 }
 
 }  // namespace
+
+JsonValue::~JsonValue() {
+  // The default destructor would recurse once per level. Instead the children of every container
+  // met are moved out onto one list, leaving each value to destroy with no children of its own.
+  auto takeChildren = [](JsonValue& value, std::vector<JsonValue>& into) {
+    if (auto* items = std::get_if<Array>(&value.m_value)) {
+      for (auto& item : *items) {
+        if (item.Size() > 0) into.push_back(std::move(item));
+      }
+      items->clear();
+    } else if (auto* members = std::get_if<Object>(&value.m_value)) {
+      for (auto& member : *members) {
+        if (member.second.Size() > 0) into.push_back(std::move(member.second));
+      }
+      members->clear();
+    }
+  };
+  if (Size() == 0) return;
+  // Shallow trees (nearly all) need no list: only containers that hold containers do.
+  bool nested = false;
+  for (const auto& item : Items()) nested = nested || item.Size() > 0;
+  for (const auto& member : Members()) nested = nested || member.second.Size() > 0;
+  if (!nested) return;
+  std::vector<JsonValue> pending;
+  takeChildren(*this, pending);
+  while (!pending.empty()) {
+    JsonValue next = std::move(pending.back());
+    pending.pop_back();
+    takeChildren(next, pending);
+  }
+}
 
 JsonValue& JsonValue::Append(JsonValue item) {
   if (!IsArray()) m_value = Array{};
@@ -155,6 +197,13 @@ bool JsonValue::IsInteger() const {
   return number && std::isfinite(*number) && std::floor(*number) == *number && std::fabs(*number) <= c_MaxExactInteger;
 }
 
+bool JsonValue::FitsFloat() const {
+  const double* number = std::get_if<double>(&m_value);
+  // Converting a double beyond the largest float is undefined behaviour, not infinity.
+  return number && std::isfinite(*number) &&
+         std::fabs(*number) <= static_cast<double>(std::numeric_limits<float>::max());
+}
+
 std::string_view JsonValue::TypeName(Type type) {
   switch (type) {
     case Type::Null:
@@ -185,7 +234,7 @@ double JsonValue::AsDouble(double fallback) const {
 
 float JsonValue::AsFloat(float fallback) const {
   const double* value = std::get_if<double>(&m_value);
-  return value ? static_cast<float>(*value) : fallback;
+  return value && FitsFloat() ? static_cast<float>(*value) : fallback;
 }
 
 int JsonValue::AsInt(int fallback) const {

@@ -51,9 +51,22 @@ class JsonValue {
   // Appends a member without looking for the key (as a parser does with a repeated key).
   JsonValue& AddMember(std::string key, JsonValue value);
 
+  // A tree may be destroyed whatever its depth: containers are taken apart without recursion.
+  ~JsonValue();
+  JsonValue(const JsonValue&) = default;
+  JsonValue(JsonValue&&) noexcept = default;
+  JsonValue& operator=(const JsonValue&) = default;
+  JsonValue& operator=(JsonValue&&) noexcept = default;
+
   // --- Parsing and dumping ----------------------------------------------------------------
-  // The whole text must be one JSON value. On failure: nullopt, and `error` (if given) says
-  // what and where ("line 3, column 12: ...").
+  // Arrays and objects nested deeper than this are refused. Every JSON file the game reads
+  // (scenes, templates, settings, preferences, saves, match files) comes through Parse, and the
+  // code that walks a tree recurses over it; a hand-made file a few hundred kilobytes of "["
+  // long would otherwise run the stack out. The game's own files nest fewer than 20 levels.
+  static constexpr int c_MaxDepth = 256;
+  // The whole text must be one JSON value, nested at most c_MaxDepth levels, with every number
+  // finite. On failure: nullopt, and `error` (if given) says what and where ("line 3, column
+  // 12: ...").
   static std::optional<JsonValue> Parse(std::string_view text, std::string* error = nullptr);
   // indent < 0: one line, no spaces. Otherwise pretty-printed with that many spaces per level.
   // Whole numbers within ±2^53 are written without a fraction.
@@ -66,6 +79,8 @@ class JsonValue {
   bool IsNumber() const { return GetType() == Type::Number; }
   // A number with no fraction (3, -2, 1e3), within ±2^53 where doubles hold integers exactly.
   bool IsInteger() const;
+  // A finite number within the float range (what a float field or tag can hold).
+  bool FitsFloat() const;
   bool IsString() const { return GetType() == Type::String; }
   bool IsArray() const { return GetType() == Type::Array; }
   bool IsObject() const { return GetType() == Type::Object; }
@@ -76,6 +91,7 @@ class JsonValue {
   // --- Reading with defaults: the fallback when the value is not of that type --------------
   bool AsBool(bool fallback = false) const;
   double AsDouble(double fallback = 0.0) const;
+  // A number beyond the float range (1e39) is not a float: the fallback.
   float AsFloat(float fallback = 0.0f) const;
   // Truncates towards zero; saturates at the int range.
   int AsInt(int fallback = 0) const;

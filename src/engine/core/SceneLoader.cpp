@@ -22,6 +22,10 @@ namespace engine {
 namespace {
 
 constexpr int c_MaxTemplateDepth = 16;
+// Objects below objects, counted through template instances too. Expanding and building recurse
+// once per level, and so do the transform walks later; a file nesting "children" thousands deep
+// would run the stack out. The game's deepest scene is under ten levels.
+constexpr int c_MaxObjectDepth = 64;
 
 struct NodeDesc;
 
@@ -68,6 +72,7 @@ struct NodeDesc {
   std::vector<ComponentDesc> components;
   std::vector<std::unique_ptr<NodeDesc>> children;
   NodeDesc* parent = nullptr;
+  int level = 0;  // 0 for a root
   GameObject* built = nullptr;
 
   std::string Path() const { return parent ? parent->Path() + "/" + name : name; }
@@ -125,12 +130,19 @@ class Builder {
                   parent ? parent->Path() + "/..." : "(top)", json.TypeName());
       return nullptr;
     }
+    const int level = parent ? parent->level + 1 : 0;
+    if (level >= c_MaxObjectDepth) {
+      Log::Errorf("{}: {}: objects nest deeper than {} levels; '{}' and everything below it are left out", scope.file,
+                  parent->Path(), c_MaxObjectDepth, json["name"].AsString("GameObject"));
+      return nullptr;
+    }
     std::unique_ptr<NodeDesc> node;
     const JsonValue* templatePath = json.Find("template");
     if (templatePath) node = ExpandInstance(*templatePath, json, scope, parent, depth);
     if (!node) {
       node = std::make_unique<NodeDesc>();
       node->parent = parent;
+      node->level = level;
       if (templatePath) node->name = LastSegment(templatePath->AsString("GameObject"));
     }
     Apply(*node, json, scope, depth, templatePath != nullptr, false);

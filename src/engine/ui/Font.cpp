@@ -9,10 +9,10 @@
 #include <cctype>
 #include <cstring>
 #include <filesystem>
-#include <nlohmann/json.hpp>
 #include <unordered_map>
 #include <unordered_set>
 
+#include "engine/core/JsonValue.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/render/Texture.h"
@@ -436,57 +436,53 @@ namespace {
 constexpr std::string_view c_TablePath = "Fonts/FontTable.json";
 constexpr std::string_view c_Prefix = "Fonts/";
 
-bool ReadTable(Resources& resources, nlohmann::json& table) {
+bool ReadTable(Resources& resources, JsonValue& table) {
   std::string text;
   const std::string path = resources.FullPath(c_TablePath);
   if (!Resources::ReadTextFile(path, text)) return false;
-  table = nlohmann::json::parse(text, nullptr, false, true);
-  if (table.is_discarded() || !table.is_object()) {
-    Log::Errorf("Font: '{}' is not a JSON object; no font names resolve", path);
+  std::string error;
+  auto parsed = JsonValue::Parse(text, &error);
+  if (!parsed || !parsed->IsObject()) {
+    Log::Errorf("Font: '{}' is not a JSON object ({}); no font names resolve", path,
+                error.empty() ? std::string(parsed ? parsed->TypeName() : "unreadable") : error);
     return false;
   }
+  table = std::move(*parsed);
   return true;
 }
 
 // The table entry named by a resource path "Fonts/<name>" in `section`, or nullptr.
-const nlohmann::json* FindEntry(const nlohmann::json& table, std::string_view section, const std::string& path) {
+const JsonValue* FindEntry(const JsonValue& table, std::string_view section, const std::string& path) {
   if (path.compare(0, c_Prefix.size(), c_Prefix) != 0) return nullptr;
-  const std::string name = path.substr(c_Prefix.size());
-  auto s = table.find(section);
-  if (s == table.end() || !s->is_object()) return nullptr;
-  auto entry = s->find(name);
-  return entry == s->end() || !entry->is_object() ? nullptr : &*entry;
+  const JsonValue* entry = table[section].Find(path.substr(c_Prefix.size()));
+  return entry && entry->IsObject() ? entry : nullptr;
 }
 
-std::vector<std::string> Files(const nlohmann::json& entry, const char* member, Resources& resources) {
+std::vector<std::string> Files(const JsonValue& entry, const char* member, Resources& resources) {
   std::vector<std::string> out;
-  auto it = entry.find(member);
-  if (it == entry.end()) return out;
-  auto add = [&](const nlohmann::json& value) {
-    if (!value.is_string()) return;
-    std::string file = value.get<std::string>();
+  const JsonValue* files = entry.Find(member);
+  if (!files) return out;
+  auto add = [&](const JsonValue& value) {
+    if (!value.IsString()) return;
+    std::string file = value.AsString();
     // Paths not starting at the root are inside the assets folder (a font a user dropped in).
     if (!file.empty() && file[0] != '/') file = resources.FullPath(file);
     out.push_back(std::move(file));
   };
-  if (it->is_array()) {
-    for (const auto& value : *it) add(value);
+  if (files->IsArray()) {
+    for (const auto& value : files->Items()) add(value);
   } else {
-    add(*it);
+    add(*files);
   }
   return out;
 }
 
-Color ReadColor(const nlohmann::json& entry, const char* member, Color fallback) {
-  auto it = entry.find(member);
-  if (it != entry.end() && it->is_string()) Color::TryParseHtmlString(it->get<std::string>(), fallback);
+Color ReadColor(const JsonValue& entry, const char* member, Color fallback) {
+  if (const std::string* text = entry[member].StringIf()) Color::TryParseHtmlString(*text, fallback);
   return fallback;
 }
 
-float ReadFloat(const nlohmann::json& entry, const char* member, float fallback) {
-  auto it = entry.find(member);
-  return it != entry.end() && it->is_number() ? it->get<float>() : fallback;
-}
+float ReadFloat(const JsonValue& entry, const char* member, float fallback) { return entry[member].AsFloat(fallback); }
 
 }  // namespace
 
@@ -500,38 +496,36 @@ void Font::RegisterResources(Resources& resources) {
     // Fallbacks load through Resources too; a table whose fallbacks lead back to a font being
     // made is cut there rather than recursing for ever.
     static std::unordered_set<std::string> s_making;
-    nlohmann::json table;
+    JsonValue table;
     if (!ReadTable(*res, table)) return std::shared_ptr<Font>();
-    const nlohmann::json* entry = FindEntry(table, "fonts", resourcePath);
+    const JsonValue* entry = FindEntry(table, "fonts", resourcePath);
     if (!entry || s_making.count(resourcePath)) return std::shared_ptr<Font>();
     auto font = Font::FromFiles(resourcePath.substr(c_Prefix.size()), Files(*entry, "files", *res),
                                 Files(*entry, "boldFiles", *res));
     if (!font) return font;
     s_making.insert(resourcePath);
-    if (auto fallbacks = entry->find("fallbacks"); fallbacks != entry->end() && fallbacks->is_array()) {
-      for (const auto& name : *fallbacks) {
-        if (!name.is_string()) continue;
-        const std::string path = std::string(c_Prefix) + name.get<std::string>();
-        if (s_making.count(path)) continue;
-        font->AddFallback(res->Get<Font>(path));
-      }
+    for (const JsonValue& name : (*entry)["fallbacks"].Items()) {
+      if (!name.IsString()) continue;
+      const std::string path = std::string(c_Prefix) + name.AsString();
+      if (s_making.count(path)) continue;
+      font->AddFallback(res->Get<Font>(path));
     }
     s_making.erase(resourcePath);
     return font;
   });
   resources.RegisterGenerator<FontMaterial>({}, [res](const std::string&, const std::string& resourcePath) {
-    nlohmann::json table;
+    JsonValue table;
     if (!ReadTable(*res, table)) return std::shared_ptr<FontMaterial>();
-    const nlohmann::json* entry = FindEntry(table, "materials", resourcePath);
+    const JsonValue* entry = FindEntry(table, "materials", resourcePath);
     if (!entry) return std::shared_ptr<FontMaterial>();
     auto material = std::make_shared<FontMaterial>();
     material->name = resourcePath.substr(c_Prefix.size());
     material->outlineWidth = ReadFloat(*entry, "outlineWidth", 0.0f);
     material->outlineColor = ReadColor(*entry, "outlineColor", Color::Black());
     material->shadowColor = ReadColor(*entry, "shadowColor", Color::Clear());
-    if (auto offset = entry->find("shadowOffset");
-        offset != entry->end() && offset->is_array() && offset->size() == 2) {
-      material->shadowOffset = Vector2((*offset)[0].get<float>(), (*offset)[1].get<float>());
+    const JsonValue& offset = (*entry)["shadowOffset"];
+    if (offset.Size() == 2 && offset[0].FitsFloat() && offset[1].FitsFloat()) {
+      material->shadowOffset = Vector2(offset[0].AsFloat(), offset[1].AsFloat());
     }
     return material;
   });
