@@ -31,14 +31,21 @@ struct Header {
   std::uint32_t sampleRate;  // Hz
   std::uint32_t channels;
   std::uint64_t count;     // samples
-  std::uint64_t checksum;  // FNV-1a of the sample bytes
+  std::uint64_t checksum;  // of the sample bytes (Checksum below)
 };
 static_assert(sizeof(Header) == 40, "the header is written as it lies in memory");
 
+// FNV-1a taken eight bytes at a time: the march alone is 1.4 MB, read at every start.
 std::uint64_t Checksum(const void* data, std::size_t size) {
   std::uint64_t hash = 14695981039346656037ull;
   const auto* bytes = static_cast<const unsigned char*>(data);
-  for (std::size_t i = 0; i < size; ++i) hash = (hash ^ bytes[i]) * 1099511628211ull;
+  std::size_t i = 0;
+  for (; i + 8 <= size; i += 8) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, bytes + i, 8);
+    hash = (hash ^ word) * 1099511628211ull;
+  }
+  for (; i < size; ++i) hash = (hash ^ bytes[i]) * 1099511628211ull;
   return hash;
 }
 
