@@ -24,7 +24,7 @@ namespace {
 // --- The cache file -------------------------------------------------------------------------------
 // In this machine's byte order (a cache is never moved to another machine): the header below,
 // then the samples as signed 16-bit mono.
-constexpr char c_Magic[8] = {'B', 'W', 'S', 'O', 'U', 'N', 'D', '1'};
+constexpr char c_Magic[8] = {'B', 'W', 'S', 'O', 'U', 'N', 'D', '2'};  // the last digit counts layouts
 struct Header {
   char magic[8];
   std::uint64_t recipeHash;
