@@ -334,6 +334,8 @@ GameObject* Island::CreateTreeMesh(int count, int batch, const std::shared_ptr<M
 
   auto mesh = std::make_shared<Mesh>(name + "_" + std::to_string(m_seed));
   builder.Finish(*mesh);
+  // Nothing reads a forest back once it is drawn: the GPU copy is enough (megabytes a world).
+  mesh->DropCpuCopyOnUpload();
   object->AddComponent<MeshFilter>()->SetMesh(mesh);
   auto* renderer = object->AddComponent<MeshRenderer>();
   if (material) renderer->SetSharedMaterial(material);

@@ -13,6 +13,12 @@ void AssignInto(std::vector<T>& out, std::span<const U> in) {
   out.assign(in.begin(), in.end());  // keeps the capacity when it fits
 }
 
+// Empties the vector and gives its storage back (clear() and `= {}` keep the capacity).
+template <typename T>
+void Free(std::vector<T>& v) {
+  std::vector<T>().swap(v);
+}
+
 }  // namespace
 
 bool Mesh::CheckAttributeCount(std::size_t count, const char* what) const {
@@ -76,14 +82,14 @@ void Mesh::SetUVs(int channel, std::span<const Vector3> uvs) {
 
 void Mesh::TakeArrays(std::vector<Vector3>&& vertices, std::vector<Vector3>&& normals, std::vector<Color32>&& colors,
                       std::vector<Vector2>&& uv0, std::vector<Vector3>&& uv2, std::vector<std::uint32_t>&& indices) {
-  auto take = [](auto& into, auto&& from) {
+  auto take = [](auto& into, auto& from) {
     into = std::move(from);
-    from = {};
+    Free(from);
   };
   // What fails its check is left empty: the old contents would not match the new vertices.
-  auto drop = [](auto& into, auto&& from) {
+  auto drop = [](auto& into, auto& from) {
     into.clear();
-    from = {};
+    Free(from);
   };
   take(m_vertices, vertices);
   CheckAttributeCount(normals.size(), "normals") ? take(m_normals, normals) : drop(m_normals, normals);
@@ -146,10 +152,32 @@ const std::vector<std::uint32_t>& Mesh::Triangles(int subMesh) const {
   return m_subMeshes[static_cast<std::size_t>(subMesh)];
 }
 
+std::size_t Mesh::IndexCount(int subMesh) const {
+  if (subMesh < 0 || static_cast<std::size_t>(subMesh) >= m_subMeshes.size()) return 0;
+  const auto i = static_cast<std::size_t>(subMesh);
+  return m_cpuCopyDropped ? m_droppedIndexCounts[i] : m_subMeshes[i].size();
+}
+
 std::size_t Mesh::IndexCount() const {
   std::size_t n = 0;
-  for (const auto& sub : m_subMeshes) n += sub.size();
+  for (int sub = 0; sub < SubMeshCount(); ++sub) n += IndexCount(sub);
   return n;
+}
+
+void Mesh::UploadedToGpu() {
+  if (!m_dropOnUpload || m_dynamic || m_cpuCopyDropped) return;
+  m_droppedVertexCount = m_vertices.size();
+  m_droppedIndexCounts.resize(m_subMeshes.size());
+  for (std::size_t i = 0; i < m_subMeshes.size(); ++i) {
+    m_droppedIndexCounts[i] = m_subMeshes[i].size();
+    Free(m_subMeshes[i]);
+  }
+  Free(m_vertices);
+  Free(m_normals);
+  Free(m_colors);
+  Free(m_uv0);
+  Free(m_uv2);
+  m_cpuCopyDropped = true;
 }
 
 void Mesh::Clear(bool keepVertexLayout) {

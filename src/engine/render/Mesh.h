@@ -45,7 +45,8 @@ class Mesh {
   // vertex count (or be empty: none); a mismatch is logged and ignored.
   void SetVertices(std::span<const Vector3> vertices);
   const std::vector<Vector3>& Vertices() const { return m_vertices; }
-  int VertexCount() const { return static_cast<int>(m_vertices.size()); }
+  // Also right once the CPU copy is gone (DropCpuCopyOnUpload).
+  int VertexCount() const { return static_cast<int>(m_cpuCopyDropped ? m_droppedVertexCount : m_vertices.size()); }
 
   void SetNormals(std::span<const Vector3> normals);
   const std::vector<Vector3>& Normals() const { return m_normals; }
@@ -78,7 +79,8 @@ class Mesh {
   void SetTriangles(std::span<const int> indices, int subMesh = 0);
   // The indices of one sub-mesh (empty for a sub-mesh that does not exist).
   const std::vector<std::uint32_t>& Triangles(int subMesh = 0) const;
-  // Indices over all sub-meshes.
+  // How many indices one sub-mesh has, and all of them; right once the CPU copy is gone too.
+  std::size_t IndexCount(int subMesh) const;
   std::size_t IndexCount() const;
 
   // Empties every attribute and index list, keeping their capacity for the next fill.
@@ -110,10 +112,23 @@ class Mesh {
   std::uint64_t Version() const { return m_version; }
   GpuLink& Gpu() const { return m_gpu; }
 
+  // For a big static mesh that nothing reads back (merged forests): once a GPU backend has
+  // uploaded it, the attribute and index arrays are freed; counts, sub-meshes and bounds stay,
+  // and the mesh still draws. Reading it then gives empty arrays (and CombineMeshes nothing);
+  // refilling it (Clear, then the setters) brings the CPU copy back until the next upload.
+  // Headless runs never upload, so they keep everything. Dynamic meshes ignore this.
+  void DropCpuCopyOnUpload() { m_dropOnUpload = true; }
+  bool HasCpuCopy() const { return !m_cpuCopyDropped; }
+  // Backend hook, after an upload: frees the arrays if DropCpuCopyOnUpload asked for it.
+  void UploadedToGpu();
+
  private:
   bool CheckAttributeCount(std::size_t count, const char* what) const;
   bool CheckIndices(std::span<const std::uint32_t> indices) const;
-  void Touch() { ++m_version; }
+  void Touch() {
+    ++m_version;
+    m_cpuCopyDropped = false;  // whatever changed now lives in the arrays again
+  }
 
   std::string m_name;
   std::vector<Vector3> m_vertices;
@@ -124,6 +139,10 @@ class Mesh {
   std::vector<std::vector<std::uint32_t>> m_subMeshes = std::vector<std::vector<std::uint32_t>>(1);
   Bounds m_bounds;
   bool m_dynamic = false;
+  bool m_dropOnUpload = false;
+  bool m_cpuCopyDropped = false;
+  std::size_t m_droppedVertexCount = 0;
+  std::vector<std::size_t> m_droppedIndexCounts;  // per sub-mesh
   std::uint64_t m_version = 1;
   mutable GpuLink m_gpu;
 };

@@ -50,7 +50,7 @@ void MeshRenderer::AppendDraws(const RenderView& view, std::vector<DrawItem>& ou
   for (int sub = 0; sub < mesh->SubMeshCount(); ++sub) {
     const Material* material = MaterialFor(sub);
     if (!material) material = &DefaultMaterial();
-    if (mesh->Triangles(sub).empty()) continue;
+    if (mesh->IndexCount(sub) == 0) continue;
     DrawItem item;
     item.mesh = mesh;
     item.subMesh = sub;

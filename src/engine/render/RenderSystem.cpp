@@ -202,7 +202,7 @@ void RenderSystem::DrawCamera(Camera& camera) {
   for (const DrawItem& item : m_items) {
     m_backend->Draw(item);
     ++m_stats.drawCalls;
-    m_stats.triangles += item.mesh->Triangles(item.subMesh).size() / 3;
+    m_stats.triangles += item.mesh->IndexCount(item.subMesh) / 3;
   }
   // Debug shapes belong to the world: cameras that see the Default layer draw them.
   if (mask.Contains(0)) {

@@ -17,6 +17,8 @@
 #include "engine/render/ImageFile.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/QualitySettings.h"
@@ -223,6 +225,41 @@ TEST_F(RenderGlTest, BackFacesAreCulledAndMirroredObjectsKeepTheirFronts) {
   }
   EXPECT_TRUE(Near(picture.At(camera->WorldToScreenPoint(turned->GetTransform().Position())), Color32(0, 0, 0, 255)))
       << "its back is towards the camera";
+}
+
+TEST_F(RenderGlTest, AMeshThatDropsItsCpuCopyKeepsDrawingAndCanBeRefilled) {
+  Camera* camera = CameraAt(Vector3(0, 0, -10));
+  MeshRenderer* forest = QuadAt("Forest", {-2, 0, 0}, 2, Make("Unlit", Color::Green()));
+  MeshRenderer* kept = QuadAt("Kept", {2, 0, 0}, 2, Make("Unlit", Color::Blue()));
+  Mesh& mesh = *forest->GetComponent<MeshFilter>()->SharedMesh();
+  mesh.DropCpuCopyOnUpload();
+  const Bounds bounds = mesh.GetBounds();
+  Step();
+  ASSERT_FALSE(mesh.HasCpuCopy());
+  EXPECT_TRUE(mesh.Vertices().empty());
+  EXPECT_TRUE(mesh.Triangles(0).empty());
+  EXPECT_EQ(mesh.VertexCount(), 4);
+  EXPECT_EQ(mesh.IndexCount(0), 6u);
+  EXPECT_EQ(mesh.GetBounds().extents, bounds.extents);
+  EXPECT_TRUE(kept->GetComponent<MeshFilter>()->SharedMesh()->HasCpuCopy());
+  for (int frame = 0; frame < 2; ++frame) {  // drawn again from the GPU copy alone
+    const Picture picture = Shoot();
+    EXPECT_TRUE(
+        Near(picture.At(camera->WorldToScreenPoint(forest->GetTransform().Position())), Color32(0, 255, 0, 255)));
+    EXPECT_TRUE(Near(picture.At(camera->WorldToScreenPoint(kept->GetTransform().Position())), Color32(0, 0, 255, 255)));
+  }
+  EXPECT_EQ(Renderer::Stats().triangles, 4u);
+
+  // Refilled, it holds its arrays again until the next upload, which draws the new shape.
+  const auto bigger = test::RenderTest::Quad(4, 4);
+  mesh.Clear();
+  mesh.SetVertices(bigger->Vertices());
+  mesh.SetTriangles(bigger->Triangles(0));
+  EXPECT_TRUE(mesh.HasCpuCopy());
+  const Picture picture = Shoot();
+  EXPECT_FALSE(mesh.HasCpuCopy());
+  const Vector3 edge = camera->WorldToScreenPoint(Vector3(-3.5f, 0, 0));
+  EXPECT_TRUE(Near(picture.At(edge), Color32(0, 255, 0, 255))) << "the refilled, bigger quad";
 }
 
 TEST_F(RenderGlTest, CamerasDrawInDepthOrderIntoTheirViewports) {

@@ -268,7 +268,7 @@ class GlRenderBackend final : public RenderBackend {
     const ShaderInfo& shader = material.GetShader();
     GlMesh* gpu = Upload(mesh);
     if (!gpu || item.subMesh >= static_cast<int>(gpu->subMeshOffsets.size())) return;
-    const auto count = static_cast<GLsizei>(mesh.Triangles(item.subMesh).size());
+    const auto count = static_cast<GLsizei>(mesh.IndexCount(item.subMesh));
     if (count == 0) return;
     GlProgram& program = shader.program == ShaderProgram::Unlit ? m_unlit : m_lit;
     if (shader.program == ShaderProgram::Sky) return;  // a sky material on a mesh draws nothing
@@ -462,6 +462,8 @@ class GlRenderBackend final : public RenderBackend {
     GpuLink& link = mesh.Gpu();
     auto* gpu = static_cast<GlMesh*>(link.data);
     if (gpu && link.uploadedVersion == mesh.Version()) return gpu;
+    // Its arrays went after an earlier upload, and that copy is gone (the context was remade).
+    if (!mesh.HasCpuCopy()) return nullptr;
     if (!gpu) {
       gpu = new GlMesh;
       gpu->owner = this;
@@ -531,6 +533,9 @@ class GlRenderBackend final : public RenderBackend {
       }
       first += indices.size();
     }
+    // Render items hold meshes as const, but every mesh is made mutable (it is filled after
+    // it is made); one that asked to lose its CPU copy does so here, with the GPU copy current.
+    const_cast<Mesh&>(mesh).UploadedToGpu();
     return gpu;
   }
 
