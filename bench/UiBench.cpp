@@ -1,12 +1,14 @@
 // UI costs, headless: the per-frame UI pass (root sizes, RectTransform sync, layout groups,
 // mesh rebuilds, draw lists) for a HUD-sized screen — 40 buttons with labels in a grid and a
 // score label rewritten every frame — the hit test a pointer pays each frame, laying out a
-// paragraph of rich text, and translating a term.
+// paragraph of rich text, parsing a hostile rich-text label, and translating a term.
 // Run: build/<type>/bench/bench_ui (add --benchmark_repetitions=5 for spread).
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -21,6 +23,7 @@
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/RichText.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextGenerator.h"
 #include "engine/ui/UiSystem.h"
@@ -134,6 +137,21 @@ void BM_RichTextParagraphLayout(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_RichTextParagraphLayout)->Unit(benchmark::kMicrosecond);
+
+// A hostile label, "<a" repeated (no '>' anywhere), of 16 KB to 1 MB: the time per byte stays
+// flat when the parse is linear.
+void BM_RichTextHostileLabel(benchmark::State& state) {
+  std::string text;
+  while (text.size() < static_cast<std::size_t>(state.range(0))) text += "<a";
+  std::vector<RichChar> chars;
+  for (auto _ : state) {
+    chars.clear();
+    RichText::Parse(text, 20.0f, false, false, true, chars);
+    benchmark::DoNotOptimize(chars.data());
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * state.range(0));
+}
+BENCHMARK(BM_RichTextHostileLabel)->RangeMultiplier(4)->Range(16 << 10, 1 << 20)->Unit(benchmark::kMillisecond);
 
 void BM_TranslateTerm(benchmark::State& state) {
   auto engine = MakeEngine();

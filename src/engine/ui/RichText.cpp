@@ -1,6 +1,8 @@
 #include "engine/ui/RichText.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
@@ -87,7 +89,10 @@ bool ParseSize(const std::string& value, float current, float& out) {
   } else {
     out = n;
   }
-  if (out < 1.0f) out = 1.0f;
+  // A run of digits can overflow to infinity, and a tower of "+4" tags grows without end: the
+  // font would be asked for glyphs of any size. Clamp to what a screen can show.
+  if (std::isnan(out)) return false;
+  out = std::clamp(out, 1.0f, RichText::c_MaxSize);
   return true;
 }
 
@@ -104,13 +109,17 @@ void RichText::Parse(std::string_view text, float baseSize, bool bold, bool ital
   } style;
   std::string name;
   std::string value;
+  // The next '>' and '<' after the current '<'. Both only move forward, so a label of many
+  // '<' (with or without a '>' far behind them) is read in one pass, not once per '<'.
+  std::size_t close = 0;
+  std::size_t nextOpen = 0;
   for (std::size_t i = 0; i < codes.size(); ++i) {
     const char32_t c = codes[i];
     if (parseTags && c == U'<') {
-      const std::size_t close = codes.find(U'>', i + 1);
+      if (close != std::u32string::npos && close <= i) close = codes.find(U'>', i + 1);
+      if (nextOpen != std::u32string::npos && nextOpen <= i) nextOpen = codes.find(U'<', i + 1);
       bool closing = false;
       // The shortest tag body wins: "<<b>" is a '<' and then a tag.
-      const std::size_t nextOpen = codes.find(U'<', i + 1);
       if (close != std::u32string::npos && (nextOpen == std::u32string::npos || nextOpen > close) &&
           SplitTag(std::u32string_view(codes).substr(i + 1, close - i - 1), name, value, closing)) {
         bool known = true;

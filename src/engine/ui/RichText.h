@@ -3,7 +3,8 @@
 //   <size=30>…</size>  <size=+4>  <size=-4>  <size=150%>
 // Tags nest; a tag left open runs to the end; a closing tag with nothing open is dropped.
 // Anything that is not one of these tags (unknown names, bad values, a '<' with no '>') is
-// shown as the text it is.
+// shown as the text it is. Labels may come from outside (names, server answers): parsing is
+// linear in the text whatever it holds.
 #pragma once
 
 #include <cstdint>
@@ -26,6 +27,9 @@ struct RichChar {
 
 class RichText {
  public:
+  // The largest size a <size> tag can set (larger values are clamped to it).
+  static constexpr float c_MaxSize = 1000.0f;
+
   // Appends the characters of UTF-8 `text` to `out`. Without `parseTags` every character is
   // plain text in the base style.
   static void Parse(std::string_view text, float baseSize, bool bold, bool italic, bool parseTags,

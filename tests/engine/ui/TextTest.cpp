@@ -78,6 +78,53 @@ TEST(RichTextTest, ReadsNestedTagsAndShowsWhatIsNotATag) {
   EXPECT_EQ(raw.size(), 8u);  // rich text off: tags are text
 }
 
+// Labels can hold what a player or a server sent. Each case is large enough that a parser doing
+// work per '<' over the rest of the text would not finish; each still reads exactly as a short one.
+TEST(RichTextTest, LargeHostileLabelsParseCorrectly) {
+  constexpr std::size_t c_Repeats = 256 * 1024;
+  auto repeat = [](std::string_view piece, std::size_t times) {
+    std::string out;
+    out.reserve(piece.size() * times);
+    for (std::size_t i = 0; i < times; ++i) out += piece;
+    return out;
+  };
+  std::vector<RichChar> chars;
+
+  // "<a<a<a…" with no '>' anywhere: every character is text, in order.
+  const std::string openers = repeat("<a", c_Repeats);
+  RichText::Parse(openers, 20.0f, false, false, true, chars);
+  ASSERT_EQ(chars.size(), openers.size());
+  for (std::size_t i = 0; i < chars.size(); ++i) {
+    ASSERT_EQ(chars[i].code, static_cast<char32_t>(openers[i])) << i;
+    ASSERT_EQ(chars[i].source, i);
+    ASSERT_FALSE(chars[i].bold);
+  }
+
+  // A sea of '<' before one real tag far away: the '<' stay text, the tag still applies.
+  chars.clear();
+  RichText::Parse(repeat("<", c_Repeats) + "b>x", 20.0f, false, false, true, chars);
+  ASSERT_EQ(chars.size(), c_Repeats);
+  EXPECT_EQ(chars[c_Repeats - 2].code, U'<');
+  EXPECT_FALSE(chars[c_Repeats - 2].bold);
+  EXPECT_EQ(chars.back().code, U'x');
+  EXPECT_TRUE(chars.back().bold);
+
+  // '<' each followed by a long run up to one distant '>': only the last '<' opens a tag body
+  // (an unknown one, so the whole text shows).
+  chars.clear();
+  RichText::Parse(repeat("<abc", c_Repeats) + ">", 20.0f, false, false, true, chars);
+  EXPECT_EQ(chars.size(), 4 * c_Repeats + 1);
+
+  // Tags nested far deeper than any screen needs, and sizes that would overflow, stay bounded.
+  EXPECT_EQ(Describe(repeat("<b>", c_Repeats) + "x" + repeat("</b>", c_Repeats) + "y"), "x|b- 20\ny|-- 20\n");
+  chars.clear();
+  RichText::Parse(repeat("<size=+400>", 1000) + "x<size=" + std::string(60, '9') + ">y", 20.0f, false, false, true,
+                  chars);
+  ASSERT_EQ(chars.size(), 2u);
+  EXPECT_EQ(chars[0].size, RichText::c_MaxSize);
+  EXPECT_EQ(chars[1].size, RichText::c_MaxSize);
+}
+
 class TextTest : public test::UiTest {
  protected:
   Text* MakeText(const std::string& content, Vector2 size, float fontSize = 20.0f) {
