@@ -58,7 +58,7 @@ StorageResult AtomicFile::Write(const std::string& path, std::string_view bytes)
   fs::create_directories(folder, ec);
   if (ec) return Fail(path, "making its folder", ec.message());
 
-  // mkostemp fills in the X's.
+  // mkostemp fills in the X's (IsTempFileName knows the pattern).
   static constexpr char c_Suffix[] = ".tmp.XXXXXX";
   std::vector<char> tempPath(path.begin(), path.end());
   tempPath.insert(tempPath.end(), c_Suffix, c_Suffix + sizeof(c_Suffix));
@@ -90,10 +90,15 @@ StorageResult AtomicFile::Write(const std::string& path, std::string_view bytes)
   return StorageResult::Success();
 }
 
-std::optional<std::string> AtomicFile::Read(const std::string& path, std::string* error) {
+std::optional<std::string> AtomicFile::Read(const std::string& path, std::string* error, std::size_t maxBytes) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     if (error) *error = fmt::format("'{}' cannot be opened: {}", path, ErrnoText());
+    return std::nullopt;
+  }
+  std::error_code ec;
+  if (const auto size = std::filesystem::file_size(path, ec); !ec && size > maxBytes) {
+    if (error) *error = fmt::format("'{}' is too large ({} bytes; at most {} are read)", path, size, maxBytes);
     return std::nullopt;
   }
   std::ostringstream contents;
@@ -118,6 +123,19 @@ StorageResult AtomicFile::Remove(const std::string& path) {
 bool AtomicFile::Exists(const std::string& path) {
   struct stat info {};
   return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+bool AtomicFile::IsTempFileName(std::string_view fileName) {
+  constexpr std::string_view c_Marker = ".tmp.";
+  constexpr std::size_t c_Unique = 6;  // mkostemp's X's
+  if (fileName.size() <= c_Marker.size() + c_Unique) return false;
+  const std::string_view marker = fileName.substr(fileName.size() - c_Unique - c_Marker.size(), c_Marker.size());
+  if (marker != c_Marker) return false;
+  for (char c : fileName.substr(fileName.size() - c_Unique)) {
+    const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    if (!ok) return false;
+  }
+  return true;
 }
 
 void AtomicFile::SetFailPointForTests(FailPoint point, int writesFirst) {

@@ -1,5 +1,11 @@
 #include "engine/storage/PlainStore.h"
 
+#include <fmt/format.h>
+
+#include <cmath>
+#include <filesystem>
+#include <limits>
+
 #include "engine/core/JsonValue.h"
 #include "engine/core/Log.h"
 #include "engine/storage/AtomicFile.h"
@@ -12,6 +18,8 @@ constexpr int c_FormatVersion = 1;
 constexpr std::string_view c_FileName = "Preferences.json";
 
 constexpr std::string_view c_TypeNames[] = {"int", "float", "bool", "string", "strings"};
+// A preference file is a few kilobytes; one much larger is damaged (or not ours).
+constexpr std::size_t c_MaxFileBytes = 16u << 20;
 
 }  // namespace
 
@@ -107,11 +115,30 @@ StorageResult PlainStore::Commit(std::map<std::string, Value, std::less<>> next)
   // Saving settings that did not change is common (every visit to a settings screen); it costs
   // nothing.
   if (next == m_entries) return StorageResult::Success();
-  if (!m_filePath.empty()) {
-    StorageResult written = AtomicFile::Write(m_filePath, Serialise(next));
-    if (!written) return written;
-    ++m_fileWrites;
+  // JSON has no infinity or NaN: the file would hold null, and the entry would be lost at the
+  // next start while this write reported success. Refused whole, like any failed write.
+  for (auto& [key, value] : next) {
+    if (const float* number = std::get_if<float>(&value); number && !std::isfinite(*number)) {
+      return StorageResult::Failure(
+          fmt::format("Preference '{}' is not stored: {} is not a finite number", key, *number));
+    }
   }
+  if (m_filePath.empty()) {
+    // Without a data folder the change is kept for this run, so the game goes on as the player
+    // set it, but it is not saved and the caller must not say it is. Removals lose nothing.
+    bool adds = false;
+    for (auto& [key, value] : next) {
+      auto old = m_entries.find(key);
+      adds = adds || old == m_entries.end() || old->second != value;
+    }
+    m_entries = std::move(next);
+    if (!adds) return StorageResult::Success();
+    return StorageResult::Failure(
+        "Not saved: there is no data folder, so the change is kept only until the game ends");
+  }
+  StorageResult written = AtomicFile::Write(m_filePath, Serialise(next));
+  if (!written) return written;
+  ++m_fileWrites;
   m_entries = std::move(next);
   return StorageResult::Success();
 }
@@ -143,12 +170,14 @@ std::string PlainStore::Serialise(const std::map<std::string, Value, std::less<>
 void PlainStore::Load() {
   if (m_filePath.empty() || !AtomicFile::Exists(m_filePath)) return;
   std::string error;
-  auto text = AtomicFile::Read(m_filePath, &error);
-  std::optional<JsonValue> root;
-  if (text) root = JsonValue::Parse(*text, &error);
+  auto text = AtomicFile::Read(m_filePath, &error, c_MaxFileBytes);
+  if (!text) {
+    Log::Warningf("The preference file cannot be read and the defaults are used: {}", error);
+    return;
+  }
+  std::optional<JsonValue> root = JsonValue::Parse(*text, &error);
   if (!root || !root->IsObject() || !(*root)["entries"].IsObject()) {
-    Log::Warningf("The preference file '{}' is damaged and is read as empty: {}", m_filePath,
-                  error.empty() ? std::string("no entries") : error);
+    SetAside(error.empty() ? std::string("no entries") : error);
     return;
   }
   for (auto& [key, typed] : (*root)["entries"].Members()) {
@@ -157,9 +186,10 @@ void PlainStore::Load() {
       continue;
     }
     auto& [type, v] = typed.Members().front();
-    if (type == TypeName(e_Type::Int) && v.IsInteger()) {
+    if (type == TypeName(e_Type::Int) && v.IsInteger() && v.AsDouble() >= std::numeric_limits<int>::min() &&
+        v.AsDouble() <= std::numeric_limits<int>::max()) {
       m_entries.insert_or_assign(key, v.AsInt());
-    } else if (type == TypeName(e_Type::Float) && v.IsNumber()) {
+    } else if (type == TypeName(e_Type::Float) && v.FitsFloat()) {
       m_entries.insert_or_assign(key, v.AsFloat());
     } else if (type == TypeName(e_Type::Bool) && v.IsBool()) {
       m_entries.insert_or_assign(key, v.AsBool());
@@ -172,6 +202,20 @@ void PlainStore::Load() {
     } else {
       Log::Warningf("Preference '{}' in '{}' is damaged and is skipped", key, m_filePath);
     }
+  }
+}
+
+void PlainStore::SetAside(const std::string& why) {
+  // Kept for whoever wants to look at it; the next write starts a fresh file, and a start-up
+  // never again trips over this one.
+  const std::string damaged = m_filePath + ".damaged";
+  std::error_code ec;
+  std::filesystem::rename(m_filePath, damaged, ec);
+  if (ec) {
+    Log::Warningf("The preference file '{}' is damaged ({}); the defaults are used", m_filePath, why);
+  } else {
+    Log::Warningf("The preference file '{}' is damaged ({}); it is set aside as '{}' and the defaults are used",
+                  m_filePath, why, damaged);
   }
 }
 

@@ -30,8 +30,10 @@ class PlainStore {
   using Value = std::variant<int, float, bool, std::string, StringList>;
 
  public:
-  // `filePath` empty: kept in memory only (no data folder). A damaged file is logged and read
-  // as empty; the next write replaces it.
+  // `filePath` empty: kept in memory only (no data folder); every change that sets a value is
+  // then kept for the run but answered with a failure, as it will not outlive the run. A damaged
+  // file (not JSON, nested too deep, no entries) is renamed "<file>.damaged", logged, and the
+  // store starts empty; damaged entries alone are skipped.
   explicit PlainStore(std::string filePath);
 
   // The store of the data folder (<data>/Preferences.json), or a memory-only one when no data
@@ -86,7 +88,8 @@ class PlainStore {
   Batch Begin() { return Batch(*this); }
 
   // Each change is written at once; on failure the store keeps its previous value too. A change
-  // that leaves the entries as they were does not touch the file.
+  // that leaves the entries as they were does not touch the file. An infinite or NaN float is
+  // refused (a failure): the file could not give it back.
   StorageResult SetInt(std::string_view key, int value) { return Set(key, value); }
   StorageResult SetFloat(std::string_view key, float value) { return Set(key, value); }
   StorageResult SetBool(std::string_view key, bool value) { return Set(key, value); }
@@ -108,6 +111,7 @@ class PlainStore {
   std::optional<T> Get(std::string_view key, e_Type wanted) const;
   StorageResult Commit(std::map<std::string, Value, std::less<>> next);
   void Load();
+  void SetAside(const std::string& why);
   std::string Serialise(const std::map<std::string, Value, std::less<>>& entries) const;
 
   std::string m_filePath;

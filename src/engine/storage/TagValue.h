@@ -22,6 +22,13 @@ class TagList {
  public:
   using Entry = std::pair<std::string, TagValue>;
 
+  // From entries whose names are all different (a reader that has checked them), in that order.
+  static TagList FromDistinct(std::vector<Entry> entries) {
+    TagList list;
+    list.m_entries = std::move(entries);
+    return list;
+  }
+
   const TagValue* Find(std::string_view tag) const;
   // Replaces in place, or appends a new tag at the end.
   void Set(std::string_view tag, TagValue value);

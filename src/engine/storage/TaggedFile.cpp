@@ -12,6 +12,8 @@ namespace engine {
 namespace {
 
 constexpr std::string_view c_EntryTag = "value";
+// The game's largest save is a few kilobytes; a file far larger is damaged, and is not read whole.
+constexpr std::size_t c_MaxFileBytes = 16u << 20;
 
 struct Location {
   std::string path;      // on disk, or
@@ -83,7 +85,7 @@ std::optional<std::string> TaggedFile::ReadBytes(std::string_view name, e_Kind k
   const Location where = Locate(name, kind, settings);
   if (!where.path.empty()) {
     if (!AtomicFile::Exists(where.path)) return std::nullopt;
-    return AtomicFile::Read(where.path, error);
+    return AtomicFile::Read(where.path, error, c_MaxFileBytes);
   }
   PlainStore& store = PlainStore::Instance();
   if (!store.Has(where.plainKey)) return std::nullopt;

@@ -4,9 +4,12 @@
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <memory>
+#include <unordered_map>
 
 #include "engine/core/JsonValue.h"
 
@@ -110,8 +113,22 @@ std::string SerialiseTags(const TagList& tags) {
   return root.Dump();
 }
 
+// A whole number within int: larger ones are not ours, and would read back as another number.
+bool IsInt(const JsonValue& v) {
+  return v.IsInteger() && v.AsDouble() >= std::numeric_limits<int>::min() &&
+         v.AsDouble() <= std::numeric_limits<int>::max();
+}
+
+// The first float tag that JSON cannot hold (infinity, NaN), or nullptr.
+const std::string* FirstUnwritableFloat(const TagList& tags) {
+  for (auto& [name, value] : tags.Entries()) {
+    if (const float* number = std::get_if<float>(&value); number && !std::isfinite(*number)) return &name;
+  }
+  return nullptr;
+}
+
 std::optional<TagValue> ParseValue(std::string_view type, const JsonValue& v) {
-  if (type == "int" && v.IsInteger()) return TagValue(v.AsInt());
+  if (type == "int" && IsInt(v)) return TagValue(v.AsInt());
   if (type == "int64" && v.IsString()) {
     const std::string& text = *v.StringIf();
     std::int64_t parsed = 0;
@@ -124,14 +141,14 @@ std::optional<TagValue> ParseValue(std::string_view type, const JsonValue& v) {
     if (used != text.size()) return std::nullopt;
     return TagValue(parsed);
   }
-  if (type == "float" && v.IsNumber()) return TagValue(v.AsFloat());
+  if (type == "float" && v.FitsFloat()) return TagValue(v.AsFloat());
   if (type == "bool" && v.IsBool()) return TagValue(v.AsBool());
   if (type == "string" && v.IsString()) return TagValue(v.AsString());
   if (type == "ints" && v.IsArray()) {
     std::vector<int> items;
     items.reserve(v.Size());
     for (auto& item : v.Items()) {
-      if (!item.IsInteger()) return std::nullopt;
+      if (!IsInt(item)) return std::nullopt;
       items.push_back(item.AsInt());
     }
     return TagValue(std::move(items));
@@ -155,8 +172,11 @@ std::optional<TagList> ParseTags(std::string_view payload, std::string* error) {
     if (error) *error = parseError.empty() ? "no tag table" : parseError;
     return std::nullopt;
   }
-  TagList tags;
-  tags.Reserve((*root)["tags"].Size());
+  // A repeated tag keeps its first place and its last value, as TagList::Set would; the index
+  // keeps a file of many tags from costing a search through all of them per tag.
+  std::vector<TagList::Entry> entries;
+  entries.reserve((*root)["tags"].Size());
+  std::unordered_map<std::string_view, std::size_t> index;
   for (auto& [name, typed] : (*root)["tags"].Members()) {
     std::optional<TagValue> value;
     if (typed.IsObject() && typed.Size() == 1)
@@ -165,16 +185,29 @@ std::optional<TagList> ParseTags(std::string_view payload, std::string* error) {
       if (error) *error = fmt::format("tag '{}' is malformed", name);
       return std::nullopt;
     }
-    tags.Set(name, std::move(*value));
+    if (auto [at, added] = index.emplace(name, entries.size()); !added) {
+      entries[at->second].second = std::move(*value);
+    } else {
+      entries.emplace_back(name, std::move(*value));
+    }
   }
-  return tags;
+  return TagList::FromDistinct(std::move(entries));
 }
 
 }  // namespace
 
 std::optional<std::string> TaggedFileCodec::Encode(const TagList& tags, const StorageSettings& settings,
                                                    const std::optional<Salt>& salt, std::string* error) {
-  const std::string payload = SerialiseTags(tags);
+  // JSON would write null, and the whole file would then fail to load: refuse the save instead.
+  if (const std::string* tag = FirstUnwritableFloat(tags)) {
+    if (error) *error = fmt::format("tag '{}' holds {}, which is not a finite number", *tag, std::get<float>(*tags.Find(*tag)));
+    return std::nullopt;
+  }
+  return EncodePayload(SerialiseTags(tags), settings, salt, error);
+}
+
+std::optional<std::string> TaggedFileCodec::EncodePayload(std::string_view payload, const StorageSettings& settings,
+                                                          const std::optional<Salt>& salt, std::string* error) {
   if (!settings.encrypt) {
     std::string out = Header(0);
     out += Sha256(out, payload).substr(0, c_ChecksumSize);
@@ -262,8 +295,10 @@ std::optional<TaggedFileCodec::Decoded> TaggedFileCodec::Decode(std::string_view
   }
 
   if (bytes.size() < c_EncryptedHeaderSize + c_GcmTagSize) return fail("damaged (too short)");
+  // Only the count this build writes: the derivation's cost is the file's to choose otherwise,
+  // and a damaged count could stall the game for seconds per file.
   const std::uint32_t iterations = GetU32(bytes, c_HeaderSize);
-  if (iterations == 0 || iterations > 10'000'000) return fail("damaged header");
+  if (iterations != c_KdfIterations) return fail("damaged header");
   Salt salt{};
   std::memcpy(salt.data(), bytes.data() + c_HeaderSize + 4, salt.size());
   const auto* nonce = reinterpret_cast<const unsigned char*>(bytes.data() + c_HeaderSize + 4 + salt.size());

@@ -4,8 +4,8 @@
 // Layout (little-endian): "BWTF", format version (1 byte), flags (1 byte, bit 0 = encrypted),
 // 2 reserved bytes; then
 //   plain:     16 bytes of SHA-256 over the header and payload, then the payload;
-//   encrypted: PBKDF2 iterations (4 bytes), salt (16), nonce (12), ciphertext, GCM tag (16),
-//              with the whole header as additional authenticated data.
+//   encrypted: PBKDF2 iterations (4 bytes; only c_KdfIterations is read), salt (16), nonce
+//              (12), ciphertext, GCM tag (16), with the whole header as additional authenticated data.
 // The payload is JSON text of the tags. Every damage (and a wrong password) fails the check,
 // so a reader never sees garbage values.
 #pragma once
@@ -35,9 +35,14 @@ class TaggedFileCodec {
   static constexpr std::uint8_t c_FormatVersion = 1;
   static constexpr std::uint32_t c_KdfIterations = 10000;
 
-  // `salt` nullopt: a new random one (a new file).
+  // `salt` nullopt: a new random one (a new file). A float tag that is infinite or NaN fails the
+  // encoding: JSON cannot hold it, and the file would not load again.
   static std::optional<std::string> Encode(const TagList& tags, const StorageSettings& settings,
                                            const std::optional<Salt>& salt, std::string* error);
+  // Wraps payload text as a file of these settings, whatever the text holds: for tests and fuzzing,
+  // which need files that pass the checksum or the authentication and still carry bad tags.
+  static std::optional<std::string> EncodePayload(std::string_view payload, const StorageSettings& settings,
+                                                  const std::optional<Salt>& salt, std::string* error);
   // `name` only goes into the error messages.
   static std::optional<Decoded> Decode(std::string_view bytes, const StorageSettings& settings, std::string_view name,
                                        std::string* error);

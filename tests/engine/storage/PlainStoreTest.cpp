@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <limits>
 
 #include "engine/storage/AtomicFile.h"
 #include "engine/storage/PlainStore.h"
@@ -151,11 +152,64 @@ TEST_F(PlainStoreTest, AFailedBatchKeepsEveryOldValueAndAnUnchangedSetIsNotWritt
   EXPECT_EQ(store.FileWrites(), writes) << "nothing changed, so nothing was written";
 }
 
-TEST_F(PlainStoreTest, WithoutAFileItKeepsEntriesInMemory) {
+TEST_F(PlainStoreTest, WithoutAFileChangesLastTheRunAndAreNotReportedAsSaved) {
   PlainStore store("");
-  ASSERT_TRUE(store.SetBool("HasRun", true));
+  const StorageResult set = store.SetBool("HasRun", true);
+  EXPECT_FALSE(set);
+  EXPECT_NE(set.message.find("kept only until the game ends"), std::string::npos) << set.message;
+  EXPECT_FALSE(store.Begin().SetInt("Launches", 2).Commit());
   EXPECT_EQ(store.GetBool("HasRun"), true);
+  EXPECT_EQ(store.GetInt("Launches"), 2);
   EXPECT_TRUE(store.FilePath().empty());
+  // Removing loses nothing that would have lasted.
+  EXPECT_TRUE(store.Delete("HasRun"));
+  EXPECT_FALSE(store.Has("HasRun"));
+}
+
+TEST_F(PlainStoreTest, ADamagedFileIsSetAsideAndTheDefaultsAreUsed) {
+  // A file nested 100,000 deep once crashed every start-up until the player deleted it.
+  const std::string cases[] = {std::string(100'000, '[') + std::string(100'000, ']'),
+                               R"({"format":1,"entries":{"Volume":{"float":0.5)", "[1, 2]", ""};
+  for (const std::string& damaged : cases) {
+    std::ofstream(FilePath(), std::ios::trunc) << damaged;
+    test::LogCapture log;
+    {
+      PlainStore store(FilePath());
+      EXPECT_TRUE(store.Keys().empty());
+      EXPECT_TRUE(log.Contains("set aside as '" + FilePath() + ".damaged'")) << damaged.substr(0, 40);
+      EXPECT_FALSE(AtomicFile::Exists(FilePath()));
+      EXPECT_EQ(AtomicFile::Read(FilePath() + ".damaged"), damaged);
+      ASSERT_TRUE(store.SetFloat("Volume", 0.25f));
+    }
+    EXPECT_EQ(PlainStore(FilePath()).GetFloat("Volume"), 0.25f);
+  }
+}
+
+TEST_F(PlainStoreTest, InfiniteAndNaNFloatsAreRefusedAndEntriesOutOfRangeAreSkipped) {
+  PlainStore store(FilePath());
+  ASSERT_TRUE(store.SetFloat("Volume", 0.75f));
+  ASSERT_TRUE(store.SetInt("Launches", 3));
+  for (float bad : {std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()}) {
+    const StorageResult result = store.SetFloat("Volume", bad);
+    EXPECT_FALSE(result);
+    EXPECT_NE(result.message.find("'Volume'"), std::string::npos) << result.message;
+    EXPECT_FALSE(store.Begin().SetInt("Launches", 4).SetFloat("MouseSensitivity", bad).Commit());
+  }
+  // Nothing of the refused changes reached the store or the file, and the file still reads whole.
+  EXPECT_EQ(store.GetFloat("Volume"), 0.75f);
+  EXPECT_EQ(store.GetInt("Launches"), 3);
+  PlainStore reopened(FilePath());
+  EXPECT_EQ(reopened.GetFloat("Volume"), 0.75f);
+  EXPECT_EQ(reopened.GetInt("Launches"), 3);
+
+  // A hand-edited file: numbers beyond their type are skipped, the rest is read.
+  std::ofstream(FilePath(), std::ios::trunc) << R"({"format":1,"entries":{"Volume":{"float":1e39},
+      "Launches":{"int":1e12},"PlayMusic":{"bool":true},"TouchSensitivity":{"float":-3.5e38}}})";
+  test::LogCapture log;
+  PlainStore edited(FilePath());
+  EXPECT_EQ(edited.Keys(), (std::vector<std::string>{"PlayMusic"}));
+  EXPECT_TRUE(log.Contains("Preference 'Volume'"));
+  EXPECT_TRUE(log.Contains("Preference 'Launches'"));
 }
 
 }  // namespace

@@ -170,15 +170,19 @@ TEST_P(TaggedFileTest, SingleEntriesByKey) {
   EXPECT_NE(error.find("does not exist"), std::string::npos) << error;
 }
 
-TEST_P(TaggedFileTest, WithoutADataFolderFilesGoToThePreferenceStore) {
+TEST_P(TaggedFileTest, WithoutADataFolderFilesLastTheRunAndEverySaveSaysItIsNotKept) {
   // A folder that cannot be made: its parent is a file.
   WriteAll(m_folder / "blocker", "x");
   DataFolder::SetOverride(m_folder / "blocker/data");
 
+  // The memory-only preference store holds them until the game ends; a save that reported
+  // success there was lost at exit while the log said "Game Saved".
   TaggedFileWriter writer("SaveGameArcade", Settings());
   writer.Write("WaveNumber", 9);
-  ASSERT_TRUE(writer.Save());
-  ASSERT_TRUE(TaggedFile::SaveEntry("DeviceID", std::string("ABCD"), Settings()));
+  const StorageResult saved = writer.Save();
+  EXPECT_FALSE(saved);
+  EXPECT_NE(saved.message.find("kept only until the game ends"), std::string::npos) << saved.message;
+  EXPECT_FALSE(TaggedFile::SaveEntry("DeviceID", std::string("ABCD"), Settings()));
 
   EXPECT_TRUE(TaggedFile::Exists("SaveGameArcade", Settings()));
   EXPECT_EQ(TaggedFileReader("SaveGameArcade", Settings()).Read<int>("WaveNumber"), 9);
@@ -189,6 +193,72 @@ TEST_P(TaggedFileTest, WithoutADataFolderFilesGoToThePreferenceStore) {
   ASSERT_TRUE(TaggedFile::Delete("SaveGameArcade", Settings()));
   EXPECT_FALSE(TaggedFile::Exists("SaveGameArcade", Settings()));
   ASSERT_TRUE(PlainStore::Instance().DeleteAll());
+}
+
+TEST_P(TaggedFileTest, AnInfiniteOrNaNFloatFailsTheSaveAndTheFileStaysReadable) {
+  TaggedFileWriter good("SaveGameArcade", Settings());
+  good.Write("WaveNumber", 4);
+  good.Write("GameTime", 61.5f);
+  ASSERT_TRUE(good.Save());
+
+  for (float bad : {std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+                    std::numeric_limits<float>::quiet_NaN()}) {
+    TaggedFileWriter writer("SaveGameArcade", Settings());
+    writer.Write("WaveNumber", 5);
+    writer.Write("GameTime", bad);
+    const StorageResult saved = writer.Save();
+    EXPECT_FALSE(saved) << bad;
+    EXPECT_NE(saved.message.find("'GameTime'"), std::string::npos) << saved.message;
+    EXPECT_NE(saved.message.find("not a finite number"), std::string::npos) << saved.message;
+    EXPECT_FALSE(TaggedFile::SaveEntry("Sensitivity", bad, Settings()));
+  }
+  TaggedFileReader reader("SaveGameArcade", Settings());
+  ASSERT_TRUE(reader.IsOpen()) << reader.Error();
+  EXPECT_EQ(reader.Read<int>("WaveNumber"), 4);
+  EXPECT_EQ(reader.Read<float>("GameTime"), 61.5f);
+}
+
+// Files that pass the checksum (or the authentication) but carry what the writer never writes.
+TEST_P(TaggedFileTest, HostileContentsAreRefusedWithAReason) {
+  struct Case {
+    std::string payload;
+    const char* reason;
+  };
+  const std::string deep = std::string(R"({"tags":{"A":{"ints":)") + std::string(100'000, '[');
+  const Case cases[] = {
+      {deep, "nest deeper than"},
+      {R"({"tags":{"GameTime":{"float":1e39}}})", "tag 'GameTime' is malformed"},
+      {R"({"tags":{"GameTime":{"float":null}}})", "tag 'GameTime' is malformed"},
+      {R"({"tags":{"GameTime":{"float":1e400}}})", "number overflow"},
+      {R"({"tags":{"Health":{"int":4294967296}}})", "tag 'Health' is malformed"},
+      {R"({"tags":{"Levels":{"ints":[1,-3000000000]}}})", "tag 'Levels' is malformed"},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    auto bytes = TaggedFileCodec::EncodePayload(c.payload, Settings(), std::nullopt, &error);
+    ASSERT_TRUE(bytes) << error;
+    WriteAll(TaggedFile::PathOf("SaveGameArcade", TaggedFile::e_Kind::File, Settings()), *bytes);
+    TaggedFileReader reader("SaveGameArcade", Settings());
+    EXPECT_FALSE(reader.IsOpen());
+    EXPECT_NE(reader.Error().find(c.reason), std::string::npos) << reader.Error();
+    EXPECT_NE(reader.Error().find("SaveGameArcade"), std::string::npos) << reader.Error();
+
+    // An entry the same (a deep plain .entry once crashed every start-up).
+    WriteAll(TaggedFile::PathOf("DeviceID", TaggedFile::e_Kind::Entry, Settings()), *bytes);
+    EXPECT_EQ(TaggedFile::LoadEntry<std::string>("DeviceID", Settings(), &error), std::nullopt);
+    EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+  }
+
+  // A repeated tag keeps its first place and its last value.
+  std::string error;
+  auto repeated = TaggedFileCodec::EncodePayload(R"({"tags":{"A":{"int":1},"B":{"int":2},"A":{"int":3}}})",
+                                                 Settings(), std::nullopt, &error);
+  ASSERT_TRUE(repeated) << error;
+  auto decoded = TaggedFileCodec::Decode(*repeated, Settings(), "Repeated", &error);
+  ASSERT_TRUE(decoded) << error;
+  ASSERT_EQ(decoded->tags.Size(), 2u);
+  EXPECT_EQ(decoded->tags.Entries()[0].first, "A");
+  EXPECT_EQ(std::get<int>(decoded->tags.Entries()[0].second), 3);
 }
 
 TEST_P(TaggedFileTest, DeletingRemovesTheFile) {
@@ -230,6 +300,24 @@ TEST(TaggedFileEncryptionTest, AWrongPasswordIsACleanFailureAndHidesTheContents)
       TaggedFileReader("CampaignInfo", StorageSettings::Encrypted("fedcba9876543210")).Read<std::string>("DeviceID"),
       "NEW");
   DataFolder::SetOverride(std::nullopt);
+}
+
+TEST(TaggedFileEncryptionTest, OnlyTheKeyDerivationCountWeWriteIsAccepted) {
+  // The count comes from the file; up to ten million were once derived (seconds per damaged file)
+  // before the authentication could fail.
+  TaggedFileCodec::ClearKeyCache();
+  TagList tags;
+  tags.Set("WaveNumber", 3);
+  std::string error;
+  const std::string good = *TaggedFileCodec::Encode(tags, c_Encrypted, std::nullopt, &error);
+  for (std::uint32_t count : {10'000'000u, 20'000u, 1u, 0u}) {
+    std::string bytes = good;
+    for (int i = 0; i < 4; ++i) bytes[8 + i] = static_cast<char>((count >> (8 * i)) & 0xFF);
+    EXPECT_FALSE(TaggedFileCodec::Decode(bytes, c_Encrypted, "Counted", &error)) << count;
+    EXPECT_NE(error.find("damaged header"), std::string::npos) << error;
+  }
+  EXPECT_EQ(TaggedFileCodec::CachedKeyCount(), 1u) << "only the writer's derivation was made";
+  EXPECT_TRUE(TaggedFileCodec::Decode(good, c_Encrypted, "Counted", &error)) << error;
 }
 
 TEST(TaggedFileEncryptionTest, RewritingAFileKeepsItsSaltSoTheKeyIsDerivedOnce) {

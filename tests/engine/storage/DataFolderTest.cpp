@@ -1,0 +1,64 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/storage/AtomicFile.h"
+#include "engine/storage/DataFolder.h"
+#include "support/HeadlessEngine.h"
+#include "support/TempFolder.h"
+
+using namespace engine;
+
+namespace {
+
+void Touch(const std::string& path) {
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+  std::ofstream(path) << "x";
+}
+
+TEST(DataFolderTest, StartUpRemovesTheTemporaryFilesOfCutShortWritesAndNothingElse) {
+  // What kill -9 in the middle of a save leaves: the temporary file beside the real one.
+  test::TempFolder data;
+  test::TempFolder outside;
+  const std::vector<std::string> ours = {"Preferences.json.tmp.Ab12Cd", "SaveGameArcade.sav.tmp.000000",
+                                         "BestScores/Arcade_2.sav.tmp.x9Y8z7"};
+  const std::vector<std::string> kept = {"Preferences.json", "SaveGameArcade.sav",  "notes.tmp.txt",
+                                         "a.tmp.abc",        "b.tmp.abcdef.bak",    ".tmp.abcdef",
+                                         "c.tmp.ab-def",     "BestScores/Arcade_2.sav"};
+  for (const auto& name : ours) Touch(data / name);
+  for (const auto& name : kept) Touch(data / name);
+  // A link into another folder is not followed, and a file of that name elsewhere is not ours.
+  Touch(outside / "Elsewhere.sav.tmp.QWERTY");
+  std::filesystem::create_directory_symlink(outside.Path(), data / "Linked");
+
+  test::LogCapture log(LogType::Log);
+  std::string problem;
+  EXPECT_TRUE(DataFolder::PrepareAtStartUp(data.Path(), &problem));
+  EXPECT_TRUE(problem.empty()) << problem;
+  for (const auto& name : ours) EXPECT_FALSE(std::filesystem::exists(data / name)) << name;
+  for (const auto& name : kept) EXPECT_TRUE(std::filesystem::exists(data / name)) << name;
+  EXPECT_TRUE(std::filesystem::exists(outside / "Elsewhere.sav.tmp.QWERTY"));
+  EXPECT_TRUE(log.Contains("Removed 3 unfinished save files"));
+  EXPECT_EQ(DataFolder::RemoveStaleTempFiles(data.Path()), 0);
+
+  // Write's own temporary names are recognised, whatever mkostemp chose.
+  ASSERT_TRUE(AtomicFile::Write(data / "Probe.json", "{}"));
+  EXPECT_TRUE(AtomicFile::IsTempFileName("Probe.json.tmp.zZ09aA"));
+  EXPECT_FALSE(AtomicFile::IsTempFileName("Probe.json"));
+}
+
+TEST(DataFolderTest, AFolderThatCannotBeMadeIsReportedInWordsForThePlayer) {
+  test::TempFolder root;
+  Touch(root / "file");  // --data-dir naming a file, or a folder below one
+  for (const std::string& folder : {root / "file", root / "file/below"}) {
+    std::string problem;
+    EXPECT_FALSE(DataFolder::PrepareAtStartUp(folder, &problem));
+    EXPECT_NE(problem.find(folder), std::string::npos) << problem;
+    EXPECT_NE(problem.find("nothing you save now is kept after the game ends"), std::string::npos) << problem;
+  }
+  EXPECT_TRUE(DataFolder::PrepareAtStartUp(root / "new/folder"));
+  EXPECT_TRUE(std::filesystem::is_directory(root / "new/folder"));
+}
+
+}  // namespace
