@@ -1,17 +1,32 @@
 #include "CommandLine.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
+#include <type_traits>
 
 namespace {
 
+// The whole text is one number of T. from_chars also reads "inf", "nan" and 1e300 as doubles;
+// they are refused here, so every numeric flag is finite before its range is checked.
 template <typename T>
 bool ParseNumber(const std::string& text, T& out) {
   const char* begin = text.data();
   const char* end = begin + text.size();
-  auto [ptr, ec] = std::from_chars(begin, end, out);
-  return ec == std::errc() && ptr == end;
+  T value{};
+  auto [ptr, ec] = std::from_chars(begin, end, value);
+  if (ec != std::errc() || ptr != end) return false;
+  if constexpr (std::is_floating_point_v<T>) {
+    if (!std::isfinite(value)) return false;
+  }
+  out = value;
+  return true;
 }
+
+// Past these a run is a mistake rather than a plan: a frame rate beyond any display turns the
+// clock's step to nearly nothing, and a quit-after beyond a week would never come.
+constexpr double c_MaxFixedFps = 1000.0;
+constexpr double c_MaxQuitAfterSeconds = 7 * 24 * 3600.0;
 
 }  // namespace
 
@@ -69,14 +84,15 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
       }
     } else if (flag == "--quit-after") {
       if (!value(text)) return std::nullopt;
-      if (!ParseNumber(text, cl.quitAfterSeconds) || cl.quitAfterSeconds < 0) {
-        error = "--quit-after needs a number of seconds, not '" + text + "'";
+      if (!ParseNumber(text, cl.quitAfterSeconds) || cl.quitAfterSeconds < 0 ||
+          cl.quitAfterSeconds > c_MaxQuitAfterSeconds) {
+        error = "--quit-after needs a number of seconds from 0 to 604800 (a week), not '" + text + "'";
         return std::nullopt;
       }
     } else if (flag == "--fixed-fps") {
       if (!value(text)) return std::nullopt;
-      if (!ParseNumber(text, cl.fixedFps) || cl.fixedFps <= 0) {
-        error = "--fixed-fps needs a positive frame rate, not '" + text + "'";
+      if (!ParseNumber(text, cl.fixedFps) || cl.fixedFps < 1 || cl.fixedFps > c_MaxFixedFps) {
+        error = "--fixed-fps needs a positive frame rate from 1 to 1000, not '" + text + "'";
         return std::nullopt;
       }
     } else if (flag == "--assets") {

@@ -60,6 +60,37 @@ TEST(CommandLineTest, BadFlagsAndValuesAreRefusedWithAReason) {
   }
 }
 
+TEST(CommandLineTest, NumbersMustBeFiniteAndInRange) {
+  // "--fixed-fps inf --quit-after 5" once froze the clock and never quit.
+  struct Case {
+    const char* flag;
+    const char* value;
+  };
+  const Case refused[] = {
+      {"--fixed-fps", "inf"},     {"--fixed-fps", "-inf"},      {"--fixed-fps", "nan"},
+      {"--fixed-fps", "1e300"},   {"--fixed-fps", "1001"},      {"--fixed-fps", "0.5"},
+      {"--fixed-fps", "60fps"},   {"--fixed-fps", ""},          {"--quit-after", "inf"},
+      {"--quit-after", "nan"},    {"--quit-after", "1e300"},    {"--quit-after", "604801"},
+      {"--quit-after", "-0.5"},   {"--frames", "99999999999"},  {"--frames", "1e3"},
+      {"--frames", "nan"},        {"--seed", "4294967296"},     {"--seed", "inf"},
+      {"--resolution", "1e3x720"}, {"--resolution", "99999999999x720"}, {"--resolution", "1280x-720"},
+  };
+  for (const Case& c : refused) {
+    std::string error;
+    EXPECT_FALSE(CommandLine::Parse({c.flag, c.value, "--headless"}, error)) << c.flag << " " << c.value;
+    EXPECT_NE(error.find(c.flag), std::string::npos) << error;
+    EXPECT_NE(error.find(std::string("'") + c.value + "'"), std::string::npos) << error;
+  }
+  std::string error;
+  auto edges = CommandLine::Parse({"--fixed-fps", "1000", "--quit-after", "604800", "--frames", "0"}, error);
+  ASSERT_TRUE(edges) << error;
+  EXPECT_DOUBLE_EQ(edges->fixedFps, 1000);
+  EXPECT_DOUBLE_EQ(edges->quitAfterSeconds, 604800);
+  auto low = CommandLine::Parse({"--fixed-fps", "1", "--quit-after", "0"}, error);
+  ASSERT_TRUE(low) << error;
+  EXPECT_DOUBLE_EQ(low->fixedFps, 1);
+}
+
 TEST(CommandLineTest, DataDirFollowsXdg) {
   setenv("XDG_DATA_HOME", "/tmp/xdg", 1);
   EXPECT_EQ(CommandLine::DefaultDataDir(), "/tmp/xdg/brackwing");
