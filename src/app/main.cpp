@@ -15,6 +15,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
+#include "foundation/AirplaneSpec.h"
 #include "foundation/BuildInfo.h"
 #include "foundation/GameTypes.h"
 
@@ -68,7 +69,8 @@ int main(int argc, char** argv) {
     }
     startMode = StartupWatch::ParseMode(cl.startGame);
   }
-  engine.AddSystem(std::make_unique<StartupWatch>(startMode));
+  std::string startupFailure;
+  engine.AddSystem(std::make_unique<StartupWatch>(startMode, &startupFailure));
   // A script that plays through the window reads where the targets are (a test switch too).
   if (!cl.targetFile.empty()) {
     if (!BuildInfo::DebugBuildSetting()) {
@@ -79,9 +81,22 @@ int main(int argc, char** argv) {
   }
   engine::Log::Infof("Brackwing {} starting (assets: {}, data: {})", BRACKWING_VERSION, options.assetsDir,
                      options.dataDir);
+  // A table without a plane leaves nothing to fly against: better a clear stop now than a game
+  // whose waves launch nobody.
+  if (!AirplaneSpec::HasPlanes()) {
+    engine::Log::Errorf("{}: the aircraft table {} holds no plane", StartupWatch::c_FailedLine,
+                        AirplaneSpec::c_dataFilename);
+    std::fprintf(stderr, "brackwing: the aircraft table %s holds no plane\n", AirplaneSpec::c_dataFilename);
+    return 1;
+  }
   if (!engine.Scenes().LoadScene(cl.scene)) {
     engine::Log::Errorf("The first scene '{}' could not be loaded", cl.scene);
     return 1;
   }
-  return engine.Run();
+  const int exitCode = engine.Run();
+  if (!startupFailure.empty()) {
+    std::fprintf(stderr, "brackwing: start-up failed: %s\n", startupFailure.c_str());
+    return 1;
+  }
+  return exitCode;
 }

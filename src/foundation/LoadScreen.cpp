@@ -21,6 +21,7 @@ void LoadScreen::ShowLoading(bool state) {
 
 void LoadScreen::Awake() {
   instance.Reset(this);
+  levelFailed = false;
   // The level asks for every sound as it loads; workers make (or read) them meanwhile, so the
   // level does not wait on the synthesis and a first click in the menu already has its clip.
   SoundBank::Start();
@@ -41,9 +42,12 @@ engine::Routine LoadScreen::iLoadLevel() {
   std::shared_ptr<engine::AsyncOperation> load =
       engine::SceneManager::Current().LoadSceneAsync(c_LevelScene, engine::LoadSceneMode::Additive);
   while (!load->IsDone()) co_await engine::NextFrame();
-  // A level that failed to load has been logged by the scene manager; the indicator still goes,
-  // so the screen does not sit on "loading" for ever.
-  if (!load->GetScene()) engine::Log::Error(std::string("LoadScreen: the level ") + c_LevelScene + " did not load");
+  // A level that failed to load has been logged by the scene manager; the failure is kept for
+  // the start-up watch, which ends the run: there is nothing to play without the level.
+  if (!load->GetScene()) {
+    levelFailed = true;
+    engine::Log::Error(std::string("LoadScreen: the level ") + c_LevelScene + " did not load");
+  }
   if (BuildInfo::VazuvaSKU()) Competitive::Load();
   ShowLoading(false);
   CovertArt::NudgeCanvasOrder();

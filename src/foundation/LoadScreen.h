@@ -18,6 +18,9 @@ class LoadScreen : public engine::Component {
   static LoadScreen* Instance();
   // Shows or hides the indicator of Instance (nothing without one).
   static void ShowLoading(bool state);
+  // The level did not load (missing or unreadable): the game cannot go on from the loading
+  // screen, and the start-up watch ends the run on it. Cleared when a loading screen wakes.
+  static bool LevelFailed() { return levelFailed; }
 
   // --- Set in the scene ---------------------------------------------------------------------
   float m_delayTime = 0.5f;  // seconds before the level is loaded
@@ -31,4 +34,5 @@ class LoadScreen : public engine::Component {
   engine::Routine iLoadLevel();
 
   static inline engine::Ref<LoadScreen> instance;
+  static inline bool levelFailed = false;
 };
