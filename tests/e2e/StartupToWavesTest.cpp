@@ -22,6 +22,7 @@
 #include "combat/Bullet.h"
 #include "combat/EnemyPlane.h"
 #include "combat/EnemyPlaneMgr.h"
+#include "combat/Engine.h"
 #include "combat/FXManager.h"
 #include "combat/Gun.h"
 #include "combat/Player.h"
@@ -38,6 +39,7 @@
 #include "engine/core/Transform.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/scripted/ScriptedInput.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "foundation/AirplaneSpec.h"
@@ -144,14 +146,30 @@ class StartupToWavesTest : public ::testing::Test {
   }
 
   // The plane under fire stays the target while it lives and is in front (damage spread over
-  // several planes downs none); then the nearest one in front. Its aim point: the lead marker
-  // (the plane itself where the marker has gone), moved onto the engine, whose hits count double.
+  // several planes downs none); then the nearest one in front. Its aim point: where a round fired
+  // now meets the plane's engine, whose hits count double (the plane itself without one), if the
+  // plane flies on as it flies now. The aim assist's marker leads by a drop that grows linearly
+  // with range, several times a round's real drop there: aimed at it, rounds pass over the engine.
   bool ChooseTarget(engine::Vector3& aim) {
     auto aimPoint = [](const EnemyPlane& plane) {
-      const engine::Transform& body = plane.GetTransform();
-      const engine::Transform* marker = body.Find("AimAssist/Target");
-      engine::Vector3 point = marker ? marker->Position() : body.Position();
-      if (const engine::Transform* engine = body.Find("Engine")) point = point + (engine->Position() - body.Position());
+      engine::Vector3 at = plane.GetTransform().Position();
+      for (const auto& engine : plane.m_engines) {
+        if (const auto* sphere = engine ? engine->GetGameObject().GetComponent<engine::Collider>() : nullptr) {
+          at = sphere->GetWorldShape().center;
+          break;
+        }
+      }
+      const engine::Rigidbody* body = plane.m_rigidbody.Get();
+      const engine::Vector3 velocity = body ? body->Velocity() : engine::Vector3::Zero();
+      // The flight time by fixed-point steps; after k frames a round has dropped and drifted
+      // toward +z by its rate x dt² x k(k + 1) / 2.
+      engine::Vector3 point = at;
+      for (int i = 0; i < 6; ++i) {
+        const float t = point.Magnitude() / GameSettings::BulletSpeed;
+        const float frames = t / static_cast<float>(c_Step);
+        const float growth = static_cast<float>(c_Step * c_Step) * frames * (frames + 1.0f) * 0.5f;
+        point = at + velocity * t - engine::Vector3(0.0f, -Bullet::DropRate * growth, Bullet::FallbackRate * growth);
+      }
       return point;
     };
     // The gun position is the world origin looking along +z: what has flown past is out of reach.
@@ -401,8 +419,8 @@ TEST_F(ArcadeGameTest, PlaysWavesOneToThreeToTheirResults) {
     }
   }
   EXPECT_GT(kills, 0) << "the scripted gunner shot nothing down";
-  // The gunner aims at the engine where a plane has one in its nose: rounds that meet a running
-  // engine are critical hits, and the score card counts them.
+  // The gunner aims at an engine: rounds that meet a running engine are critical hits, and the
+  // score card counts them.
   EXPECT_GT(Scorecard::TotalCritHits(), 0) << "no round was a critical hit";
   GameState::OnStateChanged.Unsubscribe(token);
   Wave::OnPlaneLaunched.Unsubscribe(launches);
