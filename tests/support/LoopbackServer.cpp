@@ -1,4 +1,4 @@
-#include "LoopbackServer.h"
+#include "support/LoopbackServer.h"
 
 #include <httplib.h>
 #include <netinet/in.h>
@@ -23,6 +23,7 @@ struct LoopbackServer::Impl {
   mutable std::mutex mutex;
   std::condition_variable released;
   std::map<std::string, Route> routes;
+  std::map<std::string, Responder> responders;
   std::vector<Request> requests;
   std::size_t held = 0;
   unsigned releaseCount = 0;
@@ -36,9 +37,13 @@ struct LoopbackServer::Impl {
       const std::size_t mark = request.target.find('?');
       const std::string query = mark == std::string::npos ? std::string() : request.target.substr(mark + 1);
       requests.push_back({request.method, request.path, query, request.body, request.get_header_value("User-Agent")});
-      auto it = routes.find(request.path);
-      route = it != routes.end() ? it->second
-                                 : Route::Answer(404, "<html><body><h1>404 Not Found</h1></body></html>", "text/html");
+      if (auto responder = responders.find(request.path); responder != responders.end()) {
+        route = responder->second(requests.back());
+      } else if (auto it = routes.find(request.path); it != routes.end()) {
+        route = it->second;
+      } else {
+        route = Route::Answer(404, "<html><body><h1>404 Not Found</h1></body></html>", "text/html");
+      }
       if (route.hold) {
         ++held;
         const unsigned generation = releaseCount;
@@ -103,6 +108,11 @@ LoopbackServer::~LoopbackServer() {
 void LoopbackServer::SetRoute(const std::string& path, Route route) {
   std::lock_guard lock(m_impl->mutex);
   m_impl->routes[path] = std::move(route);
+}
+
+void LoopbackServer::SetResponder(const std::string& path, Responder responder) {
+  std::lock_guard lock(m_impl->mutex);
+  m_impl->responders[path] = std::move(responder);
 }
 
 int LoopbackServer::Port() const { return m_impl->port; }

@@ -4,12 +4,13 @@
 // cpp-httplib stays inside LoopbackServer.cpp.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "TestCertificates.h"
+#include "support/TestCertificates.h"
 
 namespace test {
 
@@ -60,6 +61,10 @@ class LoopbackServer {
 
   // Paths without a route answer 404 "404 Not Found".
   void SetRoute(const std::string& path, Route route);
+  // The answer for a path chosen per request (by its query or form), on the server's thread;
+  // takes the place of a route set for the same path.
+  using Responder = std::function<Route(const Request& request)>;
+  void SetResponder(const std::string& path, Responder responder);
   int Port() const;
   // "https://127.0.0.1:<port>" + path (http for a plain server).
   std::string Url(std::string_view path) const;

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "LoopbackServer.h"
-#include "TestCertificates.h"
+#include "support/LoopbackServer.h"
+#include "support/TestCertificates.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
