@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "CommandLine.h"
+#include "DataFolderNotice.h"
 #include "DemoComponents.h"
 #include "StartupWatch.h"
 #include "Systems.h"
@@ -15,6 +16,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
+#include "engine/storage/DataFolder.h"
 #include "foundation/AirplaneSpec.h"
 #include "foundation/BuildInfo.h"
 #include "foundation/GameTypes.h"
@@ -45,9 +47,12 @@ int main(int argc, char** argv) {
   options.assetsDir = cl.assetsDir.empty() ? std::string(BRACKWING_DEFAULT_ASSETS) : cl.assetsDir;
   options.dataDir = cl.dataDir.empty() ? CommandLine::DefaultDataDir() : cl.dataDir;
 
-  std::error_code ec;
-  std::filesystem::create_directories(options.dataDir, ec);
-  if (ec) engine::Log::Warningf("Cannot create the data folder '{}': {}", options.dataDir, ec.message());
+  // Also clears the temporary files of saves a crash cut short. Without a folder the game still
+  // runs, but nothing saved lasts: the log says so now and the player hears it at the main menu.
+  std::string dataFolderProblem;
+  if (!engine::DataFolder::PrepareAtStartUp(options.dataDir, &dataFolderProblem)) {
+    engine::Log::Warning(dataFolderProblem);
+  }
   if (!std::filesystem::is_directory(options.assetsDir)) {
     std::fprintf(stderr, "brackwing: no assets folder at '%s'\n", options.assetsDir.c_str());
     return 2;
@@ -71,6 +76,7 @@ int main(int argc, char** argv) {
   }
   std::string startupFailure;
   engine.AddSystem(std::make_unique<StartupWatch>(startMode, &startupFailure));
+  if (!dataFolderProblem.empty()) engine.AddSystem(std::make_unique<DataFolderNotice>(dataFolderProblem));
   // A script that plays through the window reads where the targets are (a test switch too).
   if (!cl.targetFile.empty()) {
     if (!BuildInfo::DebugBuildSetting()) {
