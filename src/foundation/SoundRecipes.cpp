@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <future>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Random.h"
@@ -246,9 +247,12 @@ void Brass(Track& t, float at, float seconds, float note, float amp, float brigh
     t.Add(start + i, amp * env * v);
   }
 }
+// A snare is the drum's body and the rattle of its wires; only the rattle draws noise.
+void SnareBody(Track& t, float at, float amp) { Thump(t, at, 240.0f, 185.0f, 0.01f, amp * 0.5f, 0.035f); }
+void SnareRattle(Track& t, Gen& gen, float at, float amp) { Burst(t, gen, at, 0.25f, 3200.0f, 0.7f, amp * 1.2f, 0.055f); }
 void Snare(Track& t, Gen& gen, float at, float amp) {
-  Thump(t, at, 240.0f, 185.0f, 0.01f, amp * 0.5f, 0.035f);
-  Burst(t, gen, at, 0.25f, 3200.0f, 0.7f, amp * 1.2f, 0.055f);
+  SnareBody(t, at, amp);
+  SnareRattle(t, gen, at, amp);
 }
 void BassDrum(Track& t, float at, float amp) { Thump(t, at, 110.0f, 52.0f, 0.03f, amp, 0.14f); }
 void Cymbal(Track& t, Gen& gen, float at, float amp) {
@@ -743,38 +747,80 @@ void MenuMarch(Track& t, Gen& gen) {
       cm{-22, {-14, -12, -9}};
   const std::array<Chord, 16> bars{bb, bb, cm, f, eb, bb, f, f, bb, gm, cm, bb, eb, bb, f, bb};
 
-  for (const Note& note : melody) {
-    Brass(t, note.beat * c_Beat, note.length * c_Beat * 0.9f, c_Bb + note.step, 0.32f, 1.1f);
-    // The second time through, a lower horn doubles the tune.
-    if (note.beat >= 16.0f)
-      Brass(t, note.beat * c_Beat, note.length * c_Beat * 0.9f, c_Bb + note.step - 12, 0.12f, 0.7f);
-  }
+  // The drums, bar by bar: the march figure on the snare with a roll into each half, the bass
+  // drum on the beats, a cymbal at the top of each half.
+  struct Hit {
+    enum Kind { SnareHit, BassDrumHit, CymbalHit } kind;
+    float at, amp;
+  };
+  std::vector<Hit> drums;
   for (std::size_t bar = 0; bar < bars.size(); ++bar) {
     const float start = static_cast<float>(bar) * 2.0f * c_Beat;
-    const Chord& chord = bars[bar];
-    // Oom on the beats (root, then the fifth), pah on the off-beats.
-    Brass(t, start, c_Beat * 0.55f, c_Bb + chord.root - 12, 0.3f, 0.35f);
-    Brass(t, start + c_Beat, c_Beat * 0.55f, c_Bb + chord.root - 5, 0.26f, 0.35f);
-    for (float off : {0.5f, 1.5f}) {
-      for (float horn : chord.horns) Brass(t, start + off * c_Beat, c_Beat * 0.3f, c_Bb + horn, 0.07f, 0.6f);
-    }
-    // Snare: the march figure, with a roll into each half.
     const bool roll = bar == 7 || bar == 15;
-    Snare(t, gen, start, 0.18f);
-    Snare(t, gen, start + 0.75f * c_Beat, 0.07f);
+    drums.push_back({Hit::SnareHit, start, 0.18f});
+    drums.push_back({Hit::SnareHit, start + 0.75f * c_Beat, 0.07f});
     if (roll) {
       for (int k = 0; k < 8; ++k) {
-        Snare(t, gen, start + c_Beat + 0.125f * c_Beat * static_cast<float>(k), 0.06f + 0.015f * static_cast<float>(k));
+        drums.push_back({Hit::SnareHit, start + c_Beat + 0.125f * c_Beat * static_cast<float>(k),
+                         0.06f + 0.015f * static_cast<float>(k)});
       }
     } else {
-      Snare(t, gen, start + c_Beat, 0.13f);
-      Snare(t, gen, start + 1.5f * c_Beat, 0.11f);
-      Snare(t, gen, start + 1.75f * c_Beat, 0.06f);
+      drums.push_back({Hit::SnareHit, start + c_Beat, 0.13f});
+      drums.push_back({Hit::SnareHit, start + 1.5f * c_Beat, 0.11f});
+      drums.push_back({Hit::SnareHit, start + 1.75f * c_Beat, 0.06f});
     }
-    BassDrum(t, start, 0.35f);
-    BassDrum(t, start + c_Beat, 0.22f);
-    if (bar == 0 || bar == 8) Cymbal(t, gen, start, 0.08f);
+    drums.push_back({Hit::BassDrumHit, start, 0.35f});
+    drums.push_back({Hit::BassDrumHit, start + c_Beat, 0.22f});
+    if (bar == 0 || bar == 8) drums.push_back({Hit::CymbalHit, start, 0.08f});
   }
+
+  // The march is the one clip long enough to hold up a first start, so its layers are played at
+  // once on threads of their own: the tune, the accompanying brass, and the drums' bodies; the
+  // snare wires and the cymbal, the only sounds drawing noise, stay here in their order. Summed
+  // in a fixed order afterwards, the layers give the same samples on every run.
+  const std::size_t size = t.s.size();
+  auto layer = [size](auto play) {
+    return std::async(std::launch::async, [size, play] {
+      Track made(0.0f, true);
+      made.s.assign(size, 0.0f);
+      play(made);
+      return made;
+    });
+  };
+  auto tune = layer([&](Track& out) {
+    for (const Note& note : melody) {
+      Brass(out, note.beat * c_Beat, note.length * c_Beat * 0.9f, c_Bb + note.step, 0.32f, 1.1f);
+      // The second time through, a lower horn doubles the tune.
+      if (note.beat >= 16.0f)
+        Brass(out, note.beat * c_Beat, note.length * c_Beat * 0.9f, c_Bb + note.step - 12, 0.12f, 0.7f);
+    }
+  });
+  auto band = layer([&](Track& out) {
+    for (std::size_t bar = 0; bar < bars.size(); ++bar) {
+      const float start = static_cast<float>(bar) * 2.0f * c_Beat;
+      const Chord& chord = bars[bar];
+      // Oom on the beats (root, then the fifth), pah on the off-beats.
+      Brass(out, start, c_Beat * 0.55f, c_Bb + chord.root - 12, 0.3f, 0.35f);
+      Brass(out, start + c_Beat, c_Beat * 0.55f, c_Bb + chord.root - 5, 0.26f, 0.35f);
+      for (float off : {0.5f, 1.5f}) {
+        for (float horn : chord.horns) Brass(out, start + off * c_Beat, c_Beat * 0.3f, c_Bb + horn, 0.07f, 0.6f);
+      }
+    }
+  });
+  auto bodies = layer([&](Track& out) {
+    for (const Hit& hit : drums) {
+      if (hit.kind == Hit::SnareHit) SnareBody(out, hit.at, hit.amp);
+      if (hit.kind == Hit::BassDrumHit) BassDrum(out, hit.at, hit.amp);
+    }
+  });
+  for (const Hit& hit : drums) {
+    if (hit.kind == Hit::SnareHit) SnareRattle(t, gen, hit.at, hit.amp);
+    if (hit.kind == Hit::CymbalHit) Cymbal(t, gen, hit.at, hit.amp);
+  }
+  const Track tuneLayer = tune.get();
+  const Track bandLayer = band.get();
+  const Track bodyLayer = bodies.get();
+  for (std::size_t i = 0; i < size; ++i) t.s[i] += tuneLayer.s[i] + bandLayer.s[i] + bodyLayer.s[i];
   LowPassAll(t, 7000.0f);
 }
 
