@@ -66,7 +66,11 @@ std::optional<std::vector<std::int16_t>> ReadCache(const std::string& path, std:
     return std::nullopt;
   }
   if (header.recipeHash != recipeHash || header.sampleRate != SoundRecipes::c_SampleRate || header.channels != 1) {
-    Log::Infof("Sound cache: '{}' was made by another version of its recipe; made again", path);
+    // Expected after every change to the recipes, and then true of most clips: said once.
+    static std::atomic<bool> s_told{false};
+    if (!s_told.exchange(true)) {
+      Log::Infof("Sound cache: clips kept by another version of the recipes are made again ('{}' first)", path);
+    }
     return std::nullopt;
   }
   const std::size_t payload = bytes->size() - sizeof header;
