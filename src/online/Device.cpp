@@ -72,6 +72,7 @@ engine::StorageSettings Device::DeviceFileSettings() {
 }
 
 void Device::SaveToDB() {
+  if (Database::BaseURL().empty()) return;  // no score server: no Database object either
   if (Database* database = Database::Instance()) database->StartRoutine(iSaveToDB());
 }
 

@@ -221,7 +221,8 @@ TEST_F(DatabaseTest, AHeldCheckFailsAtFiveSecondsAndAHeldInsertAtFifteenOnTheEng
   Server().SetRoute(c_InsertPath, Route::Answer(200, "Success").Held());
   auto answer = std::make_shared<Database::InsertAnswer>();
   RoutineHandle insert = database->StartRoutine(Database::iAddToDB(Item("leaderboard", {{"n", 1}}), answer));
-  ASSERT_TRUE(StepUntil([&] { return Server().HeldCount() == 1; }));
+  // Real time for the check's answer; the engine clock races ahead only once the POST is held.
+  ASSERT_TRUE(StepUntil([&] { return m_scoreServer.Requests(c_InsertPath).size() == 1 && Server().HeldCount() == 1; }));
   start = engine::Time::UnscaledTimeAsDouble();
   ASSERT_TRUE(StepUntil([&] { return !insert.IsRunning(); }, 200, 0.25, 1));
   EXPECT_NEAR(engine::Time::UnscaledTimeAsDouble() - start, 15.0, 0.6);

@@ -135,8 +135,9 @@ class ScoreServerTest : public ::testing::Test {
 
   void Step(int frames = 1, double dt = 0.02) { m_engine->StepFrames(frames, dt); }
   // Frames until `done` holds, waiting on the sockets between them rather than spinning; the
-  // engine clock moves `dt` a frame. Whether it holds.
-  bool StepUntil(const std::function<bool()>& done, int maxFrames = 3000, double dt = 0.02, int waitMs = 10) {
+  // engine clock moves `dt` a frame (by default it stands still, so that no time-out of the
+  // engine clock can fire before a busy machine's real answer). Whether it holds.
+  bool StepUntil(const std::function<bool()>& done, int maxFrames = 3000, double dt = 0.0, int waitMs = 10) {
     for (int frame = 0; frame < maxFrames; ++frame) {
       if (done()) return true;
       m_client->WaitForActivity(waitMs);
