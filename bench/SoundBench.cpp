@@ -41,12 +41,13 @@ void BM_GenerateEveryRecipe(benchmark::State& state) {
     for (const auto& name : SoundRecipes::Names()) benchmark::DoNotOptimize(SoundRecipes::Generate(name));
   }
 }
-BENCHMARK(BM_GenerateEveryRecipe)->Unit(benchmark::kMillisecond);
+// Wall time: the march plays its layers on threads of their own.
+BENCHMARK(BM_GenerateEveryRecipe)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_GenerateMenuMarch(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(SoundRecipes::Generate("MenuMarch"));
 }
-BENCHMARK(BM_GenerateMenuMarch)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GenerateMenuMarch)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ReadEveryClipFromTheCache(benchmark::State& state) {
   ScratchFolder data;
