@@ -56,25 +56,30 @@ float AttackDecay(float t, float attack, float tau) {
 }
 
 // --- Fast oscillators -----------------------------------------------------------------------------
-// The recipes once called sin and exp for every sample of every voice, and the march alone spent a
-// tenth of a second in them. These give the same values (to well below a 16-bit step) with a few
-// multiplications: a polynomial sine of the phase, and exponential falls as one multiplication per
-// sample. They work in double so that a fall or a phase carried over a whole clip does not drift.
+// A sin or exp call for every sample of every voice was most of what the recipes cost (a tenth of
+// a second for the march). These give the same values, to well below a 16-bit step, for a few
+// multiplications: a polynomial sine of the phase, and an exponential fall as one multiplication
+// per sample. They work in double so that a fall or a phase carried over a whole clip does not drift.
 
 constexpr double c_RateD = SoundRecipes::c_SampleRate;
 
-// sin(2π·turns) for turns in [0, 1): folded onto a quarter turn, then an odd polynomial (Taylor to
-// the 15th power, error below 1e-11 on ±π/2).
+// sin(2π·turns) for turns in [0, 1): folded onto a quarter turn, then the Taylor series to the
+// 15th power (error below 1e-11 on ±π/2).
 inline double SinTurns(double turns) {
   double q = turns - 0.5;  // sin(2π·turns) = −sin(2π·q), q in [−0.5, 0.5)
-  if (q > 0.25) q = 0.5 - q;
-  else if (q < -0.25) q = -0.5 - q;
+  if (q > 0.25) {
+    q = 0.5 - q;
+  } else if (q < -0.25) {
+    q = -0.5 - q;
+  }
   const double a = 6.283185307179586 * q;
   const double a2 = a * a;
-  const double poly =
-      1.0 + a2 * (-1.0 / 6 + a2 * (1.0 / 120 + a2 * (-1.0 / 5040 + a2 * (1.0 / 362880 + a2 * (-1.0 / 39916800 +
-      a2 * (1.0 / 6227020800.0 + a2 * (-1.0 / 1307674368000.0)))))));
-  return -a * poly;
+  // ±1/3!, 1/5!, … 1/15!, highest first.
+  static constexpr double c_Terms[] = {-1.0 / 1307674368000.0, 1.0 / 6227020800.0, -1.0 / 39916800.0, 1.0 / 362880.0,
+                                       -1.0 / 5040.0,          1.0 / 120.0,        -1.0 / 6.0};
+  double poly = c_Terms[0];
+  for (std::size_t k = 1; k < std::size(c_Terms); ++k) poly = c_Terms[k] + a2 * poly;
+  return -a * (1.0 + a2 * poly);
 }
 
 // sin(2π·hz·t) at t = 0, 1/rate, 2/rate, …: a phase carried in turns.
@@ -249,7 +254,9 @@ void Brass(Track& t, float at, float seconds, float note, float amp, float brigh
 }
 // A snare is the drum's body and the rattle of its wires; only the rattle draws noise.
 void SnareBody(Track& t, float at, float amp) { Thump(t, at, 240.0f, 185.0f, 0.01f, amp * 0.5f, 0.035f); }
-void SnareRattle(Track& t, Gen& gen, float at, float amp) { Burst(t, gen, at, 0.25f, 3200.0f, 0.7f, amp * 1.2f, 0.055f); }
+void SnareRattle(Track& t, Gen& gen, float at, float amp) {
+  Burst(t, gen, at, 0.25f, 3200.0f, 0.7f, amp * 1.2f, 0.055f);
+}
 void Snare(Track& t, Gen& gen, float at, float amp) {
   SnareBody(t, at, amp);
   SnareRattle(t, gen, at, amp);
