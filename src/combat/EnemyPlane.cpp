@@ -279,6 +279,12 @@ void EnemyPlane::AttackingCheck() {
 
 void EnemyPlane::StunnedDrift() {
   if (!m_rigidbody) return;
+  // A stunned plane loses way. The drift's pushes are sized for a plane that sheds speed within
+  // a second or so, while the templates' drag lets a plane coast for several (it is set by the
+  // top speed at full throttle): without this extra damping a stunned fighter would keep sinking
+  // for thousands of units after the stun, far below the sea.
+  const float damping = 1.0f / (1.0f + c_StunnedDrag * engine::Time::FixedDeltaTime());
+  m_rigidbody->SetVelocity(m_rigidbody->Velocity() * damping);
   const float mass = m_rigidbody->Mass();
   if (Spec().Class == e_Class::Fighter) {
     const float f = engine::Mathf::Clamp01((Distance() - 500.0f) / 1000.0f);

@@ -59,6 +59,7 @@ class EnemyPlane : public engine::Component {
 
   // --- Constants and events -----------------------------------------------------------------
   static constexpr float StunTime = 3.0f;  // seconds a stun lasts
+  static constexpr float c_StunnedDrag = 8.0f;  // 1/s, on top of the template's drag while stunned
   // z at or below which an attack run may start (the off-screen markers read it too).
   static inline int AttackDistance = 1000;
   // Debug builds: a sphere marks each plane's weave target.

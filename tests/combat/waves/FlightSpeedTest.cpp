@@ -164,4 +164,34 @@ TEST_F(FlightSpeedTest, KilledPlaneRisesALittleThenFallsToTheFloor) {
   }
 }
 
+// A fighter stunned mid-approach (flak, an explosion) dips, loses way and drifts back from the
+// player for the stun's three seconds, then weaves on from there: it stays within the height band
+// of the attack boxes (y 120 +- 200) instead of sinking into the sea.
+TEST_F(FlightSpeedTest, AStunnedFighterDipsAndStaysInItsAttackBand) {
+  LoadSpawnBoxes();
+  constexpr float c_AttackBandBottom = -80.0f;
+  for (const char* model : {"ME109", "BF110", "A6M2b"}) {
+    SCOPED_TRACE(model);
+    EnemyPlane* plane = SpawnPlane(model, {0, 150, 2800});
+    ASSERT_NE(plane, nullptr);
+    Step(25);
+    const float startY = plane->GetTransform().Position().y;
+    plane->State(S::stunned);
+    ASSERT_EQ(plane->State(), S::stunned);
+    float lowest = startY;
+    const int stunFrames = StepUntil([&] {
+      lowest = std::min(lowest, plane->GetTransform().Position().y);
+      return plane->State() != S::stunned;
+    }, 1000);
+    EXPECT_EQ(plane->State(), S::approaching) << "the stun ends after " << stunFrames << " frames";
+    for (int frame = 0; frame < 500 && plane->State() == S::approaching; ++frame) {  // 10 s on
+      Step(1);
+      lowest = std::min(lowest, plane->GetTransform().Position().y);
+    }
+    EXPECT_LT(lowest, startY - 20.0f) << "the stun pushes a fighter down";
+    EXPECT_GT(lowest, c_AttackBandBottom) << "a dip, not a dive into the sea";
+    plane->DespawnPlane();
+  }
+}
+
 }  // namespace
