@@ -91,6 +91,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     MarkDirty();
   }
   object.RefreshActiveInHierarchy();
+  if (s_parentChanged) s_parentChanged(*this);
 }
 
 Transform* Transform::Root() {

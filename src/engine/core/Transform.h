@@ -84,6 +84,11 @@ class Transform final : public Component {
   // can tell cheaply whether anything moved since it last looked.
   static std::uint64_t PoseVersion() { return s_poseVersion; }
 
+  // One listener told after any transform has taken a new parent (the UI re-syncs the layout
+  // rectangles of the moved branch), so nothing has to walk hierarchies each frame to find out.
+  using ParentChangedListener = void (*)(Transform& moved);
+  static void SetParentChangedListener(ParentChangedListener listener) { s_parentChanged = listener; }
+
  private:
   friend class GameObject;
   friend class ObjectLifecycle;
@@ -102,6 +107,7 @@ class Transform final : public Component {
   mutable bool m_dirty = true;
 
   static inline std::uint64_t s_poseVersion = 0;
+  static inline ParentChangedListener s_parentChanged = nullptr;
 };
 
 }  // namespace engine

@@ -183,6 +183,12 @@ void RenderSystem::DrawCamera(Camera& camera) {
   const LayerMask mask = camera.CullingMask();
   Camera::SetCurrent(&camera);
   m_backend->BeginView(view);
+  // The null backend draws nothing: gathering, culling and sorting for it would only burn the
+  // time headless runs are for (no renderer counts as visible there).
+  if (IsHeadless()) {
+    Camera::SetCurrent(nullptr);
+    return;
+  }
 
   m_items.clear();
   const int frame = Time::FrameCount();

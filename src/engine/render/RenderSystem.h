@@ -3,7 +3,7 @@
 // opaque ones, then the transparent ones back to front, then debug shapes; then the UI lists
 // submitted this frame in sorting order. At the end of the frame it saves pending
 // screenshots and presents. The backend is OpenGL in a window, or the null backend headless
-// (the same gathering and sorting, no pixels).
+// (no gathering, culling or sorting: nothing would be drawn).
 #pragma once
 
 #include <chrono>

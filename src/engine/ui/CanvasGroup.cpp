@@ -1,5 +1,7 @@
 #include "engine/ui/CanvasGroup.h"
 
+#include <typeinfo>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Transform.h"
@@ -27,8 +29,10 @@ void ForEachGroupUp(const GameObject& object, F&& visit) {
   for (const GameObject* o = &object; o; o = o->ParentObject()) {
     bool stop = false;
     for (const auto& component : o->Components()) {
-      auto* group = dynamic_cast<const CanvasGroup*>(component.get());
-      if (!group || !group->Enabled() || group->IsDestroyRequested()) continue;
+      // The class is final: the exact type settles it without a dynamic_cast per component.
+      if (&typeid(*component) != &typeid(CanvasGroup)) continue;
+      const auto* group = static_cast<const CanvasGroup*>(component.get());
+      if (!group->Enabled() || group->IsDestroyRequested()) continue;
       visit(*group);
       stop = stop || group->IgnoreParentGroups();
     }

@@ -11,6 +11,8 @@ class ContentSizeFitter final : public Component, public ILayoutSelfController {
  public:
   enum class e_FitMode : std::uint8_t { Unconstrained, MinSize, PreferredSize };
 
+  ContentSizeFitter();
+  ~ContentSizeFitter() override;
   static void RegisterType();
 
   e_FitMode HorizontalFit() const { return m_horizontalFit; }

@@ -1,13 +1,23 @@
 #include "engine/ui/Graphic.h"
 
+#include <vector>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
+namespace {
+std::uint64_t s_meshVersions = 0;
+// Graphics whose tint fade may be under way. Never freed: graphics torn down at exit may leave
+// after this file's statics would be gone.
+std::vector<Graphic*>& s_fading = *new std::vector<Graphic*>();
+}  // namespace
 
-Graphic::~Graphic() = default;
+Graphic::~Graphic() {
+  if (m_fadeListed) std::erase(s_fading, this);
+}
 
 void Graphic::RegisterType() {
   TypeRegistry::Register<Graphic>("Graphic")
@@ -24,7 +34,7 @@ void Graphic::Awake() {
 
 void Graphic::OnEnable() { m_dirty = true; }
 
-RectTransform* Graphic::GetRectTransform() const { return GetComponent<RectTransform>(); }
+RectTransform* Graphic::GetRectTransform() const { return RectTransform::Of(GetGameObject()); }
 
 Canvas* Graphic::GetCanvas() const {
   for (const GameObject* o = &GetGameObject(); o; o = o->ParentObject()) {
@@ -56,6 +66,21 @@ void Graphic::CrossFadeColor(const Color& target, float durationSeconds) {
   m_tintTo = target;
   m_fadeElapsed = 0.0f;
   m_fadeDuration = durationSeconds;
+  if (!m_fadeListed) {
+    s_fading.push_back(this);
+    m_fadeListed = true;
+  }
+}
+
+void Graphic::AdvanceFades(float unscaledDeltaTime, bool (*drawn)(const Graphic&)) {
+  for (Graphic* graphic : s_fading) {
+    if (graphic->m_fadeDuration > 0.0f && drawn(*graphic)) graphic->AdvanceFade(unscaledDeltaTime);
+  }
+  std::erase_if(s_fading, [](Graphic* graphic) {
+    if (graphic->m_fadeDuration > 0.0f) return false;
+    graphic->m_fadeListed = false;
+    return true;
+  });
 }
 
 void Graphic::CrossFadeAlpha(float alpha, float durationSeconds) {
@@ -84,6 +109,7 @@ const UiMesh& Graphic::GetMesh() {
     m_mesh.Clear();
     OnPopulateMesh(m_mesh, rect);
     m_meshRect = rect;
+    m_meshVersion = ++s_meshVersions;
     m_dirty = false;
   }
   return m_mesh;

@@ -3,6 +3,8 @@
 // when something it depends on changes) and a tint that control states fade in and out.
 #pragma once
 
+#include <cstdint>
+
 #include "engine/core/Component.h"
 #include "engine/math/Color.h"
 #include "engine/math/Rect.h"
@@ -44,11 +46,17 @@ class Graphic : public Component {
   void SetVerticesDirty() { m_dirty = true; }
   // The local-space mesh, rebuilt first when dirty or when the rectangle changed size.
   const UiMesh& GetMesh();
+  // Changes whenever the mesh is rebuilt, and is never the same for two meshes of any graphics
+  // (canvases keep a list whose graphics' meshes are all as they were).
+  std::uint64_t MeshVersion() const { return m_meshVersion; }
   // Lets a graphic set the SDF parameters of its draw commands (text effects); `pixelsPerUnit`
   // is how many screen pixels one local unit covers.
   virtual void DescribeDraw(UiDrawCommand& /*command*/, float /*pixelsPerUnit*/) const {}
   // Moves the tint fade on by real seconds.
   void AdvanceFade(float unscaledDeltaTime);
+  // Moves on the fades of the graphics that have one under way and that `drawn` says are on
+  // show (a hidden graphic's fade waits), without walking the graphics that are not fading.
+  static void AdvanceFades(float unscaledDeltaTime, bool (*drawn)(const Graphic&));
 
   void Awake() override;
   void OnEnable() override;
@@ -63,12 +71,14 @@ class Graphic : public Component {
  private:
   UiMesh m_mesh;
   Rect m_meshRect;
+  std::uint64_t m_meshVersion = 0;
   bool m_dirty = true;
   Color m_tint = Color::White();
   Color m_tintFrom = Color::White();
   Color m_tintTo = Color::White();
   float m_fadeElapsed = 0.0f;
   float m_fadeDuration = 0.0f;
+  bool m_fadeListed = false;  // in the list of fading graphics
 };
 
 }  // namespace engine

@@ -3,9 +3,14 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiRoles.h"
 
 namespace engine {
+
+LayoutGroup::LayoutGroup() { LayoutRebuilder::AddController(*this); }
+LayoutGroup::~LayoutGroup() { LayoutRebuilder::RemoveController(*this); }
 
 void LayoutGroup::RegisterType() {
   TypeRegistry::Register<RectOffset>("RectOffset")
@@ -19,19 +24,19 @@ void LayoutGroup::RegisterType() {
       .Field("childAlignment", &LayoutGroup::m_childAlignment);
 }
 
-RectTransform* LayoutGroup::OwnRect() const { return GetComponent<RectTransform>(); }
+RectTransform* LayoutGroup::OwnRect() const { return RectTransform::Of(GetGameObject()); }
 
 void LayoutGroup::CalculateLayoutInputHorizontal() {
   m_rectChildren.clear();
   for (Transform* child : GetTransform().Children()) {
     GameObject& object = child->GetGameObject();
     if (!object.ActiveInHierarchy()) continue;
-    auto* rect = object.GetComponent<RectTransform>();
+    auto* rect = RectTransform::Of(object);
     if (!rect) continue;
     bool ignore = false;
     for (const auto& component : object.Components()) {
       if (!component->Enabled() || component->IsDestroyRequested()) continue;
-      if (auto* ignorer = dynamic_cast<const ILayoutIgnorer*>(component.get()); ignorer && ignorer->IgnoreLayout()) {
+      if (const ILayoutIgnorer* ignorer = ui_roles::AsIgnorer(*component); ignorer && ignorer->IgnoreLayout()) {
         ignore = true;
       }
     }

@@ -27,6 +27,8 @@ struct RectOffset {
 
 class LayoutGroup : public Component, public ILayoutElement, public ILayoutController {
  public:
+  LayoutGroup();
+  ~LayoutGroup() override;
   static void RegisterType();
 
   const RectOffset& Padding() const { return m_padding; }

@@ -1,5 +1,6 @@
 #include "engine/ui/LayoutRebuilder.h"
 
+#include <algorithm>
 #include <typeinfo>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include "engine/core/Transform.h"
 #include "engine/ui/LayoutInterfaces.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiRoles.h"
 #include "engine/ui/UiWalk.h"
 
 namespace engine {
@@ -23,30 +25,25 @@ struct Node {
   int controllerCount = 0;
 };
 
-bool HasController(const GameObject& object) {
-  for (const auto& component : object.Components()) {
-    const std::type_info& type = typeid(*component);
-    if (ui_walk::IsType(type, typeid(Transform)) || ui_walk::IsType(type, typeid(RectTransform))) continue;
-    if (!component->Enabled() || component->IsDestroyRequested()) continue;
-    if (dynamic_cast<const ILayoutController*>(component.get())) return true;
-  }
-  return false;
-}
+// Every layout controller, in the order made. Never freed: controllers of objects torn down
+// at exit may sign off after this file's statics would be gone.
+std::vector<Component*>& s_controllers = *new std::vector<Component*>();
 
 // Active objects with a RectTransform under `object`, parents before children.
 void Collect(GameObject& object, std::vector<Node>& out) {
-  if (!object.ActiveInHierarchy() || !object.GetComponent<RectTransform>()) return;
+  if (!object.ActiveInHierarchy() || !RectTransform::Of(object)) return;
   Node node;
   for (const auto& component : object.Components()) {
     Component* c = component.get();
     const std::type_info& type = typeid(*c);
     if (ui_walk::IsType(type, typeid(Transform)) || ui_walk::IsType(type, typeid(RectTransform))) continue;
     if (!c->Enabled() || c->IsDestroyRequested()) continue;
-    if (auto* element = dynamic_cast<ILayoutElement*>(c); element && node.elementCount < Node::c_Max) {
+    const ui_roles::Roles& roles = ui_roles::Of(*c);
+    if (auto* element = ui_roles::At<ILayoutElement>(*c, roles.element); element && node.elementCount < Node::c_Max) {
       node.elements[node.elementCount++] = element;
     }
-    if (auto* controller = dynamic_cast<ILayoutController*>(c)) {
-      if (dynamic_cast<ILayoutSelfController*>(c)) {
+    if (auto* controller = ui_roles::At<ILayoutController>(*c, roles.controller)) {
+      if (roles.selfController) {
         if (node.selfCount < Node::c_Max) node.selfControllers[node.selfCount++] = controller;
       } else if (node.controllerCount < Node::c_Max) {
         node.controllers[node.controllerCount++] = controller;
@@ -78,13 +75,9 @@ void Rebuild(GameObject& root, std::vector<Node>& nodes) {
   }
 }
 
-void Walk(GameObject& object, std::vector<Node>& nodes) {
-  if (!object.ActiveInHierarchy()) return;
-  if (HasController(object)) {
-    Rebuild(object, nodes);
-    return;
-  }
-  for (Transform* child : object.GetTransform().Children()) Walk(child->GetGameObject(), nodes);
+// Whether an object has an enabled layout controller: `owners` is sorted.
+bool Owns(const std::vector<const GameObject*>& owners, const GameObject* object) {
+  return std::binary_search(owners.begin(), owners.end(), object);
 }
 
 }  // namespace
@@ -96,7 +89,44 @@ void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform& root) {
 
 void LayoutRebuilder::RebuildTree(RectTransform& root) {
   static std::vector<Node> s_nodes;  // reused: no allocation once warmed up
-  Walk(root.GetGameObject(), s_nodes);
+  static std::vector<const GameObject*> s_owners;
+  static std::vector<GameObject*> s_tops;
+  GameObject& top = root.GetGameObject();
+  if (!top.ActiveInHierarchy()) return;
+  // The objects that hold an enabled controller and take part in layout (active).
+  s_owners.clear();
+  for (Component* controller : s_controllers) {
+    if (!controller->Enabled() || controller->IsDestroyRequested()) continue;
+    if (controller->GetGameObject().ActiveInHierarchy()) s_owners.push_back(&controller->GetGameObject());
+  }
+  if (s_owners.empty()) return;
+  std::sort(s_owners.begin(), s_owners.end());
+  s_owners.erase(std::unique(s_owners.begin(), s_owners.end()), s_owners.end());
+  if (Owns(s_owners, &top)) {
+    Rebuild(top, s_nodes);
+    return;
+  }
+  // The topmost owners below `root`: each lays out its branch, owners inside it included.
+  // Branches do not overlap, so the order they run in does not matter.
+  s_tops.clear();
+  for (Component* controller : s_controllers) {
+    GameObject& object = controller->GetGameObject();
+    if (!Owns(s_owners, &object)) continue;
+    bool under = false;
+    for (const GameObject* o = object.ParentObject(); o; o = o->ParentObject()) {
+      if (o == &top) {
+        under = true;
+        break;
+      }
+      if (Owns(s_owners, o)) break;  // an owner above lays this one out
+    }
+    if (under && std::find(s_tops.begin(), s_tops.end(), &object) == s_tops.end()) s_tops.push_back(&object);
+  }
+  for (GameObject* object : s_tops) Rebuild(*object, s_nodes);
 }
+
+void LayoutRebuilder::AddController(Component& controller) { s_controllers.push_back(&controller); }
+
+void LayoutRebuilder::RemoveController(Component& controller) { std::erase(s_controllers, &controller); }
 
 }  // namespace engine

@@ -3,10 +3,14 @@
 // wraps at the widths just set) and set top-down. The UI pass runs every branch that has a
 // layout group or fitter each frame; game code that needs the result at once (a toast that
 // sizes its box to a new text) calls ForceRebuildLayoutImmediate.
+//
+// The branches are found from a list of the layout controllers that exist (each signs on when
+// made and off when destroyed), not by looking at every component of every object each frame.
 #pragma once
 
 namespace engine {
 
+class Component;
 class RectTransform;
 
 class LayoutRebuilder {
@@ -15,6 +19,11 @@ class LayoutRebuilder {
   static void ForceRebuildLayoutImmediate(RectTransform& root);
   // Lays out every branch below `root` whose top object has a layout controller.
   static void RebuildTree(RectTransform& root);
+
+  // Engine side: every layout controller component (LayoutGroup, ContentSizeFitter; any new
+  // kind must do the same) calls these from its constructor and destructor.
+  static void AddController(Component& controller);
+  static void RemoveController(Component& controller);
 };
 
 }  // namespace engine

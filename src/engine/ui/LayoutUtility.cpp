@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/LayoutInterfaces.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiRoles.h"
 
 namespace engine {
 namespace {
@@ -13,7 +14,7 @@ float Property(const RectTransform& rect, float fallback, Getter&& get) {
   int bestPriority = -2147483647;
   for (const auto& component : rect.GetGameObject().Components()) {
     if (component->IsDestroyRequested() || !component->Enabled()) continue;
-    const auto* element = dynamic_cast<const ILayoutElement*>(component.get());
+    const ILayoutElement* element = ui_roles::AsElement(*component);
     if (!element) continue;
     const int priority = element->LayoutPriority();
     if (priority < bestPriority) continue;

@@ -13,7 +13,7 @@ void RectMask2D::Awake() {
 }
 
 Rect RectMask2D::ClipRect() const {
-  const RectTransform* rect = GetComponent<RectTransform>();
+  const RectTransform* rect = RectTransform::Of(GetGameObject());
   return rect ? rect->WorldRect() : Rect();
 }
 

@@ -1,13 +1,43 @@
 #include "engine/ui/RectTransform.h"
 
+#include <typeinfo>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Matrix4x4.h"
 
 namespace engine {
+namespace {
+
+std::uint64_t s_syncCount = 0;
+
+}  // namespace
+
+RectTransform* RectTransform::Of(const GameObject& object) {
+  for (const auto& component : object.Components()) {
+    Component* c = component.get();
+    // The address of the type's RTTI record settles it (one record per type on ELF); the usual
+    // place, right after the Transform, is found on the second look.
+    if (&typeid(*c) == &typeid(RectTransform) && !c->IsDestroyRequested()) return static_cast<RectTransform*>(c);
+  }
+  return nullptr;
+}
+
+std::uint64_t RectTransform::SyncCount() { return s_syncCount; }
+
+// A moved branch re-syncs at once, as a setter would: a rectangle that was synced under its old
+// parent takes over the pose the re-parent left (world pose kept, or local pose kept) as its
+// anchored position in the new parent, and its children follow a size that may have changed
+// with the new parent. One that never synced is not awake yet (its values may still be loading)
+// and syncs in Awake.
+void RectTransform::OnParentChanged(Transform& moved) {
+  RectTransform* rect = Of(moved.GetGameObject());
+  if (rect && rect->m_hasWritten) rect->SyncTransformRecursive();
+}
 
 void RectTransform::RegisterType() {
+  Transform::SetParentChangedListener(&OnParentChanged);
   TypeRegistry::Register<RectTransform>("RectTransform")
       .Base<Component>()
       .Field("anchorMin", &RectTransform::m_anchorMin)
@@ -17,11 +47,15 @@ void RectTransform::RegisterType() {
       .Field("sizeDelta", &RectTransform::m_sizeDelta);
 }
 
-void RectTransform::Awake() { SyncTransformRecursive(); }
+void RectTransform::Awake() {
+  // Rectangles made without the UI types registered still follow re-parents.
+  Transform::SetParentChangedListener(&OnParentChanged);
+  SyncTransformRecursive();
+}
 
 RectTransform* RectTransform::ParentRect() const {
   Transform* parent = GetTransform().Parent();
-  return parent ? parent->GetGameObject().GetComponent<RectTransform>() : nullptr;
+  return parent ? Of(parent->GetGameObject()) : nullptr;
 }
 
 Vector2 RectTransform::ParentSize() const {
@@ -63,6 +97,7 @@ void RectTransform::AbsorbExternalMove() {
 }
 
 void RectTransform::WriteTransform() {
+  ++s_syncCount;
   RefreshParent();
   Transform& t = GetTransform();
   const Vector2 wanted = AnchorReference() + m_anchoredPosition;
@@ -85,7 +120,7 @@ void RectTransform::SyncTransformRecursive() {
 
 void RectTransform::ChildrenChanged() {
   for (Transform* child : GetTransform().Children()) {
-    if (auto* rect = child->GetGameObject().GetComponent<RectTransform>()) rect->SyncTransformRecursive();
+    if (RectTransform* rect = Of(child->GetGameObject())) rect->SyncTransformRecursive();
   }
 }
 

@@ -7,10 +7,18 @@
 // the parent rectangle's pivot. When something else moves the Transform (a tween, a re-parent
 // that keeps the world pose), the anchored position follows the move instead of undoing it.
 //
+// Nothing is synced on a schedule: every setter writes this Transform and those of the
+// rectangles below it at once (their anchors hang off this one's size), a canvas that resizes
+// does the same through its own rectangle's setters, and a re-parent syncs the moved branch
+// the moment the Transform takes its new parent. So whatever reads a rectangle — layout, hit
+// tests, drawing — sees the current one in the same frame, and an unchanged tree costs nothing.
+//
 // Rectangles are in the parent's units; under a Canvas one unit is one reference pixel, scaled
 // to screen pixels by the canvas scale factor. World coordinates of screen-space canvases are
 // screen pixels with the origin at the bottom-left.
 #pragma once
+
+#include <cstdint>
 
 #include "engine/core/Component.h"
 #include "engine/math/Rect.h"
@@ -19,6 +27,7 @@
 
 namespace engine {
 
+class GameObject;
 class Transform;
 
 class RectTransform final : public Component {
@@ -67,6 +76,9 @@ class RectTransform final : public Component {
   Rect WorldRect() const;
   // The parent's RectTransform, or nullptr for a root.
   RectTransform* ParentRect() const;
+  // The object's RectTransform, or nullptr; what GetComponent<RectTransform>() answers, found
+  // by exact type (the class is final) instead of a dynamic_cast per component.
+  static RectTransform* Of(const GameObject& object);
 
   // A world (screen) point in this rectangle's local space; false when the transform cannot
   // be inverted (a zero scale).
@@ -81,10 +93,13 @@ class RectTransform final : public Component {
 
   // --- Engine side ----------------------------------------------------------------------------
   // Writes the Transform's local position from the layout values (taking over a move made by
-  // someone else first), then does the same for every descendant. Setters call it; the UI pass
-  // calls it once a frame from each canvas so re-parenting and new screen sizes are picked up.
+  // someone else first), then does the same for every descendant. Setters, Awake and re-parents
+  // call it; nothing needs to call it once a frame.
   void SyncTransform();
   void SyncTransformRecursive();
+  // How many times a rectangle has written its Transform (a setter or a sync) since the program
+  // started: a tree that did not change adds nothing to it (tests and benchmarks watch it).
+  static std::uint64_t SyncCount();
 
   void Awake() override;
 
@@ -98,6 +113,7 @@ class RectTransform final : public Component {
   void AbsorbExternalMove();
   void WriteTransform();
   void ChildrenChanged();
+  static void OnParentChanged(Transform& moved);
 
   Vector2 m_anchorMin{0.5f, 0.5f};
   Vector2 m_anchorMax{0.5f, 0.5f};

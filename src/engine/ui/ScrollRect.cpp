@@ -43,7 +43,7 @@ void ScrollRect::RegisterType() {
 
 RectTransform* ScrollRect::Viewport() const {
   if (RectTransform* v = m_viewport.Get()) return v;
-  return GetComponent<RectTransform>();
+  return RectTransform::Of(GetGameObject());
 }
 
 void ScrollRect::OnEnable() { HookScrollbars(); }

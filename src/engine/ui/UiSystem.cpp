@@ -5,6 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -102,6 +103,10 @@ void UiSystem::PollInput() {
 
 void UiSystem::Render() {
   Canvas::ForceUpdateCanvases();
+  // Headless (or with no renderer) nothing draws the lists, so none is built: a canvas builds
+  // its list when something asks for it.
+  const RenderSystem* renderer = RenderSystem::Active();
+  if (!renderer || renderer->IsHeadless()) return;
   static std::vector<Canvas*> s_canvases;
   Canvas::GetCanvasesInDrawOrder(s_canvases);
   for (Canvas* canvas : s_canvases) {

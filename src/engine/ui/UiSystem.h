@@ -1,7 +1,8 @@
 // UiSystem: joins the UI toolkit to the engine's frame. After input is polled it lets the
 // current EventSystem turn input into UI events (making one when a canvas exists and none
 // does); before the world is rendered it runs the UI pass (Canvas::ForceUpdateCanvases) and
-// hands every canvas's draw list to the renderer in sorting order. Install it after input and
+// hands every canvas's draw list to the renderer in sorting order (headless, where nothing
+// would draw them, the lists are not built). Install it after input and
 // before rendering, so its lists are drawn in the frame they are built.
 #pragma once
 

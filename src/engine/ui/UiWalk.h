@@ -12,6 +12,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectMask2D.h"
+#include "engine/ui/UiRoles.h"
 
 namespace engine::ui_walk {
 
@@ -62,8 +63,8 @@ inline bool IsType(const std::type_info& a, const std::type_info& b) { return &a
 
 // What the components of one object are to the walk, sorted in one pass. Canvas, CanvasGroup
 // and RectMask2D are final and the transforms are known, so exact type checks settle most
-// components; only the rest pay for a cast to Graphic. More graphics than this on one object
-// are not drawn.
+// components; the rest are looked up in the table of types (UiRoles). More graphics than this on
+// one object are not drawn.
 constexpr int c_MaxGraphicsPerObject = 8;
 
 template <typename F>
@@ -87,7 +88,7 @@ void Visit(const Canvas& listCanvas, GameObject& object, State state, F& visit) 
       ApplyGroup(*static_cast<const CanvasGroup*>(c), state);
     } else if (IsType(type, typeid(RectMask2D))) {
       mask = static_cast<const RectMask2D*>(c);
-    } else if (auto* graphic = dynamic_cast<Graphic*>(c); graphic && graphicCount < c_MaxGraphicsPerObject) {
+    } else if (Graphic* graphic = ui_roles::AsGraphic(*c); graphic && graphicCount < c_MaxGraphicsPerObject) {
       graphics[graphicCount++] = graphic;
     }
   }

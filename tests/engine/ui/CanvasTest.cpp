@@ -102,7 +102,7 @@ TEST_F(CanvasTest, GroupAlphaMultipliesDownTheTreeIntoTheDrawList) {
   // A fully transparent branch is not drawn at all.
   outerGroup->SetAlpha(0.0f);
   Step();
-  EXPECT_EQ(list.vertices.size(), 4u);
+  EXPECT_EQ(canvas->DrawList().vertices.size(), 4u);
 }
 
 TEST_F(CanvasTest, EqualSortingOrdersPutTheMostRecentlySetOnTop) {

@@ -2,6 +2,7 @@
 
 #include "UiTestSupport.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 
 namespace {
@@ -114,6 +115,54 @@ TEST_F(RectTransformTest, WorldCornersFollowNonUniformScaleAndZRotation) {
   EXPECT_EQ(corners[2], Vector3(90, 120, 0));
   EXPECT_TRUE(rect->ContainsScreenPoint(Vector2(105, 115)));
   EXPECT_FALSE(rect->ContainsScreenPoint(Vector2(115, 105)));
+}
+
+TEST_F(RectTransformTest, AnUnchangedTreeSyncsNothingAndChangesReachChildrenAndHitTestsAtOnce) {
+  engine::Canvas* canvas = MakeCanvas();
+  // A stretched panel holding a stretched frame holding a button in its top-right corner: the
+  // button's place hangs off both sizes above it.
+  RectTransform* panel = MakeRect(*canvas, "Panel", {0, 0}, {0, 0}, {100, 100}, {400, 300}, {0, 0});
+  RectTransform* frame = MakeRect(*panel, "Frame", {0, 0}, {1, 1}, {0, 0}, {-20, -20});
+  engine::Button* button = MakeButton(*frame, "Button", {0, 0}, {40, 20});
+  RectTransform* rect = button->GetComponent<RectTransform>();
+  rect->SetAnchors(Vector2(1, 1), Vector2(1, 1));
+  rect->SetPivot(Vector2(1, 1));
+  // A second tree that nobody touches.
+  RectTransform* other = MakeRect(*canvas, "Other", {0, 0}, {1, 1}, {0, 0}, {0, 0});
+  for (int i = 0; i < 50; ++i) MakeRect(*other, "Row" + std::to_string(i), {0, 1}, {1, 1}, {0, -20.0f * i}, {0, 20});
+  Step(2);
+  ExpectRect(rect->WorldRect(), {450, 370, 40, 20}, "before");
+
+  const std::uint64_t synced = RectTransform::SyncCount();
+  Step(5);
+  EXPECT_EQ(RectTransform::SyncCount(), synced) << "an unchanged canvas re-synced its rectangles";
+
+  // Resized and moved: the button's world rectangle and what the pointer hits follow before
+  // any UI pass runs.
+  panel->SetSizeDelta(Vector2(600, 500));
+  panel->SetAnchoredPosition(Vector2(200, 50));
+  ExpectRect(rect->WorldRect(), {750, 520, 40, 20}, "resized");
+  EXPECT_EQ(engine::EventSystem::RaycastTopmost(Vector2(770, 530)), &button->GetGameObject());
+  EXPECT_EQ(engine::EventSystem::RaycastTopmost(Vector2(470, 380)), nullptr);
+  // Only the changed branch was synced: the panel's two changes, the frame and the button.
+  EXPECT_LE(RectTransform::SyncCount() - synced, 4u);
+
+  // Moved into another parent and placed in it: the frame stretches over the new parent at
+  // once, and the button below it follows that new size too.
+  RectTransform* dock = MakeRect(*canvas, "Dock", {0, 0}, {0, 0}, {0, 0}, {200, 100}, {0, 0});
+  frame->GetTransform().SetParent(&dock->GetTransform(), false);
+  frame->SetAnchoredPosition(Vector2(0, 0));
+  ExpectRect(frame->WorldRect(), {10, 10, 180, 80}, "re-parented frame");
+  ExpectRect(rect->WorldRect(), {150, 70, 40, 20}, "button in the re-parented frame");
+  EXPECT_EQ(engine::EventSystem::RaycastTopmost(Vector2(170, 80)), &button->GetGameObject());
+
+  // A canvas that changes size re-lays what hangs off its edges in the same pass.
+  engine::Screen::SetSize(1920, 1080);
+  Step();
+  ExpectRect(other->WorldRect(), {0, 0, 1920, 1080}, "canvas resized");
+  const std::uint64_t afterResize = RectTransform::SyncCount();
+  Step(3);
+  EXPECT_EQ(RectTransform::SyncCount(), afterResize);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 // The null backend for headless runs and tests: it accepts every call and draws nothing. The
-// render system still gathers, culls and sorts, so cameras, meshes and stats behave the same.
+// render system knows it by IsNull() and skips what only drawing needs — gathering, culling and
+// sorting renderers, building and copying UI lists — so a headless frame costs game logic alone.
+// Each camera still opens a view, so a frame's stats count its cameras.
 #include <memory>
 
 #include "engine/render/RenderBackend.h"
