@@ -32,7 +32,8 @@ bool SameState(const UiDrawCommand& a, const UiDrawCommand& b) {
 Canvas* EnabledCanvasOf(const GameObject& object) {
   for (const auto& component : object.Components()) {
     Component* c = component.get();
-    if (&typeid(*c) == &typeid(Canvas) && !c->IsDestroyRequested()) return c->Enabled() ? static_cast<Canvas*>(c) : nullptr;
+    if (&typeid(*c) == &typeid(Canvas) && !c->IsDestroyRequested())
+      return c->Enabled() ? static_cast<Canvas*>(c) : nullptr;
   }
   return nullptr;
 }
@@ -222,7 +223,8 @@ void Canvas::BuildDrawList() {
     drawn.clipped = state.clipped;
     drawn.clip = state.clip;
     const UiMesh* mesh = nullptr;
-    const bool hidden = tint.a <= 1.0f / 512.0f || (state.clipped && (state.clip.width <= 0.0f || state.clip.height <= 0.0f));
+    const bool hidden =
+        tint.a <= 1.0f / 512.0f || (state.clipped && (state.clip.width <= 0.0f || state.clip.height <= 0.0f));
     if (!hidden) {
       mesh = &graphic.GetMesh();
       if (!mesh->Empty()) {
@@ -261,9 +263,9 @@ void Canvas::BuildDrawList() {
       };
       for (const UiVertex& v : mesh->vertices) {
         const Vector3 p = m.MultiplyPoint3x4(Vector3(v.position.x, v.position.y, 0.0f));
-        const Color32 c = plain ? v.color
-                                : Color32(mul(v.color.r, t.r), mul(v.color.g, t.g), mul(v.color.b, t.b),
-                                          mul(v.color.a, t.a));
+        const Color32 c =
+            plain ? v.color
+                  : Color32(mul(v.color.r, t.r), mul(v.color.g, t.g), mul(v.color.b, t.b), mul(v.color.a, t.a));
         list.vertices.push_back(UiVertex{Vector2(p.x, p.y), v.uv, c});
       }
       for (const UiMesh::Section& section : mesh->sections) {

@@ -75,7 +75,9 @@ class DrawListTest : public test::UiTest {
   }
 
   // The list the renderer got last frame (one canvas).
-  std::string Drawn() const { return m_lists.size() == 1 ? Describe(m_lists[0]) : "lists: " + std::to_string(m_lists.size()); }
+  std::string Drawn() const {
+    return m_lists.size() == 1 ? Describe(m_lists[0]) : "lists: " + std::to_string(m_lists.size());
+  }
 
   Image* MakeImage(engine::Component& parent, const std::string& name, Vector2 position, Vector2 size = {60, 40}) {
     RectTransform* rect = MakeRect(parent, name, {0, 0}, {0, 0}, position, size, {0, 0});
@@ -122,13 +124,25 @@ TEST_F(DrawListTest, AnUnchangedCanvasKeepsItsListAndAChangedOneMatchesAFreshBui
   };
   const Change changes[] = {
       {"recolour the last plain image", [&] { images[3]->SetColor(engine::Color(1, 0, 0, 1)); }, graphics - 3},
-      {"move the first image's Transform", [&] { images[0]->GetTransform().SetLocalPosition({5, 5, 0}); }, graphics},
+      {"move the first image's Transform",
+       [&] {
+         images[0]->GetTransform().SetLocalPosition({5, 5, 0});
+       },
+       graphics},
       {"fade the group", [&] { canvasGroup->SetAlpha(0.25f); }, graphics - 4},
       // The walk no longer meets it: the graphics after it are one place earlier than before.
       {"hide a faded image", [&] { images[5]->GetGameObject().SetActive(false); }, graphics - 6},
       {"show it again", [&] { images[5]->GetGameObject().SetActive(true); }, graphics - 5},
-      {"resize the mask", [&] { masked->SetSizeDelta({60, 100}); }, 3},
-      {"scale the masked branch", [&] { masked->SetLocalScale({2, 2, 1}); }, 3},
+      {"resize the mask",
+       [&] {
+         masked->SetSizeDelta({60, 100});
+       },
+       3},
+      {"scale the masked branch",
+       [&] {
+         masked->SetLocalScale({2, 2, 1});
+       },
+       3},
       {"new label text", [&] { label->SetText("Wave 12"); }, 1},
       {"put the first image last", [&] { images[0]->GetTransform().SetAsLastSibling(); }, graphics},
       {"destroy a plain image", [&] { engine::Object::Destroy(&images[2]->GetGameObject()); }, -1},
