@@ -110,6 +110,10 @@ void BuildInfo::Awake() {
   if (SingleInstance::KeepFirst(*this, instance)) ErrorHandler::Init();
 }
 
+void BuildInfo::Update() {
+  if (instance.Get() == this) ErrorHandler::ReportQueued();
+}
+
 void BuildInfo::RegisterType() {
   TypeRegistry::RegisterEnum<e_SKU>("BuildInfo.e_SKU", {{"standard", 0}, {"Vazuva", 1}, {"any", 2}});
   TypeRegistry::RegisterEnum<e_state>("BuildInfo.e_state", {{"Alpha", 0}, {"Beta", 1}, {"Release", 2}});

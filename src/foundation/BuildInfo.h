@@ -58,6 +58,8 @@ class BuildInfo : public engine::Component {
   static const char* StateName(e_state state);
 
   void Awake() override;
+  // Reports the errors the log queued since the last frame (the capture's main-thread side).
+  void Update() override;
 
   static void RegisterType();
 

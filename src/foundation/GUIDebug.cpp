@@ -25,6 +25,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/ui/Text.h"
 #include "foundation/BuildInfo.h"
+#include "foundation/ErrorHandler.h"
 #include "foundation/GameSettings.h"
 #include "foundation/GameState.h"
 #include "foundation/Numbers.h"
@@ -472,6 +473,10 @@ void GUIDebug::TestLoadWorld() {
 
 void GUIDebug::DumpWaveInfo() { Wave::DumpWaveInfo(); }
 
+void GUIDebug::TestReportErrorToDB() {
+  ErrorHandler::ReportErrorToDB("This is a test error", "Here's a fake stackTrace", engine::LogType::Error);
+}
+
 // --- Screenshots --------------------------------------------------------------------------------
 
 std::string GUIDebug::ScreenshotFileName() {
@@ -515,5 +520,6 @@ void GUIDebug::RegisterType() {
       .Field("m_showButtons", &GUIDebug::m_showButtons)
       .Method("Screenshot", static_cast<void (GUIDebug::*)()>(&GUIDebug::Screenshot))
       .Method("TestLoadWorld", &GUIDebug::TestLoadWorld)
-      .Method("DumpWaveInfo", &GUIDebug::DumpWaveInfo);
+      .Method("DumpWaveInfo", &GUIDebug::DumpWaveInfo)
+      .Method("TestReportErrorToDB", &GUIDebug::TestReportErrorToDB);
 }

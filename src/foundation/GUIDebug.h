@@ -99,6 +99,8 @@ class GUIDebug : public Singleton<GUIDebug> {
   void TestLoadWorld();
   // Writes the wave tables of every mode (see Wave::DumpWaveInfo).
   void DumpWaveInfo();
+  // Sends a made-up error through the error capture's filter and report, as a real one goes.
+  void TestReportErrorToDB();
 
   // --- Screenshots ----------------------------------------------------------------------------
   // Waits `delaySeconds` of game time when above 0, then the end of the frame, and captures

@@ -96,7 +96,7 @@ TEST_F(ConnectionRetryTest, EveryYesChecksAgainWithoutTheRoutinesPilingUp) {
   Database* database = Database::Instance();
   RoutineHandle check = database->StartRoutine(Database::iCheckNetworkConnection(true, false));
   std::vector<std::size_t> running;
-  for (std::size_t attempt = 1; attempt <= 4; ++attempt) {
+  for (std::size_t attempt = 1; attempt <= 6; ++attempt) {
     WaitForCheck(attempt);
     Step(6, 0.02);
     ASSERT_TRUE(Asking()) << attempt;
@@ -104,11 +104,13 @@ TEST_F(ConnectionRetryTest, EveryYesChecksAgainWithoutTheRoutinesPilingUp) {
     m_yesNo->YesClicked();
     Step(2, 0.0);
   }
-  EXPECT_EQ(running, std::vector<std::size_t>(4, running.front())) << "as many routines at every question";
+  // Other routines of the launch may still end during the first round; from then on a retry
+  // that nested one check inside the last would add routines with every Yes.
+  for (std::size_t i = 2; i < running.size(); ++i) EXPECT_LE(running[i], running[1]) << "question " << i + 1;
 
   // The server comes back: the next Yes connects.
   m_scoreServer.Server().SetRoute(test::c_CheckPath, Route::Answer(200, ""));
-  WaitForCheck(5);
+  WaitForCheck(7);
   EXPECT_FALSE(check.IsRunning());
   EXPECT_EQ(database->m_connected, true);
   EXPECT_FALSE(Asking());
