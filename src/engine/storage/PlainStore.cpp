@@ -145,7 +145,9 @@ StorageResult PlainStore::Commit(std::map<std::string, Value, std::less<>> next)
 
 std::string PlainStore::Serialise(const std::map<std::string, Value, std::less<>>& entries) const {
   JsonValue members = JsonValue::MakeObject();
-  for (auto& [key, value] : entries) {
+  for (auto& [key, entry] : entries) {
+    // Named apart from the loop's binding: clang 14 (the fuzz build) cannot capture a binding.
+    const Value& value = entry;
     JsonValue typed;
     std::visit(
         [&](auto& v) {

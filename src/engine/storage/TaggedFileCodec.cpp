@@ -89,7 +89,9 @@ std::string Header(std::uint8_t flags) {
 
 std::string SerialiseTags(const TagList& tags) {
   JsonValue members = JsonValue::MakeObject();
-  for (auto& [name, value] : tags.Entries()) {
+  for (auto& [name, entry] : tags.Entries()) {
+    // Named apart from the loop's binding: clang 14 (the fuzz build) cannot capture a binding.
+    const TagValue& value = entry;
     JsonValue typed;
     std::visit(
         [&](auto& v) {
