@@ -67,13 +67,17 @@ TEST(CommandLineTest, NumbersMustBeFiniteAndInRange) {
     const char* value;
   };
   const Case refused[] = {
-      {"--fixed-fps", "inf"},     {"--fixed-fps", "-inf"},      {"--fixed-fps", "nan"},
-      {"--fixed-fps", "1e300"},   {"--fixed-fps", "1001"},      {"--fixed-fps", "0.5"},
-      {"--fixed-fps", "60fps"},   {"--fixed-fps", ""},          {"--quit-after", "inf"},
-      {"--quit-after", "nan"},    {"--quit-after", "1e300"},    {"--quit-after", "604801"},
-      {"--quit-after", "-0.5"},   {"--frames", "99999999999"},  {"--frames", "1e3"},
-      {"--frames", "nan"},        {"--seed", "4294967296"},     {"--seed", "inf"},
-      {"--resolution", "1e3x720"}, {"--resolution", "99999999999x720"}, {"--resolution", "1280x-720"},
+      {"--fixed-fps", "inf"},        {"--fixed-fps", "-inf"},
+      {"--fixed-fps", "nan"},        {"--fixed-fps", "1e300"},
+      {"--fixed-fps", "1001"},       {"--fixed-fps", "0.5"},
+      {"--fixed-fps", "60fps"},      {"--fixed-fps", ""},
+      {"--quit-after", "inf"},       {"--quit-after", "nan"},
+      {"--quit-after", "1e300"},     {"--quit-after", "604801"},
+      {"--quit-after", "-0.5"},      {"--frames", "99999999999"},
+      {"--frames", "1e3"},           {"--frames", "nan"},
+      {"--seed", "4294967296"},      {"--seed", "inf"},
+      {"--resolution", "1e3x720"},   {"--resolution", "99999999999x720"},
+      {"--resolution", "1280x-720"},
   };
   for (const Case& c : refused) {
     std::string error;

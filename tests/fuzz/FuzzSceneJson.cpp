@@ -36,7 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (auto reread = JsonValue::Parse(document->Dump()); !reread) std::abort();  // what is written reads back
 
   std::vector<GameObject*> made;
-  if (Scene* scene = SceneManager::Current().GetActiveScene()) made = SceneLoader::BuildScene(*scene, *document, "Fuzz.json");
+  if (Scene* scene = SceneManager::Current().GetActiveScene())
+    made = SceneLoader::BuildScene(*scene, *document, "Fuzz.json");
   if (auto tmpl = Template::FromText("Templates/Fuzz", "Templates/Fuzz.json", text)) {
     if (GameObject* copy = SceneLoader::InstantiateTemplate(*tmpl, nullptr, nullptr, nullptr)) made.push_back(copy);
   }

@@ -133,8 +133,7 @@ StorageResult PlainStore::Commit(std::map<std::string, Value, std::less<>> next)
     }
     m_entries = std::move(next);
     if (!adds) return StorageResult::Success();
-    return StorageResult::Failure(
-        "Not saved: there is no data folder, so the change is kept only until the game ends");
+    return StorageResult::Failure("Not saved: there is no data folder, so the change is kept only until the game ends");
   }
   StorageResult written = AtomicFile::Write(m_filePath, Serialise(next));
   if (!written) return written;

@@ -202,7 +202,8 @@ std::optional<std::string> TaggedFileCodec::Encode(const TagList& tags, const St
                                                    const std::optional<Salt>& salt, std::string* error) {
   // JSON would write null, and the whole file would then fail to load: refuse the save instead.
   if (const std::string* tag = FirstUnwritableFloat(tags)) {
-    if (error) *error = fmt::format("tag '{}' holds {}, which is not a finite number", *tag, std::get<float>(*tags.Find(*tag)));
+    if (error)
+      *error = fmt::format("tag '{}' holds {}, which is not a finite number", *tag, std::get<float>(*tags.Find(*tag)));
     return std::nullopt;
   }
   return EncodePayload(SerialiseTags(tags), settings, salt, error);

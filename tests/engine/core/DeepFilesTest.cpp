@@ -43,7 +43,8 @@ int DepthBelow(const GameObject& root) {
 TEST(JsonValueTest, DocumentsNestedTooDeepAreRefusedWithAReason) {
   // 200 KB of brackets (a damaged preference file once crashed every start-up), and the same depth
   // in objects; just past the limit is refused too, the limit itself is read.
-  const std::string deepObjects = Repeat(R"({"a":)", JsonValue::c_MaxDepth + 1) + "1" + Repeat("}", JsonValue::c_MaxDepth + 1);
+  const std::string deepObjects =
+      Repeat(R"({"a":)", JsonValue::c_MaxDepth + 1) + "1" + Repeat("}", JsonValue::c_MaxDepth + 1);
   for (const std::string& text : {NestedArrays(100'000), deepObjects, NestedArrays(JsonValue::c_MaxDepth + 1)}) {
     std::string error;
     EXPECT_FALSE(JsonValue::Parse(text, &error));

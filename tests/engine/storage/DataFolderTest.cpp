@@ -23,8 +23,8 @@ TEST(DataFolderTest, StartUpRemovesTheTemporaryFilesOfCutShortWritesAndNothingEl
   test::TempFolder outside;
   const std::vector<std::string> ours = {"Preferences.json.tmp.Ab12Cd", "SaveGameArcade.sav.tmp.000000",
                                          "BestScores/Arcade_2.sav.tmp.x9Y8z7"};
-  const std::vector<std::string> kept = {"Preferences.json", "SaveGameArcade.sav",  "notes.tmp.txt",
-                                         "a.tmp.abc",        "b.tmp.abcdef.bak",    ".tmp.abcdef",
+  const std::vector<std::string> kept = {"Preferences.json", "SaveGameArcade.sav",     "notes.tmp.txt",
+                                         "a.tmp.abc",        "b.tmp.abcdef.bak",       ".tmp.abcdef",
                                          "c.tmp.ab-def",     "BestScores/Arcade_2.sav"};
   for (const auto& name : ours) Touch(data / name);
   for (const auto& name : kept) Touch(data / name);

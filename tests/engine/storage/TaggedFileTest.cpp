@@ -251,8 +251,8 @@ TEST_P(TaggedFileTest, HostileContentsAreRefusedWithAReason) {
 
   // A repeated tag keeps its first place and its last value.
   std::string error;
-  auto repeated = TaggedFileCodec::EncodePayload(R"({"tags":{"A":{"int":1},"B":{"int":2},"A":{"int":3}}})",
-                                                 Settings(), std::nullopt, &error);
+  auto repeated = TaggedFileCodec::EncodePayload(R"({"tags":{"A":{"int":1},"B":{"int":2},"A":{"int":3}}})", Settings(),
+                                                 std::nullopt, &error);
   ASSERT_TRUE(repeated) << error;
   auto decoded = TaggedFileCodec::Decode(*repeated, Settings(), "Repeated", &error);
   ASSERT_TRUE(decoded) << error;
