@@ -321,11 +321,13 @@ void Canvas::ForceUpdateCanvases() {
   for (Canvas* canvas : canvases) {
     if (canvas->IsRootCanvas()) canvas->UpdateRootRect();
   }
+  static std::vector<RectTransform*> roots;
+  roots.clear();
   for (Canvas* canvas : canvases) {
-    if (canvas->IsRootCanvas()) {
-      if (RectTransform* rect = RectTransform::Of(canvas->GetGameObject())) LayoutRebuilder::RebuildTree(*rect);
-    }
+    if (!canvas->IsRootCanvas()) continue;
+    if (RectTransform* rect = RectTransform::Of(canvas->GetGameObject())) roots.push_back(rect);
   }
+  LayoutRebuilder::RebuildTrees(roots);
   // Fades run in real time, once per frame however often the pass runs.
   static int s_fadeFrame = -1;
   const float fadeSeconds = s_fadeFrame == Time::FrameCount() ? 0.0f : Time::UnscaledDeltaTime();

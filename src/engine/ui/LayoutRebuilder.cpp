@@ -75,9 +75,9 @@ void Rebuild(GameObject& root, std::vector<Node>& nodes) {
   }
 }
 
-// Whether an object has an enabled layout controller: `owners` is sorted.
-bool Owns(const std::vector<const GameObject*>& owners, const GameObject* object) {
-  return std::binary_search(owners.begin(), owners.end(), object);
+// Whether `object` is in a sorted list (of owners of an enabled controller, of roots).
+bool Owns(const std::vector<const GameObject*>& sorted, const GameObject* object) {
+  return std::binary_search(sorted.begin(), sorted.end(), object);
 }
 
 }  // namespace
@@ -88,11 +88,21 @@ void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform& root) {
 }
 
 void LayoutRebuilder::RebuildTree(RectTransform& root) {
+  static std::vector<RectTransform*> s_root(1);
+  s_root[0] = &root;
+  RebuildTrees(s_root);
+}
+
+void LayoutRebuilder::RebuildTrees(const std::vector<RectTransform*>& roots) {
   static std::vector<Node> s_nodes;  // reused: no allocation once warmed up
-  static std::vector<const GameObject*> s_owners;
+  static std::vector<const GameObject*> s_owners, s_roots;
   static std::vector<GameObject*> s_tops;
-  GameObject& top = root.GetGameObject();
-  if (!top.ActiveInHierarchy()) return;
+  s_roots.clear();
+  for (const RectTransform* root : roots) {
+    if (root->GetGameObject().ActiveInHierarchy()) s_roots.push_back(&root->GetGameObject());
+  }
+  if (s_roots.empty()) return;
+  std::sort(s_roots.begin(), s_roots.end());
   // The objects that hold an enabled controller and take part in layout (active).
   s_owners.clear();
   for (Component* controller : s_controllers) {
@@ -102,25 +112,18 @@ void LayoutRebuilder::RebuildTree(RectTransform& root) {
   if (s_owners.empty()) return;
   std::sort(s_owners.begin(), s_owners.end());
   s_owners.erase(std::unique(s_owners.begin(), s_owners.end()), s_owners.end());
-  if (Owns(s_owners, &top)) {
-    Rebuild(top, s_nodes);
-    return;
-  }
-  // The topmost owners below `root`: each lays out its branch, owners inside it included.
+  // The topmost owners at or below a root: each lays out its branch, owners inside it included.
   // Branches do not overlap, so the order they run in does not matter.
   s_tops.clear();
   for (Component* controller : s_controllers) {
     GameObject& object = controller->GetGameObject();
     if (!Owns(s_owners, &object)) continue;
-    bool under = false;
-    for (const GameObject* o = object.ParentObject(); o; o = o->ParentObject()) {
-      if (o == &top) {
-        under = true;
-        break;
-      }
+    bool top = Owns(s_roots, &object);
+    for (const GameObject* o = object.ParentObject(); o && !top; o = o->ParentObject()) {
       if (Owns(s_owners, o)) break;  // an owner above lays this one out
+      top = Owns(s_roots, o);
     }
-    if (under && std::find(s_tops.begin(), s_tops.end(), &object) == s_tops.end()) s_tops.push_back(&object);
+    if (top && std::find(s_tops.begin(), s_tops.end(), &object) == s_tops.end()) s_tops.push_back(&object);
   }
   for (GameObject* object : s_tops) Rebuild(*object, s_nodes);
 }

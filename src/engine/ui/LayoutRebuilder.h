@@ -8,6 +8,8 @@
 // made and off when destroyed), not by looking at every component of every object each frame.
 #pragma once
 
+#include <vector>
+
 namespace engine {
 
 class Component;
@@ -19,6 +21,9 @@ class LayoutRebuilder {
   static void ForceRebuildLayoutImmediate(RectTransform& root);
   // Lays out every branch below `root` whose top object has a layout controller.
   static void RebuildTree(RectTransform& root);
+  // The same for several roots at once (the UI pass: every root canvas), finding the layout
+  // controllers in use once for all of them.
+  static void RebuildTrees(const std::vector<RectTransform*>& roots);
 
   // Engine side: every layout controller component (LayoutGroup, ContentSizeFitter; any new
   // kind must do the same) calls these from its constructor and destructor.
