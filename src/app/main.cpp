@@ -45,8 +45,8 @@ int main(int argc, char** argv) {
   options.frames = cl.frames;
   options.quitAfterSeconds = cl.quitAfterSeconds;
   options.fixedFps = cl.fixedFps;
-  options.assetsDir = cl.assetsDir.empty() ? AssetsFolder::Default(BRACKWING_INSTALLED_ASSETS, BRACKWING_DEFAULT_ASSETS)
-                                           : cl.assetsDir;
+  options.assetsDir =
+      cl.assetsDir.empty() ? AssetsFolder::Default(BRACKWING_INSTALLED_ASSETS, BRACKWING_DEFAULT_ASSETS) : cl.assetsDir;
   options.dataDir = cl.dataDir.empty() ? CommandLine::DefaultDataDir() : cl.dataDir;
 
   // Also clears the temporary files of saves a crash cut short. Without a folder the game still

@@ -42,8 +42,8 @@ TEST(InstallRunTest, TheInstalledGameFindsItsAssetsAndReachesTheMainMenu) {
   test::TempFolder folder;
   ASSERT_FALSE(folder.Path().empty());
   const fs::path prefix = folder / "prefix";
-  ASSERT_EQ(Shell(std::string(BRACKWING_CMAKE) + " --install '" + BRACKWING_BUILD_DIR + "' --prefix '" + prefix.string() +
-                "' > '" + (folder / "install.log") + "' 2>&1"),
+  ASSERT_EQ(Shell(std::string(BRACKWING_CMAKE) + " --install '" + BRACKWING_BUILD_DIR + "' --prefix '" +
+                  prefix.string() + "' > '" + (folder / "install.log") + "' 2>&1"),
             0)
       << ReadFile(folder / "install.log");
 
@@ -66,8 +66,8 @@ TEST(InstallRunTest, TheInstalledGameFindsItsAssetsAndReachesTheMainMenu) {
   // Started from another folder, through the installed path only.
   const fs::path log = folder / "run.log";
   const int exitCode = Shell("cd '" + folder.Path() + "' && '" + program.string() +
-                           "' --headless --frames 120 --fixed-fps 60 --data-dir '" + (folder / "data") +
-                           "' --log-file '" + log.string() + "' > /dev/null 2>&1");
+                             "' --headless --frames 120 --fixed-fps 60 --data-dir '" + (folder / "data") +
+                             "' --log-file '" + log.string() + "' > /dev/null 2>&1");
   EXPECT_EQ(exitCode, 0);
   const std::string text = ReadFile(log);
   EXPECT_NE(text.find("(assets: " + assets.string() + ","), std::string::npos) << text;

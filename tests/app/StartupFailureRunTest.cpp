@@ -62,8 +62,7 @@ TEST(StartupFailureRunTest, ABrokenStartUpFileEndsTheLaunchWithAReason) {
     const char* reason;  // on the console and in the log
   };
   const Case cases[] = {
-      {"no-level", [](const fs::path& a) { fs::remove(a / "Scenes/Level01.json"); },
-       "the level Level01 did not load"},
+      {"no-level", [](const fs::path& a) { fs::remove(a / "Scenes/Level01.json"); }, "the level Level01 did not load"},
       {"truncated-level", [](const fs::path& a) { Truncate(a / "Scenes/Level01.json"); },
        "the level Level01 did not load"},
       {"truncated-main-menu", [](const fs::path& a) { Truncate(a / "Templates/UI/Menu_Main.json"); },

@@ -96,7 +96,8 @@ std::map<std::string, long> Check(const std::string& dataDir, std::string& outpu
 
 TEST(KillDuringSaveTest, EveryFileReadsAsTheOldOrTheNewVersion) {
   unsigned seed = std::random_device{}();
-  if (const char* fixed = std::getenv("BRACKWING_KILL_SEED")) seed = static_cast<unsigned>(std::strtoul(fixed, nullptr, 10));
+  if (const char* fixed = std::getenv("BRACKWING_KILL_SEED"))
+    seed = static_cast<unsigned>(std::strtoul(fixed, nullptr, 10));
   std::cout << "kill seed " << seed << " (BRACKWING_KILL_SEED replays it)\n";
   std::mt19937 random(seed);
 

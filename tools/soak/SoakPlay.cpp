@@ -278,9 +278,12 @@ int main(int argc, char** argv) {
   std::string dataDir = (std::filesystem::temp_directory_path() / "brackwing-soak-data").string();
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string flag = argv[i];
-    if (flag == "--games") games = std::max(1, std::atoi(argv[i + 1]));
-    else if (flag == "--waves") waves = std::max(1, std::atoi(argv[i + 1]));
-    else if (flag == "--data-dir") dataDir = argv[i + 1];
+    if (flag == "--games")
+      games = std::max(1, std::atoi(argv[i + 1]));
+    else if (flag == "--waves")
+      waves = std::max(1, std::atoi(argv[i + 1]));
+    else if (flag == "--data-dir")
+      dataDir = argv[i + 1];
   }
   std::error_code ec;
   std::filesystem::remove_all(dataDir, ec);  // a first launch's saves and counters every time
@@ -300,9 +303,10 @@ int main(int argc, char** argv) {
     const int framesBefore = soak.Frames();
     const int played = soak.PlayGame(waves);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("game %2d: %d waves, %3d kills, %d shields left, %6d frames, %5.1f s, peak RSS %.1f MB, RSS after %.1f MB\n",
-                game, played, soak.Kills(), soak.ShieldsLeft(), soak.Frames() - framesBefore, seconds,
-                StatusMegabytes("VmHWM"), StatusMegabytes("VmRSS"));
+    std::printf(
+        "game %2d: %d waves, %3d kills, %d shields left, %6d frames, %5.1f s, peak RSS %.1f MB, RSS after %.1f MB\n",
+        game, played, soak.Kills(), soak.ShieldsLeft(), soak.Frames() - framesBefore, seconds, StatusMegabytes("VmHWM"),
+        StatusMegabytes("VmRSS"));
     std::fflush(stdout);
   }
   soak.ShutDown();
