@@ -1,5 +1,6 @@
 #include "online/Database.h"
 
+#include <cctype>
 #include <filesystem>
 #include <system_error>
 
@@ -35,6 +36,11 @@ std::string Quoted(std::string_view text) {
   return std::string(text.substr(0, c_MaxLoggedAnswer)) + "...";
 }
 
+std::string Lower(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
 // The client's error text, or the status for an answer with an error status.
 std::string FailureText(const HttpResponse& response) {
   if (response.IsTransportError()) return response.errorText;
@@ -67,7 +73,12 @@ bool Database::IsValidHost(std::string_view host) {
 
 std::string Database::BaseURL() {
   const std::string host = engine::Config::Get("ScoreServerHost", "");
-  if (host.empty()) return {};
+  // ".invalid" is reserved never to resolve: the shipped settings use it to say "no server".
+  constexpr std::string_view c_Reserved = ".invalid";
+  if (host.empty() ||
+      (host.size() >= c_Reserved.size() && Lower(host.substr(host.size() - c_Reserved.size())) == c_Reserved)) {
+    return {};
+  }
   if (!IsValidHost(host)) {
     static bool s_reported = false;
     // The value itself stays out of the log, as every score-server setting does.

@@ -8,7 +8,8 @@
 //   if (answer->body) ...                  // this request's own answer
 //
 // The server's host and key are settings (ScoreServerHost, ScoreServerKey), never logged; an
-// empty host turns the score server off (every check answers "not connected" without a request).
+// empty host, or one under the reserved ".invalid" (as shipped), turns the score server off:
+// every check answers "not connected" without a request, and nothing is reported.
 //
 // Contents: addresses and key · insert items · outcomes · routines · component.
 #pragma once
@@ -41,8 +42,9 @@ class Database : public engine::Component {
   // The server key (the setting ScoreServerKey), mixed into the request key; also the save-file
   // password.
   static std::string SecretKey();
-  // "https://" + ScoreServerHost + "/leaderboarddata/"; "" when the host is empty or is not a
-  // plain host name (with an optional port), so that a setting can never change the path.
+  // "https://" + ScoreServerHost + "/leaderboarddata/"; "" when the host is empty, ends in
+  // ".invalid" or is not a plain host name (with an optional port), so that a setting can
+  // never change the path.
   static std::string BaseURL();
   static std::string ConnectionCheckURL();  // BaseURL + "checkconnection.htm"
   static std::string AddToDBURL();          // BaseURL + "adddata1.php?"

@@ -80,7 +80,8 @@ TEST_F(DatabaseTest, NoRequestWhenTheNetworkIsUnreachableOrNoServerIsSet) {
   engine::Reachability::SetOverride(false);
   EXPECT_EQ(Check(), false);
   engine::Reachability::SetOverride(true);
-  for (const char* host : {"", "evil.example/steal?x=", "user@host", "host:99999x"}) {
+  for (const char* host :
+       {"", "scores.brackwing.invalid", "SCORES.INVALID", "evil.example/steal?x=", "user@host", "host:99999x"}) {
     engine::Config::Set("ScoreServerHost", host);
     EXPECT_EQ(Database::BaseURL(), "") << host;
     EXPECT_EQ(Check(), false) << host;
