@@ -15,11 +15,14 @@
 #include <vector>
 
 #include "ScoreServerFixture.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Crypto.h"
 #include "engine/platform/DateTime.h"
 #include "engine/platform/DeviceInfo.h"
+#include "foundation/BuildInfo.h"
+#include "foundation/GUIDebug.h"
 #include "support/TempFolder.h"
 
 // glibc's newlocale never frees the search path it builds from LOCPATH.
@@ -74,6 +77,21 @@ TEST_F(DatabaseTest, TheConnectionCheckPassesOnAnyAnswerWithoutAnErrorStatus) {
   EXPECT_EQ(Check(), false);
   EXPECT_TRUE(errors.Messages().empty()) << errors.Messages().front();
   EXPECT_TRUE(warnings.Contains("connection error: "));
+}
+
+TEST_F(DatabaseTest, TheDebugFlagBlockNetworkMakesEveryCheckFail) {
+  BuildInfo::SetDebugBuildSetting(true);
+  engine::GameObject::Create("BuildInfo")->AddComponent<BuildInfo>();
+  engine::GameObject::Create("GUIDebug")->AddComponent<GUIDebug>();
+  GUIDebug::BlockNetwork(true);
+  ASSERT_TRUE(GUIDebug::BlockNetwork());
+  EXPECT_EQ(Check(), false);
+  Server().SetRoute(c_InsertPath, Route::Answer(200, "Success"));
+  EXPECT_FALSE(Insert(Item("leaderboard", {{"score", 1}}))->sent);
+  EXPECT_TRUE(m_scoreServer.Requests(c_InsertPath).empty());
+  GUIDebug::BlockNetwork(false);
+  EXPECT_EQ(Check(), true);
+  BuildInfo::SetDebugBuildSetting(false);
 }
 
 TEST_F(DatabaseTest, NoRequestWhenTheNetworkIsUnreachableOrNoServerIsSet) {
