@@ -109,6 +109,7 @@ RenderSystem::RenderSystem(std::unique_ptr<RenderBackend> backend, RenderOptions
     : m_backend(std::move(backend)), m_options(std::move(options)) {
   s_active = this;
   m_items.reserve(1024);
+  if (!IsHeadless()) m_frameSamples.reserve(3600);  // a minute at 60 fps before the first growth
 }
 
 RenderSystem::~RenderSystem() {
