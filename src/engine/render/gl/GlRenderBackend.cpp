@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -57,17 +59,47 @@ struct GlProgram {
   };
   std::vector<MaterialUniform> materialUniforms;
   GLint model = -1, normalMatrix = -1, viewProjection = -1, inverseViewProjection = -1, time = -1;
-  GLint cameraPosition = -1, lightDirection = -1, lightColor = -1, hasLight = -1;
+  GLint cameraPosition = -1, lightDirection = -1, lightColor = -1;
   GLint ambientSky = -1, ambientEquator = -1, ambientGround = -1;
-  GLint fogMode = -1, fogColor = -1, fogParams = -1;
+  GLint fogColor = -1, fogParams = -1;
   // UI only.
-  GLint screenSize = -1, offset = -1, mode = -1, spread = -1, softness = -1, outlineWidth = -1, outlineColor = -1,
+  GLint screenSize = -1, offset = -1, spread = -1, softness = -1, outlineWidth = -1, outlineColor = -1,
         shadowColor = -1, texture = -1;
+  // The view (or UI pass) whose values it holds, and which fog colour it has: uniforms stay
+  // with their program, so each variant is brought up to date only when it is used.
+  std::uint64_t stamp = 0;
+  int fogColorState = -1;  // -1 unset, 0 the fog's colour, 1 black
 };
 
-GLuint Compile(GLenum stage, const char* source, const char* what) {
+// What a mesh program is compiled with. llvmpipe runs both sides of every branch (a branch
+// on a uniform included), so switches that hold for a whole material are compiled in.
+enum MeshVariantBits : std::uint32_t {
+  c_VariantLit = 1u << 0,
+  c_VariantTexture = 1u << 1,
+  c_VariantTerrain = 1u << 2,
+  c_VariantFlat = 1u << 3,
+  c_VariantGlossy = 1u << 4,
+  c_VariantFogShift = 5,  // two bits: 0 none, 1 linear, 2 exp, 3 exp²
+};
+
+std::string MeshDefines(std::uint32_t key) {
+  std::string d;
+  d += "#define MAIN_TEXTURE " + std::to_string((key & c_VariantTexture) ? 1 : 0) + "\n";
+  d += "#define TERRAIN_BANDS " + std::to_string((key & c_VariantTerrain) ? 1 : 0) + "\n";
+  d += "#define FLAT_SHADING " + std::to_string((key & c_VariantFlat) ? 1 : 0) + "\n";
+  d += "#define GLOSSY " + std::to_string((key & c_VariantGlossy) ? 1 : 0) + "\n";
+  d += "#define FOG_MODE " + std::to_string((key >> c_VariantFogShift) & 3u) + "\n";
+  return d;
+}
+
+// The UI's programs, by what a command draws.
+enum UiMode { c_UiSolid, c_UiTextured, c_UiText, c_UiTextShadow, c_UiModes };
+
+GLuint Compile(GLenum stage, const char* source, const std::string& defines, const char* what) {
   GLuint shader = glCreateShader(stage);
-  glShaderSource(shader, 1, &source, nullptr);
+  const std::string prelude = "#version 330 core\n" + defines;
+  const char* parts[2] = {prelude.c_str(), source};
+  glShaderSource(shader, 2, parts, nullptr);
   glCompileShader(shader);
   GLint ok = 0;
   glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -81,10 +113,15 @@ GLuint Compile(GLenum stage, const char* source, const char* what) {
   return shader;
 }
 
-bool Link(GlProgram& out, const char* vertex, const char* fragment, const char* what) {
-  const GLuint vs = Compile(GL_VERTEX_SHADER, vertex, what);
-  const GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment, what);
-  if (!vs || !fs) return false;
+bool Link(GlProgram& out, const char* vertex, const char* fragment, const char* what,
+          const std::string& defines = {}) {
+  const GLuint vs = Compile(GL_VERTEX_SHADER, vertex, defines, what);
+  const GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment, defines, what);
+  if (!vs || !fs) {
+    if (vs) glDeleteShader(vs);
+    if (fs) glDeleteShader(fs);
+    return false;
+  }
   const GLuint program = glCreateProgram();
   glAttachShader(program, vs);
   glAttachShader(program, fs);
@@ -111,16 +148,13 @@ bool Link(GlProgram& out, const char* vertex, const char* fragment, const char* 
   out.cameraPosition = at("u_CameraPosition");
   out.lightDirection = at("u_LightDirection");
   out.lightColor = at("u_LightColor");
-  out.hasLight = at("u_HasLight");
   out.ambientSky = at("u_AmbientSky");
   out.ambientEquator = at("u_AmbientEquator");
   out.ambientGround = at("u_AmbientGround");
-  out.fogMode = at("u_FogMode");
   out.fogColor = at("u_FogColor");
   out.fogParams = at("u_FogParams");
   out.screenSize = at("u_ScreenSize");
   out.offset = at("u_Offset");
-  out.mode = at("u_Mode");
   out.spread = at("u_Spread");
   out.softness = at("u_Softness");
   out.outlineWidth = at("u_OutlineWidth");
@@ -196,11 +230,18 @@ class GlRenderBackend final : public RenderBackend {
     glGenVertexArrays(1, &m_streamVao);
     glGenBuffers(1, &m_streamVbo);
     glGenBuffers(1, &m_streamEbo);
-    const bool ok = Link(m_lit, glsl::c_MeshVertex, glsl::c_LitFragment, "lit") &&
-                    Link(m_unlit, glsl::c_MeshVertex, glsl::c_UnlitFragment, "unlit") &&
-                    Link(m_sky, glsl::c_SkyVertex, glsl::c_SkyFragment, "sky") &&
-                    Link(m_ui, glsl::c_UiVertex, glsl::c_UiFragment, "UI") &&
-                    Link(m_debug, glsl::c_DebugVertex, glsl::c_DebugFragment, "debug");
+    bool ok = Link(m_debug, glsl::c_DebugVertex, glsl::c_DebugFragment, "debug");
+    for (int sun = 0; sun < 2; ++sun) {
+      ok = ok && Link(m_sky[sun], glsl::c_SkyVertex, glsl::c_SkyFragment, "sky",
+                      "#define SUN " + std::to_string(sun) + "\n");
+    }
+    for (int mode = 0; mode < c_UiModes; ++mode) {
+      ok = ok && Link(m_ui[mode], glsl::c_UiVertex, glsl::c_UiFragment, "UI",
+                      "#define UI_MODE " + std::to_string(mode) + "\n");
+    }
+    // The mesh programs are made as materials ask for them; these two show at once whether
+    // the sources compile at all.
+    ok = ok && MeshProgram(c_VariantLit | c_VariantTexture) && MeshProgram(c_VariantTexture);
     if (!ok) return false;
     m_white = std::make_unique<Texture>(1, 1, TextureFormat::RGBA8, false);
     const Color32 white(255, 255, 255, 255);
@@ -221,6 +262,7 @@ class GlRenderBackend final : public RenderBackend {
     m_height = std::max(1, height);
     m_env = environment;
     m_frameProgram = nullptr;
+    m_pendingSky = nullptr;
     ++m_frameSerial;
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, m_width, m_height);
@@ -236,6 +278,7 @@ class GlRenderBackend final : public RenderBackend {
   }
 
   void BeginView(const RenderView& view) override {
+    FlushSky();  // the last view's, with its matrices and viewport
     m_view = view;
     ++m_viewSerial;
     m_lastMaterial = nullptr;
@@ -259,19 +302,25 @@ class GlRenderBackend final : public RenderBackend {
         break;
     }
     glDisable(GL_SCISSOR_TEST);
-    if (drawSky) DrawSky(*sky);
+    // Drawn after the opaque geometry that writes depth (see Draw), where the cleared depth
+    // is left: before, it shaded every pixel and most were painted over.
+    if (drawSky) m_pendingSky = sky;
   }
 
   void Draw(const DrawItem& item) override {
     const Mesh& mesh = *item.mesh;
     const Material& material = *item.material;
     const ShaderInfo& shader = material.GetShader();
+    // Anything that blends or leaves depth alone must find the sky under it.
+    if (m_pendingSky && !(shader.blend == ShaderBlend::Opaque && shader.zWrite)) FlushSky();
     GlMesh* gpu = Upload(mesh);
     if (!gpu || item.subMesh >= static_cast<int>(gpu->subMeshOffsets.size())) return;
     const auto count = static_cast<GLsizei>(mesh.IndexCount(item.subMesh));
     if (count == 0) return;
-    GlProgram& program = shader.program == ShaderProgram::Unlit ? m_unlit : m_lit;
     if (shader.program == ShaderProgram::Sky) return;  // a sky material on a mesh draws nothing
+    GlProgram* variant = MeshProgram(MeshVariant(shader, material));
+    if (!variant) return;
+    GlProgram& program = *variant;
     UseProgram(program, shader);
     ApplyState(shader, item.model.Determinant() < 0.0f);
     SetMatrix(program.model, item.model);
@@ -289,6 +338,7 @@ class GlRenderBackend final : public RenderBackend {
   }
 
   void DrawDebug(std::span<const DebugVertex> lines, std::span<const DebugVertex> triangles, bool depthTest) override {
+    FlushSky();
     glUseProgram(m_debug.program);
     m_frameProgram = nullptr;
     SetMatrix(m_debug.viewProjection, m_view.viewProjection);
@@ -320,11 +370,27 @@ class GlRenderBackend final : public RenderBackend {
   }
 
   void DrawUi(const UiDrawList& list) override {
+    FlushSky();
     if (list.commands.empty() || list.vertices.empty()) return;
     glViewport(0, 0, m_width, m_height);
-    glUseProgram(m_ui.program);
     m_frameProgram = nullptr;
-    if (m_ui.screenSize >= 0) glUniform2f(m_ui.screenSize, static_cast<float>(m_width), static_cast<float>(m_height));
+    ++m_uiSerial;
+    int current = -1;
+    // Switches program only when the kind of command changes; each is brought up to date the
+    // first time this pass uses it.
+    auto use = [&](int mode) -> GlProgram& {
+      GlProgram& p = m_ui[mode];
+      if (current != mode) {
+        glUseProgram(p.program);
+        current = mode;
+      }
+      if (p.stamp != m_uiSerial) {
+        p.stamp = m_uiSerial;
+        if (p.screenSize >= 0) glUniform2f(p.screenSize, static_cast<float>(m_width), static_cast<float>(m_height));
+        if (p.offset >= 0) glUniform2f(p.offset, 0.0f, 0.0f);
+      }
+      return p;
+    };
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDisable(GL_CULL_FACE);
@@ -357,26 +423,31 @@ class GlRenderBackend final : public RenderBackend {
       } else {
         glDisable(GL_SCISSOR_TEST);
       }
-      BindTexture(command.texture ? *command.texture : *m_white);
+      // A plain rectangle reads no texture (the white one it stood for changes nothing).
+      if (command.texture || command.mode == UiDrawMode::SdfText) BindTexture(command.texture ? *command.texture : *m_white);
       const void* first =
           reinterpret_cast<const void*>(static_cast<std::uintptr_t>(command.firstIndex) * sizeof(std::uint32_t));
       const auto count = static_cast<GLsizei>(command.indexCount);
       if (command.mode == UiDrawMode::SdfText) {
-        glUniform1f(m_ui.spread, std::max(0.5f, command.sdfSpread));
-        glUniform1f(m_ui.softness, std::max(0.0f, command.sdfSoftness));
-        glUniform1f(m_ui.outlineWidth, std::clamp(command.outlineWidth, 0.0f, command.sdfSpread));
-        SetColor4(m_ui.outlineColor, Color(command.outlineColor));
+        const float spread = std::max(0.5f, command.sdfSpread), softness = std::max(0.0f, command.sdfSoftness);
+        const float outline = std::clamp(command.outlineWidth, 0.0f, command.sdfSpread);
         if (command.shadowColor.a > 0) {
-          SetColor4(m_ui.shadowColor, Color(command.shadowColor));
-          glUniform1i(m_ui.mode, 2);
-          glUniform2f(m_ui.offset, command.shadowOffset.x, command.shadowOffset.y);
+          GlProgram& shadow = use(c_UiTextShadow);
+          glUniform1f(shadow.spread, spread);
+          glUniform1f(shadow.softness, softness);
+          glUniform1f(shadow.outlineWidth, outline);
+          SetColor4(shadow.shadowColor, Color(command.shadowColor));
+          glUniform2f(shadow.offset, command.shadowOffset.x, command.shadowOffset.y);
           glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, first);
         }
-        glUniform1i(m_ui.mode, 1);
+        GlProgram& text = use(c_UiText);
+        glUniform1f(text.spread, spread);
+        glUniform1f(text.softness, softness);
+        glUniform1f(text.outlineWidth, outline);
+        SetColor4(text.outlineColor, Color(command.outlineColor));
       } else {
-        glUniform1i(m_ui.mode, 0);
+        use(command.texture ? c_UiTextured : c_UiSolid);
       }
-      glUniform2f(m_ui.offset, 0.0f, 0.0f);
       glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, first);
     }
     glDisable(GL_SCISSOR_TEST);
@@ -384,6 +455,7 @@ class GlRenderBackend final : public RenderBackend {
   }
 
   bool ReadPixels(int& width, int& height, std::vector<std::uint8_t>& rgba) override {
+    FlushSky();
     width = m_width;
     height = m_height;
     rgba.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
@@ -395,6 +467,7 @@ class GlRenderBackend final : public RenderBackend {
   }
 
   void Present() override {
+    FlushSky();
     WaitForLastFrame();
     GlWindow::SwapBuffers();
     if (m_frameFence) m_lastFrame = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
@@ -407,10 +480,14 @@ class GlRenderBackend final : public RenderBackend {
     for (GlMesh* mesh : std::vector<GlMesh*>(m_meshes.begin(), m_meshes.end())) mesh->link->Release();
     for (GlTexture* texture : std::vector<GlTexture*>(m_textures.begin(), m_textures.end())) texture->link->Release();
     m_white.reset();
-    for (GlProgram* p : {&m_lit, &m_unlit, &m_sky, &m_ui, &m_debug}) {
+    std::vector<GlProgram*> programs = {&m_debug, &m_sky[0], &m_sky[1]};
+    for (GlProgram& p : m_ui) programs.push_back(&p);
+    for (auto& [key, p] : m_meshPrograms) programs.push_back(p.get());
+    for (GlProgram* p : programs) {
       if (p->program) glDeleteProgram(p->program);
       p->program = 0;
     }
+    m_meshPrograms.clear();
     glDeleteVertexArrays(1, &m_emptyVao);
     glDeleteVertexArrays(1, &m_streamVao);
     glDeleteBuffers(1, &m_streamVbo);
@@ -607,10 +684,8 @@ class GlRenderBackend final : public RenderBackend {
       m_frameProgram = &program;
       m_lastMaterial = nullptr;
     }
-    std::uint64_t& stamp = program.program == m_lit.program ? m_litStamp : m_unlitStamp;
-    const std::uint64_t now = m_viewSerial;
-    if (stamp != now) {
-      stamp = now;
+    if (program.stamp != m_viewSerial) {
+      program.stamp = m_viewSerial;
       SetMatrix(program.viewProjection, m_view.viewProjection);
       SetVec3(program.cameraPosition, m_view.position);
       if (program.time >= 0) glUniform1f(program.time, m_env.time);
@@ -620,16 +695,49 @@ class GlRenderBackend final : public RenderBackend {
       SetColor3(program.ambientEquator, m_env.ambientEquator);
       SetColor3(program.ambientGround, m_env.ambientGround);
       if (program.fogParams >= 0) glUniform3f(program.fogParams, m_env.fogStart, m_env.fogEnd, m_env.fogDensity);
-      m_fogShaderState = -2;  // forces the per-shader fog values below
+      program.fogColorState = -1;
     }
-    // Fog differs by shader: some take none, and additive shaders fade to black, not to the fog.
-    const int fogState = (!m_env.fog || !shader.fog) ? -1 : (shader.blend == ShaderBlend::Additive ? 1 : 0);
-    if (fogState != m_fogShaderState || m_fogProgram != &program) {
-      m_fogShaderState = fogState;
-      m_fogProgram = &program;
-      if (program.fogMode >= 0) glUniform1i(program.fogMode, fogState < 0 ? -1 : m_env.fogMode);
-      SetColor3(program.fogColor, fogState == 1 ? Color::Black() : m_env.fogColor);
+    // Additive shaders fade to black, not to the fog (whether there is fog is in the variant).
+    const int fogColor = shader.blend == ShaderBlend::Additive ? 1 : 0;
+    if (program.fogColorState != fogColor) {
+      program.fogColorState = fogColor;
+      SetColor3(program.fogColor, fogColor == 1 ? Color::Black() : m_env.fogColor);
     }
+  }
+
+  std::uint32_t MeshVariant(const ShaderInfo& shader, const Material& material) const {
+    static const int mainTex = Shader::PropertyToID("_MainTex");
+    static const int terrainBands = Shader::PropertyToID("_TerrainBands");
+    static const int flatShading = Shader::PropertyToID("_FlatShading");
+    static const int glossiness = Shader::PropertyToID("_Glossiness");
+    std::uint32_t key = 0;
+    if (material.ResolveTexture(mainTex)) key |= c_VariantTexture;
+    if (m_env.fog && shader.fog) key |= static_cast<std::uint32_t>(1 + std::clamp(m_env.fogMode, 0, 2)) << c_VariantFogShift;
+    if (shader.program == ShaderProgram::Unlit) return key;
+    key |= c_VariantLit;
+    auto value = [&material](int id) {
+      Vector4 v;
+      return material.ResolveValue(id, v) ? v.x : 0.0f;
+    };
+    if (value(terrainBands) > 0.5f) key |= c_VariantTerrain;
+    if (value(flatShading) > 0.5f) key |= c_VariantFlat;
+    if (value(glossiness) > 0.0f) key |= c_VariantGlossy;
+    return key;
+  }
+
+  // The program for a variant, linked the first time it is asked for; null if it does not link.
+  GlProgram* MeshProgram(std::uint32_t key) {
+    auto [it, made] = m_meshPrograms.try_emplace(key);
+    if (made) {
+      auto program = std::make_unique<GlProgram>();
+      const bool lit = (key & c_VariantLit) != 0;
+      if (Link(*program, glsl::c_MeshVertex, lit ? glsl::c_LitFragment : glsl::c_UnlitFragment, lit ? "lit" : "unlit",
+               MeshDefines(key))) {
+        it->second = std::move(program);
+      }
+      m_frameProgram = nullptr;  // linking makes the new program current
+    }
+    return it->second.get();
   }
 
   void ApplyState(const ShaderInfo& shader, bool mirrored) {
@@ -692,18 +800,29 @@ class GlRenderBackend final : public RenderBackend {
     glActiveTexture(GL_TEXTURE0);
   }
 
+  void FlushSky() {
+    const Material* sky = m_pendingSky;
+    m_pendingSky = nullptr;
+    if (sky) DrawSky(*sky);
+  }
+
   void DrawSky(const Material& sky) {
-    glUseProgram(m_sky.program);
+    static const int sunSize = Shader::PropertyToID("_SunSize");
+    Vector4 size;
+    const bool sun = m_env.hasLight && sky.ResolveValue(sunSize, size) && size.x > 0.0f;
+    GlProgram& program = m_sky[sun ? 1 : 0];
+    glUseProgram(program.program);
     m_frameProgram = nullptr;
-    SetMatrix(m_sky.inverseViewProjection, m_view.viewProjection.Inverse());
-    SetVec3(m_sky.cameraPosition, m_view.position);
-    SetVec3(m_sky.lightDirection, m_env.lightDirection);
-    if (m_sky.hasLight >= 0) glUniform1f(m_sky.hasLight, m_env.hasLight ? 1.0f : 0.0f);
+    SetMatrix(program.inverseViewProjection, m_view.viewProjection.Inverse());
+    SetVec3(program.cameraPosition, m_view.position);
+    SetVec3(program.lightDirection, m_env.lightDirection);
     m_lastMaterial = nullptr;
-    ApplyMaterial(m_sky, sky);
+    ApplyMaterial(program, sky);
     m_lastMaterial = nullptr;
     glDisable(GL_BLEND);
-    glDisable(GL_DEPTH_TEST);
+    // At the far plane: it passes only where the depth is still the cleared one.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
     glBindVertexArray(m_emptyVao);
@@ -711,7 +830,10 @@ class GlRenderBackend final : public RenderBackend {
     glDepthMask(GL_TRUE);
   }
 
-  GlProgram m_lit, m_unlit, m_sky, m_ui, m_debug;
+  std::unordered_map<std::uint32_t, std::unique_ptr<GlProgram>> m_meshPrograms;  // by variant key
+  GlProgram m_sky[2];  // without and with the sun
+  GlProgram m_ui[c_UiModes];
+  GlProgram m_debug;
   GLuint m_emptyVao = 0, m_streamVao = 0, m_streamVbo = 0, m_streamEbo = 0;
   std::unique_ptr<Texture> m_white;
   std::unordered_set<GlMesh*> m_meshes;
@@ -720,10 +842,9 @@ class GlRenderBackend final : public RenderBackend {
   FrameEnvironment m_env;
   RenderView m_view;
   int m_width = 1, m_height = 1;
-  std::uint64_t m_frameSerial = 0, m_viewSerial = 0, m_litStamp = 0, m_unlitStamp = 0;
+  std::uint64_t m_frameSerial = 0, m_viewSerial = 0, m_uiSerial = 0;
   GlProgram* m_frameProgram = nullptr;
-  GlProgram* m_fogProgram = nullptr;
-  int m_fogShaderState = -2;
+  const Material* m_pendingSky = nullptr;  // this view's sky, waiting for its opaque geometry
   const Material* m_lastMaterial = nullptr;
   GlProgram* m_lastMaterialProgram = nullptr;
   bool m_frameFence = true;

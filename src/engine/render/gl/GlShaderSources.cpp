@@ -2,26 +2,28 @@
 
 namespace engine::glsl {
 
-// Fog shared by the mesh fragment shaders: u_FogMode -1 none, 0 linear, 1 exp, 2 exp².
+// Fog shared by the mesh fragment shaders. FOG_MODE is compiled in (0 none, 1 linear, 2 exp,
+// 3 exp²): llvmpipe runs both sides of a branch on a uniform, so each program keeps only its own.
 #define BRACKWING_FOG                                                                \
-  "uniform int u_FogMode;\n"                                                         \
   "uniform vec3 u_FogColor;\n"                                                       \
   "uniform vec3 u_FogParams; // start, end, density\n"                               \
   "vec3 ApplyFog(vec3 color, float distance) {\n"                                    \
-  "  if (u_FogMode < 0) return color;\n"                                             \
-  "  float f;\n"                                                                     \
-  "  if (u_FogMode == 0) {\n"                                                        \
-  "    f = (distance - u_FogParams.x) / max(u_FogParams.y - u_FogParams.x, 1e-4);\n" \
-  "  } else if (u_FogMode == 1) {\n"                                                 \
-  "    f = 1.0 - exp(-u_FogParams.z * distance);\n"                                  \
-  "  } else {\n"                                                                     \
-  "    float d = u_FogParams.z * distance;\n"                                        \
-  "    f = 1.0 - exp(-d * d);\n"                                                     \
-  "  }\n"                                                                            \
+  "#if FOG_MODE == 0\n"                                                              \
+  "  return color;\n"                                                                \
+  "#else\n"                                                                          \
+  "#if FOG_MODE == 1\n"                                                              \
+  "  float f = (distance - u_FogParams.x) / max(u_FogParams.y - u_FogParams.x, 1e-4);\n" \
+  "#elif FOG_MODE == 2\n"                                                            \
+  "  float f = 1.0 - exp(-u_FogParams.z * distance);\n"                              \
+  "#else\n"                                                                          \
+  "  float d = u_FogParams.z * distance;\n"                                          \
+  "  float f = 1.0 - exp(-d * d);\n"                                                 \
+  "#endif\n"                                                                         \
   "  return mix(color, u_FogColor, clamp(f, 0.0, 1.0));\n"                           \
+  "#endif\n"                                                                         \
   "}\n"
 
-const char* const c_MeshVertex = R"(#version 330 core
+const char* const c_MeshVertex = R"(
 layout(location = 0) in vec3 a_Position;
 layout(location = 1) in vec3 a_Normal;
 layout(location = 2) in vec4 a_Color;
@@ -53,7 +55,7 @@ void main() {
 }
 )";
 
-const char* const c_LitFragment = "#version 330 core\n" BRACKWING_FOG R"(
+const char* const c_LitFragment = BRACKWING_FOG R"(
 in vec3 v_WorldPosition;
 in vec3 v_Normal;
 in vec4 v_Color;
@@ -71,55 +73,59 @@ uniform vec4 _GlowColor;
 uniform float _Glossiness;
 uniform vec4 _SpecColor;
 // World/Terrain: colour by world height and slope, for meshes without colours of their own.
-uniform float _TerrainBands;  // > 0.5: on
+// TERRAIN_BANDS, FLAT_SHADING, GLOSSY and MAIN_TEXTURE are compiled in, from the material's
+// _TerrainBands (> 0.5), _FlatShading (> 0.5), _Glossiness (> 0) and whether it has a _MainTex.
 uniform vec4 _ShoreColor;     // up to _Heights.x
 uniform vec4 _LowColor;       // from _Heights.y ...
 uniform vec4 _HighColor;      // ... to _Heights.z
 uniform vec4 _CliffColor;     // where the ground is steeper than _CliffSlope (normal y)
 uniform vec4 _Heights;        // world y: shore top, low, high; w: metres of the shore blend
 uniform float _CliffSlope;
-uniform float _FlatShading;  // > 0.5: faceted normals from the screen-space slope
 out vec4 o_Color;
 float TerrainHash(vec2 cell) { return fract(sin(dot(cell, vec2(127.1, 311.7))) * 43758.5453); }
 void main() {
+#if MAIN_TEXTURE
   vec4 albedo = texture(_MainTex, v_Uv) * _Color * v_Color;
+#else
+  vec4 albedo = _Color * v_Color;
+#endif
   float len = length(v_Normal);
   vec3 n = len > 1e-5 ? v_Normal / len : vec3(0.0, 1.0, 0.0);
+#if FLAT_SHADING
   vec3 smoothNormal = n;
-  if (_FlatShading > 0.5) {
-    vec3 facet = cross(dFdx(v_WorldPosition), dFdy(v_WorldPosition));
-    float facetLength = length(facet);
-    if (facetLength > 1e-8) {
-      facet /= facetLength;
-      n = dot(facet, smoothNormal) < 0.0 ? -facet : facet;
-    }
+  vec3 facet = cross(dFdx(v_WorldPosition), dFdy(v_WorldPosition));
+  float facetLength = length(facet);
+  if (facetLength > 1e-8) {
+    facet /= facetLength;
+    n = dot(facet, smoothNormal) < 0.0 ? -facet : facet;
   }
-  if (_TerrainBands > 0.5) {
-    float h = v_WorldPosition.y;
-    vec3 land = mix(_LowColor.rgb, _HighColor.rgb, smoothstep(_Heights.y, _Heights.z, h));
-    vec3 ground = mix(_ShoreColor.rgb, land, smoothstep(_Heights.x - _Heights.w, _Heights.x + _Heights.w, h));
-    float steep = 1.0 - smoothstep(_CliffSlope - 0.06, _CliffSlope + 0.06, n.y);
-    ground = mix(ground, _CliffColor.rgb, steep * step(_Heights.x, h));
-    // A little patchiness, so broad slopes do not read as one flat colour.
-    float patch = TerrainHash(floor(v_WorldPosition.xz / 60.0)) - 0.5;
-    albedo.rgb *= ground * (1.0 + 0.12 * patch);
-  }
+#endif
+#if TERRAIN_BANDS
+  float h = v_WorldPosition.y;
+  vec3 land = mix(_LowColor.rgb, _HighColor.rgb, smoothstep(_Heights.y, _Heights.z, h));
+  vec3 ground = mix(_ShoreColor.rgb, land, smoothstep(_Heights.x - _Heights.w, _Heights.x + _Heights.w, h));
+  float steep = 1.0 - smoothstep(_CliffSlope - 0.06, _CliffSlope + 0.06, n.y);
+  ground = mix(ground, _CliffColor.rgb, steep * step(_Heights.x, h));
+  // A little patchiness, so broad slopes do not read as one flat colour.
+  float patch = TerrainHash(floor(v_WorldPosition.xz / 60.0)) - 0.5;
+  albedo.rgb *= ground * (1.0 + 0.12 * patch);
+#endif
   // Trilight ambient: the equator colour at the horizon, blending to sky above, ground below.
   vec3 ambient = n.y >= 0.0 ? mix(u_AmbientEquator, u_AmbientSky, n.y) : mix(u_AmbientEquator, u_AmbientGround, -n.y);
   float diffuse = max(dot(n, -u_LightDirection), 0.0);
   vec3 color = albedo.rgb * (ambient + u_LightColor * diffuse) + _GlowColor.rgb;
-  if (_Glossiness > 0.0) {
-    vec3 toEye = normalize(u_CameraPosition - v_WorldPosition);
-    vec3 halfway = normalize(toEye - u_LightDirection);
-    float power = mix(8.0, 512.0, _Glossiness);
-    color += _SpecColor.rgb * u_LightColor * pow(max(dot(n, halfway), 0.0), power) * _Glossiness * (diffuse > 0.0 ? 1.0 : 0.0);
-  }
+#if GLOSSY
+  vec3 toEye = normalize(u_CameraPosition - v_WorldPosition);
+  vec3 halfway = normalize(toEye - u_LightDirection);
+  float power = mix(8.0, 512.0, _Glossiness);
+  color += _SpecColor.rgb * u_LightColor * pow(max(dot(n, halfway), 0.0), power) * _Glossiness * (diffuse > 0.0 ? 1.0 : 0.0);
+#endif
   color = ApplyFog(color, length(v_WorldPosition - u_CameraPosition));
   o_Color = vec4(color, albedo.a);
 }
 )";
 
-const char* const c_UnlitFragment = "#version 330 core\n" BRACKWING_FOG R"(
+const char* const c_UnlitFragment = BRACKWING_FOG R"(
 in vec3 v_WorldPosition;
 in vec3 v_Normal;
 in vec4 v_Color;
@@ -131,29 +137,34 @@ uniform sampler2D _MainTex;
 uniform float _Brighten;
 out vec4 o_Color;
 void main() {
+#if MAIN_TEXTURE
   vec4 albedo = texture(_MainTex, v_Uv) * _Color * v_Color;
+#else
+  vec4 albedo = _Color * v_Color;
+#endif
   vec3 color = albedo.rgb + vec3(_Brighten);
   color = ApplyFog(color, length(v_WorldPosition - u_CameraPosition));
   o_Color = vec4(color, albedo.a);
 }
 )";
 
-const char* const c_SkyVertex = R"(#version 330 core
-out vec2 v_Ndc;
+const char* const c_SkyVertex = R"(
+uniform mat4 u_InverseViewProjection;
+out vec4 v_Far;
 void main() {
-  // One triangle that covers the screen: (-1,-1), (3,-1), (-1,3).
+  // One triangle that covers the screen: (-1,-1), (3,-1), (-1,3), on the far plane so that it
+  // only fills what opaque geometry left at the cleared depth.
   vec2 p = vec2(float((gl_VertexID & 1) << 2) - 1.0, float((gl_VertexID & 2) << 1) - 1.0);
-  v_Ndc = p;
+  // Linear in screen position, so the rasteriser interpolates it exactly.
+  v_Far = u_InverseViewProjection * vec4(p, 1.0, 1.0);
   gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
-const char* const c_SkyFragment = R"(#version 330 core
-in vec2 v_Ndc;
-uniform mat4 u_InverseViewProjection;
+const char* const c_SkyFragment = R"(
+in vec4 v_Far;
 uniform vec3 u_CameraPosition;
 uniform vec3 u_LightDirection;
-uniform float u_HasLight;
 uniform vec4 _SkyColor;
 uniform vec4 _HorizonColor;
 uniform vec4 _GroundColor;
@@ -162,8 +173,7 @@ uniform vec4 _SunColor;
 uniform float _SunSize;
 out vec4 o_Color;
 void main() {
-  vec4 far = u_InverseViewProjection * vec4(v_Ndc, 1.0, 1.0);
-  vec3 dir = normalize(far.xyz / far.w - u_CameraPosition);
+  vec3 dir = normalize(v_Far.xyz / v_Far.w - u_CameraPosition);
   float h = dir.y;
   vec3 color;
   if (h >= 0.0) {
@@ -171,17 +181,17 @@ void main() {
   } else {
     color = mix(_HorizonColor.rgb, _GroundColor.rgb, smoothstep(0.0, 0.15, -h));
   }
-  if (u_HasLight > 0.5 && _SunSize > 0.0) {
-    float d = dot(dir, -u_LightDirection);
-    float disc = smoothstep(cos(_SunSize * 1.25), cos(_SunSize), d);
-    float glow = pow(max(d, 0.0), 48.0) * 0.35 + pow(max(d, 0.0), 6.0) * 0.08;
-    color += _SunColor.rgb * (disc + glow);
-  }
+#if SUN  // a light, and a sun size above 0
+  float d = dot(dir, -u_LightDirection);
+  float disc = smoothstep(cos(_SunSize * 1.25), cos(_SunSize), d);
+  float glow = pow(max(d, 0.0), 48.0) * 0.35 + pow(max(d, 0.0), 6.0) * 0.08;
+  color += _SunColor.rgb * (disc + glow);
+#endif
   o_Color = vec4(color, 1.0);
 }
 )";
 
-const char* const c_UiVertex = R"(#version 330 core
+const char* const c_UiVertex = R"(
 layout(location = 0) in vec2 a_Position;
 layout(location = 1) in vec2 a_Uv;
 layout(location = 2) in vec4 a_Color;
@@ -197,11 +207,11 @@ void main() {
 }
 )";
 
-const char* const c_UiFragment = R"(#version 330 core
+// UI_MODE is compiled in: 0 a plain colour, 1 textured, 2 signed-distance text, 3 its shadow.
+const char* const c_UiFragment = R"(
 in vec2 v_Uv;
 in vec4 v_Color;
 uniform sampler2D u_Texture;
-uniform int u_Mode;            // 0 textured, 1 signed-distance text, 2 its shadow
 uniform float u_Spread;        // atlas texels from the outline to a value of 0 or 1
 uniform float u_Softness;      // texels
 uniform float u_OutlineWidth;  // texels
@@ -209,18 +219,18 @@ uniform vec4 u_OutlineColor;
 uniform vec4 u_ShadowColor;
 out vec4 o_Color;
 void main() {
-  if (u_Mode == 0) {
-    o_Color = texture(u_Texture, v_Uv) * v_Color;
-    return;
-  }
+#if UI_MODE == 0
+  o_Color = v_Color;
+#elif UI_MODE == 1
+  o_Color = texture(u_Texture, v_Uv) * v_Color;
+#else
   // Signed distance in atlas texels, positive inside the glyph.
   float d = (texture(u_Texture, v_Uv).r - 0.5) * 2.0 * u_Spread;
   float w = max(u_Softness, 0.7 * fwidth(d));
   float outer = smoothstep(-w, w, d + u_OutlineWidth);
-  if (u_Mode == 2) {
-    o_Color = vec4(u_ShadowColor.rgb, u_ShadowColor.a * v_Color.a * outer);
-    return;
-  }
+#if UI_MODE == 3
+  o_Color = vec4(u_ShadowColor.rgb, u_ShadowColor.a * v_Color.a * outer);
+#else
   float fill = smoothstep(-w, w, d);
   // The glyph over its outline.
   float fillA = v_Color.a * fill;
@@ -228,10 +238,12 @@ void main() {
   float a = fillA + lineA * (1.0 - fillA);
   vec3 rgb = a > 1e-5 ? (v_Color.rgb * fillA + u_OutlineColor.rgb * lineA * (1.0 - fillA)) / a : v_Color.rgb;
   o_Color = vec4(rgb, a);
+#endif
+#endif
 }
 )";
 
-const char* const c_DebugVertex = R"(#version 330 core
+const char* const c_DebugVertex = R"(
 layout(location = 0) in vec3 a_Position;
 layout(location = 2) in vec4 a_Color;
 uniform mat4 u_ViewProjection;
@@ -242,7 +254,7 @@ void main() {
 }
 )";
 
-const char* const c_DebugFragment = R"(#version 330 core
+const char* const c_DebugFragment = R"(
 in vec4 v_Color;
 out vec4 o_Color;
 void main() { o_Color = v_Color; }

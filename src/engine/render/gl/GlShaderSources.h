@@ -1,6 +1,8 @@
 // The GLSL 3.30 sources of the built-in shaders (see Shader.h for what each draws). Uniforms
 // named like material properties ("_Color", "_MainTex") are filled from the material, the
 // global values and the shader's defaults; "u_" uniforms come from the frame and the draw.
+// The sources have no #version line: the backend puts it first, then the #defines of the
+// variant it compiles (MAIN_TEXTURE, FOG_MODE, ...; see each source).
 #pragma once
 
 namespace engine::glsl {
