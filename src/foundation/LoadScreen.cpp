@@ -22,9 +22,6 @@ void LoadScreen::ShowLoading(bool state) {
 void LoadScreen::Awake() {
   instance.Reset(this);
   levelFailed = false;
-  // The level asks for every sound as it loads; workers make (or read) them meanwhile, so the
-  // level does not wait on the synthesis and a first click in the menu already has its clip.
-  SoundBank::Start();
 }
 
 void LoadScreen::Start() {
@@ -34,6 +31,9 @@ void LoadScreen::Start() {
     ShowLoading(false);
     return;
   }
+  // The level asks for every sound as it loads; workers make (or read) them meanwhile, so the
+  // level does not wait on the synthesis and a first click in the menu already has its clip.
+  SoundBank::Start();
   StartRoutine(iLoadLevel());
 }
 

@@ -1,7 +1,7 @@
 // LoadScreen: the script of the first scene, "Loading". It shows its loading indicator, waits a
 // moment, brings in the level "Level01" on top of itself and hides the indicator. The loading
-// scene stays for the whole run, and every world load shows its indicator again. At creation it
-// starts SoundBank's workers, so the level's sounds are made (or read) while the level loads.
+// scene stays for the whole run, and every world load shows its indicator again. Before it asks
+// for the level it starts SoundBank's workers, so the level's sounds are made (or read) meanwhile.
 #pragma once
 
 #include "engine/core/Component.h"

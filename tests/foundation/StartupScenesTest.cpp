@@ -43,11 +43,11 @@ class StartupScenesTest : public test::HeadlessEngineTest {
   void TearDown() override { StandIns::Clear(); }
 
   // The loading scene's script with its indicator, under `parent` when one is given.
-  static GameObject* AddLoadScreen(Transform* parent = nullptr) {
+  static GameObject* AddLoadScreen(Transform* parent = nullptr, float delaySeconds = 0.5f) {
     GameObject* screen = GameObject::Create("LoadScreen", parent);
     GameObject* indicator = GameObject::Create("LoadingInfo", &screen->GetTransform());
     auto* loadScreen = screen->AddComponent<LoadScreen>();
-    loadScreen->m_delayTime = 0.5f;
+    loadScreen->m_delayTime = delaySeconds;
     loadScreen->m_loadingInfo.Reset(indicator);
     return indicator;
   }
@@ -108,6 +108,17 @@ TEST_F(StartupScenesTest, TheLevelArrivesAfterTheDelayAndTheIndicatorGoesByEditi
     Object::DestroyImmediate(later);
     Object::DestroyImmediate(cover);
   }
+}
+
+// The shipped loading scene waits no time of its own: the level takes long enough to load.
+TEST_F(StartupScenesTest, WithNoDelayTheLevelFollowsTheFirstDrawnFrames) {
+  GameObject* indicator = AddLoadScreen(nullptr, 0.0f);
+  Step();
+  EXPECT_TRUE(indicator->ActiveSelf()) << "the indicator is up for the first frame";
+  EXPECT_FALSE(LevelLoaded());
+  Step(3);
+  EXPECT_TRUE(LevelLoaded());
+  EXPECT_FALSE(indicator->ActiveSelf());
 }
 
 TEST_F(StartupScenesTest, UnderAQuickStartObjectTheLevelIsNotLoadedAgain) {
