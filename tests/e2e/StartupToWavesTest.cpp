@@ -240,6 +240,9 @@ class StartupToWavesTest : public ::testing::Test {
   // flown (and which plane in which state), and the fastest a falling wreck has moved away from
   // the player.
   void WatchPlaneSpeeds() {
+    // Only in the gunner's game: asked during the loading scene, the manager's accessor would make
+    // a second manager before the level's own one is in.
+    if (!m_gunner) return;
     for (EnemyPlane* plane : EnemyPlaneMgr::AllEnemyPlanes()) {
       const engine::Rigidbody* body = plane ? plane->m_rigidbody.Get() : nullptr;
       const float top = plane ? plane->Spec().MaxSpeed : 0.0f;
