@@ -61,11 +61,13 @@ std::optional<std::vector<std::int16_t>> ReadCache(const std::string& path, std:
   }
   Header header{};
   if (bytes->size() >= sizeof header) std::memcpy(&header, bytes->data(), sizeof header);
-  if (bytes->size() < sizeof header || std::memcmp(header.magic, c_Magic, sizeof c_Magic) != 0) {
+  if (bytes->size() < sizeof header || std::memcmp(header.magic, c_Magic, sizeof c_Magic - 1) != 0) {
     Log::Warningf("Sound cache: '{}' is not a cached clip; the clip is made again", path);
     return std::nullopt;
   }
-  if (header.recipeHash != recipeHash || header.sampleRate != SoundRecipes::c_SampleRate || header.channels != 1) {
+  // Another layout (another last digit) is as outdated as another version of the recipe.
+  if (header.magic[7] != c_Magic[7] || header.recipeHash != recipeHash ||
+      header.sampleRate != SoundRecipes::c_SampleRate || header.channels != 1) {
     // Expected after every change to the recipes, and then true of most clips: said once.
     static std::atomic<bool> s_told{false};
     if (!s_told.exchange(true)) {

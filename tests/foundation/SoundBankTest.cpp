@@ -101,6 +101,7 @@ TEST(SoundBankTest, ADamagedOrOutdatedCacheFileIsIgnoredAndReplaced) {
       {"longer than it says", good + "xx"},
       {"a sample changed", flipped(good.size() - 7)},
       {"not a cache file", std::string(good.size(), 'A')},
+      {"another layout", flipped(7)},
       {"another recipe's hash", flipped(8)},
       {"another sample rate", flipped(16)},
       {"a sample count beyond the file", flipped(31)},

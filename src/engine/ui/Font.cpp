@@ -231,8 +231,9 @@ struct Font::Impl {
     GlyphFileHeader header{};
     if (bytes->size() < sizeof header) return Damaged();
     std::memcpy(&header, bytes->data(), sizeof header);
-    if (std::memcmp(header.magic, c_GlyphMagic, sizeof c_GlyphMagic) != 0) return Damaged();
-    if (header.key != cacheKey) return;  // another font file or FreeType: expected, not worth a word
+    if (std::memcmp(header.magic, c_GlyphMagic, sizeof c_GlyphMagic - 1) != 0) return Damaged();
+    // Another layout (the mark's last digit), font file or FreeType: expected, not worth a word.
+    if (header.magic[7] != c_GlyphMagic[7] || header.key != cacheKey) return;
     if (Fnv1a(c_FnvStart, bytes->data() + sizeof header, bytes->size() - sizeof header) != header.checksum) {
       return Damaged();
     }

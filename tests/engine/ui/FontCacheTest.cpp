@@ -111,6 +111,7 @@ TEST_F(FontCacheTest, ADamagedOrOutdatedCacheIsIgnoredAndReplaced) {
       {"longer than its glyphs", good + "xyz"},
       {"a pixel changed", flipped(good.size() - 2)},
       {"not a glyph cache", std::string(good.size(), 'B')},
+      {"another layout", flipped(7)},
       {"another font file or FreeType", flipped(9)},
       {"more glyphs than it holds", flipped(16)},
   };
