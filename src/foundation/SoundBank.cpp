@@ -7,6 +7,7 @@
 #include <future>
 #include <mutex>
 #include <optional>
+#include <system_error>
 #include <thread>
 
 #include "engine/audio/AudioClip.h"
@@ -195,7 +196,12 @@ void SoundBank::Start() {
     // A core is left to the main thread, which goes on loading the level meanwhile.
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
     const std::size_t count = std::min<std::size_t>({std::max(1u, cores - 1), 8u, bank.slots.size()});
-    for (std::size_t i = 0; i < count; ++i) bank.workers.emplace_back([&bank] { bank.Work(); });
+    try {
+      for (std::size_t i = 0; i < count; ++i) bank.workers.emplace_back([&bank] { bank.Work(); });
+    } catch (const std::system_error& e) {
+      // Without (enough) threads every clip is still made: by whoever asks for it first.
+      Log::Warningf("SoundBank: {} of {} worker threads started ({})", bank.workers.size(), count, e.what());
+    }
   }
   if (Engine::HasCurrent()) Application::RegisterStaticClear([] { SoundBank::Stop(); });
 }

@@ -29,8 +29,8 @@ class SoundBank {
   static void Start();
   // Whether workers were started and not stopped since.
   static bool Started();
-  // The clip of the recipe `name` (nullptr without one): from the workers when started, else
-  // made (or read from the cache) now. The same clip object for every call until Stop().
+  // The clip of the recipe `name` (nullptr without one): from the workers when started (the
+  // same clip object for every call until Stop()), else made (or read from the cache) now.
   static std::shared_ptr<engine::AudioClip> Clip(std::string_view name);
   // Lets running workers finish the clip in hand, joins them and forgets every clip.
   static void Stop();

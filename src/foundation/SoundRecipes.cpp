@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <future>
+#include <system_error>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Random.h"
@@ -787,12 +788,17 @@ void MenuMarch(Track& t, Gen& gen) {
   // in a fixed order afterwards, the layers give the same samples on every run.
   const std::size_t size = t.s.size();
   auto layer = [size](auto play) {
-    return std::async(std::launch::async, [size, play] {
+    auto make = [size, play] {
       Track made(0.0f, true);
       made.s.assign(size, 0.0f);
       play(made);
       return made;
-    });
+    };
+    try {
+      return std::async(std::launch::async, make);
+    } catch (const std::system_error&) {
+      return std::async(std::launch::deferred, make);  // no thread to be had: made when asked for
+    }
   };
   auto tune = layer([&](Track& out) {
     for (const Note& note : melody) {
