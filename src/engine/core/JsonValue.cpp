@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <unordered_map>
 
 namespace engine {
 namespace {
@@ -103,8 +104,21 @@ nlohmann::ordered_json ToLibrary(const JsonValue& value) {
       return out;
     }
     case JsonValue::Type::Object: {
+      // The library's ordered object looks each key up by a linear search, which made writing an
+      // object of many members (a save of 200,000 tags) take minutes. Members go straight into
+      // its list instead; a repeated key keeps its first place and its last value, as before.
       auto out = nlohmann::ordered_json::object();
-      for (const auto& [key, member] : value.Members()) out[key] = ToLibrary(member);
+      auto& members =
+          static_cast<nlohmann::ordered_json::object_t::Container&>(out.get_ref<nlohmann::ordered_json::object_t&>());
+      members.reserve(value.Size());
+      std::unordered_map<std::string_view, std::size_t> index;
+      for (const auto& [key, member] : value.Members()) {
+        if (auto [at, added] = index.emplace(key, members.size()); !added) {
+          members[at->second].second = ToLibrary(member);
+        } else {
+          members.emplace_back(key, ToLibrary(member));
+        }
+      }
       return out;
     }
   }

@@ -92,6 +92,22 @@ TEST(JsonValueTest, NumbersOutsideTheirRangeAreNotTakenIn) {
   EXPECT_EQ((*big)[3].AsFloat(), 0.5f);
 }
 
+TEST(JsonValueTest, WideObjectsAreWrittenWholeWithARepeatedKeyOnce) {
+  // A save of many tags is one wide object; writing one cost a search through the members written
+  // so far for every member (minutes for 200,000).
+  JsonValue wide = JsonValue::MakeObject();
+  for (int i = 0; i < 50'000; ++i) wide.AddMember("T" + std::to_string(i), i);
+  auto reread = JsonValue::Parse(wide.Dump());
+  ASSERT_TRUE(reread);
+  EXPECT_EQ(*reread, wide);
+
+  // Read back, a repeated key answers its last value; written, it stands once, where it came first.
+  auto repeated = JsonValue::Parse(R"({"a":1,"b":2,"a":3})");
+  ASSERT_TRUE(repeated);
+  EXPECT_EQ((*repeated)["a"].AsInt(), 3);
+  EXPECT_EQ(repeated->Dump(), R"({"a":3,"b":2})");
+}
+
 class DeepSceneTest : public test::HeadlessEngineTest {};
 
 TEST_F(DeepSceneTest, ObjectsNestedTooDeepAreCutWithAMessageAndTheRestLoads) {
