@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <limits>
@@ -196,7 +197,8 @@ void PlainStore::Load() {
       m_entries.insert_or_assign(key, v.AsBool());
     } else if (type == TypeName(e_Type::String) && v.IsString()) {
       m_entries.insert_or_assign(key, v.AsString());
-    } else if (type == TypeName(e_Type::StringList) && v.IsArray()) {
+    } else if (type == TypeName(e_Type::StringList) && v.IsArray() &&
+               std::all_of(v.Items().begin(), v.Items().end(), [](const JsonValue& item) { return item.IsString(); })) {
       StringList list;
       for (auto& item : v.Items()) list.push_back(item.AsString());
       m_entries.insert_or_assign(key, std::move(list));

@@ -202,14 +202,17 @@ TEST_F(PlainStoreTest, InfiniteAndNaNFloatsAreRefusedAndEntriesOutOfRangeAreSkip
   EXPECT_EQ(reopened.GetFloat("Volume"), 0.75f);
   EXPECT_EQ(reopened.GetInt("Launches"), 3);
 
-  // A hand-edited file: numbers beyond their type are skipped, the rest is read.
+  // A hand-edited file: numbers beyond their type, and a list holding a number, are skipped; the
+  // rest is read.
   std::ofstream(FilePath(), std::ios::trunc) << R"({"format":1,"entries":{"Volume":{"float":1e39},
-      "Launches":{"int":1e12},"PlayMusic":{"bool":true},"TouchSensitivity":{"float":-3.5e38}}})";
+      "Launches":{"int":1e12},"PlayMusic":{"bool":true},"TouchSensitivity":{"float":-3.5e38},
+      "PracticeSkipPlanes":{"strings":["Bf109",5]}}})";
   test::LogCapture log;
   PlainStore edited(FilePath());
   EXPECT_EQ(edited.Keys(), (std::vector<std::string>{"PlayMusic"}));
   EXPECT_TRUE(log.Contains("Preference 'Volume'"));
   EXPECT_TRUE(log.Contains("Preference 'Launches'"));
+  EXPECT_TRUE(log.Contains("Preference 'PracticeSkipPlanes'"));
 }
 
 }  // namespace
