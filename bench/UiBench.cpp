@@ -84,12 +84,21 @@ Text* BuildScreen() {
   return text;
 }
 
+// The pass as a window runs it: canvases build their draw lists when asked, and the UI system
+// asks for every one when a renderer will draw them.
+void UiPassWithLists() {
+  static std::vector<Canvas*> canvases;
+  Canvas::ForceUpdateCanvases();
+  Canvas::GetCanvasesInDrawOrder(canvases);
+  for (Canvas* canvas : canvases) benchmark::DoNotOptimize(canvas->DrawList().vertices.data());
+}
+
 void BM_UiPassStaticScreen(benchmark::State& state) {
   auto engine = MakeEngine();
   BuildScreen();
-  Canvas::ForceUpdateCanvases();
+  UiPassWithLists();
   for (auto _ : state) {
-    Canvas::ForceUpdateCanvases();
+    UiPassWithLists();
   }
 }
 BENCHMARK(BM_UiPassStaticScreen)->Unit(benchmark::kMicrosecond);
@@ -97,12 +106,12 @@ BENCHMARK(BM_UiPassStaticScreen)->Unit(benchmark::kMicrosecond);
 void BM_UiPassScoreChangesEveryFrame(benchmark::State& state) {
   auto engine = MakeEngine();
   Text* score = BuildScreen();
-  Canvas::ForceUpdateCanvases();
+  UiPassWithLists();
   int points = 0;
   for (auto _ : state) {
     points += 150;
     score->SetText(std::to_string(points));
-    Canvas::ForceUpdateCanvases();
+    UiPassWithLists();
   }
 }
 BENCHMARK(BM_UiPassScoreChangesEveryFrame)->Unit(benchmark::kMicrosecond);
