@@ -5,4 +5,5 @@ void RegisterCombatTypes() {
   RegisterPlaneModelTypes();
   RegisterPlayerTypes();
   RegisterEffectTypes();
+  RegisterPowerupTypes();
 }

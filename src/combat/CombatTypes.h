@@ -9,3 +9,4 @@ void RegisterWaveTypes();         // enemy manager, waves, enemy aircraft, engin
 void RegisterPlaneModelTypes();   // the generated aircraft models
 void RegisterPlayerTypes();       // player, guns, bullets, aim assist, score card
 void RegisterEffectTypes();       // combat effects
+void RegisterPowerupTypes();      // power-ups, their effects and rockets, explosions and debris

@@ -169,16 +169,6 @@ void ZuveZazInput::Heal(float /*duration*/) { StandIns::Reached("ZuveZazInput.He
 
 void CameraShake::ShakeCamera() { StandIns::Reached("CameraShake.ShakeCamera"); }
 
-// No catalogue yet: no power-ups (the neutral answer of a failed lookup).
-std::vector<Powerup*> Powerups::powerups() {
-  StandIns::Reached("Powerups.powerups");
-  return {};
-}
-Powerup* Powerups::GetPowerup(Powerup::e_Type /*type*/) {
-  StandIns::Reached("Powerups.GetPowerup");
-  return nullptr;
-}
-
 // No bond file yet: the counts keep what they hold.
 void WarBonds::Load() { StandIns::Reached("WarBonds.Load"); }
 void WarBonds::CollectLegacyBonds() { StandIns::Reached("WarBonds.CollectLegacyBonds"); }
@@ -238,7 +228,6 @@ engine::Routine ZuveZazInput::iGetAndroidPermissions() {
 void ZuveZazInput::Init() { StandIns::Reached("ZuveZazInput.Init"); }
 void ZuveZazInput::StartGame() { StandIns::Reached("ZuveZazInput.StartGame"); }
 void Adverts::ShowRewardAd() { StandIns::Reached("Adverts.ShowRewardAd"); }
-void Powerups::RemoveAll() { StandIns::Reached("Powerups.RemoveAll"); }
 void Practice::Init() { StandIns::Reached("Practice.Init"); }
 void PowerupIntro::Show(Powerup* /*powerup*/, bool goToPreWave) {
   StandIns::Reached(goToPreWave ? "PowerupIntro.Show(true)" : "PowerupIntro.Show(false)");

@@ -205,8 +205,9 @@ TEST_F(PlayerTest, EquipPowerupsPutsUpTheButtonsTheWaveHasUnlocked) {
 TEST_F(PlayerTest, NoRandomPowerupIsAwardedBeforeTheFirstSlotIsUnlocked) {
   EnemyPlaneMgr::WaveNumber(0);
   ASSERT_EQ(Wave::GetPowerupCount(0), 0);
+  const std::vector<int> before = Player::PowerupCounts();
   Player::AwardRandomPowerup();
-  EXPECT_EQ(StandIns::Count("Powerups.GetPowerup"), 0);
+  EXPECT_EQ(Player::PowerupCounts(), before);
   EXPECT_EQ(StandIns::Count("HUD.UpdatePowerupButtonCounts"), 0);
 }
 
