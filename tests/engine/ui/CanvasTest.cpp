@@ -132,4 +132,30 @@ TEST_F(CanvasTest, EqualSortingOrdersPutTheMostRecentlySetOnTop) {
   EXPECT_EQ(names(), "BANestedC");
 }
 
+TEST_F(CanvasTest, TintFadesRunOnlyWhileTheirGraphicIsShown) {
+  Canvas* canvas = MakeCanvas();
+  auto* image = MakeRect(*canvas, "Box")->GetGameObject().AddComponent<engine::Image>();
+  auto* other = MakeRect(*canvas, "Other")->GetGameObject().AddComponent<engine::Image>();
+  image->CrossFadeColor(engine::Color(1, 0, 0, 1), 1.0f);
+  other->CrossFadeAlpha(0.0f, 1.0f);
+  Step(25);  // half a second
+  EXPECT_NEAR(image->Tint().g, 0.5f, 0.03f);
+  // Hidden with its canvas, the fade waits; so does one of a graphic switched off.
+  canvas->SetEnabled(false);
+  Step(25);
+  EXPECT_NEAR(image->Tint().g, 0.5f, 0.03f);
+  canvas->SetEnabled(true);
+  other->SetEnabled(false);
+  Step(25);
+  EXPECT_NEAR(image->Tint().g, 0.0f, 1e-4f);
+  EXPECT_NEAR(other->Tint().a, 0.5f, 0.03f);
+  // A graphic destroyed mid-fade leaves nothing behind for the pass to touch.
+  other->SetEnabled(true);
+  engine::Object::Destroy(&other->GetGameObject());
+  Step(3);
+  image->CrossFadeAlpha(0.5f, 0.1f);
+  Step(10);
+  EXPECT_NEAR(image->Tint().a, 0.5f, 1e-4f);
+}
+
 }  // namespace

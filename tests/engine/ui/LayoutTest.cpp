@@ -174,4 +174,62 @@ TEST_F(LayoutTest, FitterSizesALabelToItsTextAndRebuildsOnRequest) {
   EXPECT_GT(box->Size().y, oneLine + 25.0f);
 }
 
+// A stack that keeps its children's sizes and places them from the top-left, 10 apart.
+template <typename Group>
+Group* Stack(RectTransform& rect) {
+  auto* group = rect.GetGameObject().AddComponent<Group>();
+  group->SetChildControlWidth(false);
+  group->SetChildControlHeight(false);
+  group->SetChildForceExpandWidth(false);
+  group->SetChildForceExpandHeight(false);
+  group->SetSpacing(10);
+  return group;
+}
+
+TEST_F(LayoutTest, EveryBranchUnderEveryCanvasIsLaidOutWhileItsControllerIsOn) {
+  // A column on this canvas with a row nested in it (laid out with the column's branch), and a
+  // row on a second canvas below an object that lays nothing out.
+  RectTransform* column = Panel();
+  auto* columnGroup = Stack<engine::VerticalLayoutGroup>(*column);
+  const auto cells = Children(*column, 2, {60, 40});
+  RectTransform* nested = MakeRect(*column, "Nested", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 30});
+  Stack<engine::HorizontalLayoutGroup>(*nested);
+  const auto nestedCells = Children(*nested, 2, {30, 30});
+  engine::Canvas* other = MakeCanvas("Other");
+  RectTransform* holder = MakeRect(*other, "Holder", {0, 0}, {0, 0}, {600, 100}, {300, 100}, {0, 0});
+  RectTransform* row = MakeRect(*holder, "Row", {0, 0}, {1, 1}, {0, 0}, {0, 0});
+  Stack<engine::HorizontalLayoutGroup>(*row);
+  const auto rowCells = Children(*row, 3, {50, 20});
+  Step();
+  EXPECT_EQ(FromTopLeft(*cells[0], *column), Vector2(0, 0));
+  EXPECT_EQ(FromTopLeft(*cells[1], *column), Vector2(0, 50));
+  EXPECT_EQ(FromTopLeft(*nested, *column), Vector2(0, 100));
+  EXPECT_EQ(FromTopLeft(*nestedCells[1], *nested), Vector2(40, 0));
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(FromTopLeft(*rowCells[i], *row).x, 60.0f * i) << i;
+
+  // Switched off, the column leaves a moved child where it was put; back on, it takes it back.
+  columnGroup->SetEnabled(false);
+  cells[1]->SetAnchoredPosition(Vector2(150, 0));
+  Step();
+  EXPECT_NE(FromTopLeft(*cells[1], *column), Vector2(0, 50));
+  columnGroup->SetEnabled(true);
+  Step();
+  EXPECT_EQ(FromTopLeft(*cells[1], *column), Vector2(0, 50));
+
+  // A group added while running lays out from the next frame; one destroyed is simply gone.
+  RectTransform* late = MakeRect(*other, "Late", {0, 0}, {0, 0}, {0, 400}, {300, 200}, {0, 0});
+  const auto lateCells = Children(*late, 2, {40, 40});
+  Step();
+  Stack<engine::VerticalLayoutGroup>(*late);
+  Step();
+  EXPECT_EQ(FromTopLeft(*lateCells[1], *late), Vector2(0, 50));
+  engine::Object::DestroyImmediate(&row->GetGameObject());
+  column->GetGameObject().SetActive(false);
+  Step();
+  column->GetGameObject().SetActive(true);
+  cells[0]->SetAnchoredPosition(Vector2(150, 0));
+  Step();
+  EXPECT_EQ(FromTopLeft(*cells[0], *column), Vector2(0, 0));
+}
+
 }  // namespace
