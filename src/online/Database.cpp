@@ -181,8 +181,10 @@ Database* Database::Instance() {
   Database* database = SingleInstance::FindOrCreate(instance, "Database", false);
   // Requests outlive the scene that first asked for them (the launch's device report runs
   // across the load of the level).
-  if (database && database->GetGameObject().GetScene() != &engine::SceneManager::Current().DontDestroyOnLoadScene()) {
-    engine::SceneManager::Current().DontDestroyOnLoad(database->GetGameObject());
+  engine::SceneManager& scenes = engine::SceneManager::Current();
+  if (database && !database->GetGameObject().ParentObject() &&
+      database->GetGameObject().GetScene() != &scenes.DontDestroyOnLoadScene()) {
+    scenes.DontDestroyOnLoad(database->GetGameObject());
   }
   return database;
 }

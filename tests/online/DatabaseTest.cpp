@@ -174,6 +174,7 @@ TEST_F(DatabaseTest, AnswerKindNoneNeedsSuccessTheOthersTakeAnyBody) {
       {Item::e_result::id, 200, "4711", "4711"},
       {Item::e_result::id, 503, "4711", std::nullopt},
   };
+  test::LogCapture log(engine::LogType::Log);
   for (const Case& c : cases) {
     Server().SetRoute(c_InsertPath, Route::Answer(c.status, c.body));
     const auto answer = Insert(Item("leaderboard", {{"score", 1}}, c.kind));
@@ -182,6 +183,14 @@ TEST_F(DatabaseTest, AnswerKindNoneNeedsSuccessTheOthersTakeAnyBody) {
     EXPECT_EQ(Database::Succeeded, c.answer.has_value()) << c.body;
     EXPECT_EQ(test::QueryValue(m_scoreServer.Requests(c_InsertPath).back().query, "showresult"),
               Item::ResultName(c.kind));
+  }
+  // The failed ones logged their addresses; neither the secret nor the key made from it shows.
+  EXPECT_TRUE(log.Contains("adddata1.php?key=***&mode=insert"));
+  for (const std::string& message : log.Messages()) {
+    for (const std::string& secret :
+         {std::string(test::c_TestKey), Database::GetHashedKey(), std::string(test::c_TestDevicePassword)}) {
+      EXPECT_EQ(message.find(secret), std::string::npos) << message;
+    }
   }
 }
 
