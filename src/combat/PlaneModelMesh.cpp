@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "combat/PlaneModelMarkings.h"
 #include "engine/core/Log.h"
@@ -64,21 +68,57 @@ void PlaneMeshBuilder::Sheet(const std::vector<Vector3>& outline, const Vector3&
 std::shared_ptr<engine::Mesh> PlaneMeshBuilder::Finish(std::string name) const {
   auto mesh = std::make_shared<engine::Mesh>(std::move(name));
   const float scale = m_desc.unitsPerMetre;
-  std::vector<Vector3> positions(m_positions.size());
-  std::vector<Vector3> normals(m_positions.size());
+  // Corners that agree in place, facet and colour share one vertex (the two halves of a flat
+  // quad, a fan's centre on one facet): the software rasteriser shades each vertex once per
+  // draw, and a wave draws dozens of planes. Facets agree when their normals round to the same
+  // 1/4096 steps (the two halves of a flat quad differ in the last bits); a shared vertex keeps
+  // the first facet's normal, so every face still shades flat, as with a vertex per corner.
+  struct Key {
+    Vector3 p;
+    std::int32_t n[3];
+    std::uint32_t colour;
+    bool operator==(const Key& o) const {
+      return p.x == o.p.x && p.y == o.p.y && p.z == o.p.z && n[0] == o.n[0] && n[1] == o.n[1] && n[2] == o.n[2] &&
+             colour == o.colour;
+    }
+  };
+  struct Hash {
+    std::size_t operator()(const Key& k) const {
+      std::uint32_t bits[3];
+      std::memcpy(bits, &k.p, sizeof(bits));
+      std::size_t h = k.colour;
+      for (std::uint32_t b : bits) h = h * 1000003u ^ b;
+      for (std::int32_t q : k.n) h = h * 1000003u ^ static_cast<std::uint32_t>(q);
+      return h;
+    }
+  };
+  auto step = [](float v) { return static_cast<std::int32_t>(std::lround(v * 4096.0f)); };
+  std::unordered_map<Key, std::uint32_t, Hash> seen;
+  seen.reserve(m_positions.size());
+  std::vector<Vector3> positions, normals;
+  std::vector<Color32> colours;
   std::vector<std::uint32_t> indices(m_positions.size());
   for (std::size_t i = 0; i < m_positions.size(); i += 3) {
     const Vector3 n =
         Vector3::Cross(m_positions[i + 1] - m_positions[i], m_positions[i + 2] - m_positions[i]).Normalized();
     for (std::size_t k = 0; k < 3; ++k) {
-      positions[i + k] = m_positions[i + k] * scale;
-      normals[i + k] = n;
-      indices[i + k] = static_cast<std::uint32_t>(i + k);
+      const Color32& c = m_colours[i + k];
+      const Key key{m_positions[i + k] * scale,
+                    {step(n.x), step(n.y), step(n.z)},
+                    static_cast<std::uint32_t>(c.r) | static_cast<std::uint32_t>(c.g) << 8 |
+                        static_cast<std::uint32_t>(c.b) << 16 | static_cast<std::uint32_t>(c.a) << 24};
+      auto [it, fresh] = seen.try_emplace(key, static_cast<std::uint32_t>(positions.size()));
+      if (fresh) {
+        positions.push_back(key.p);
+        normals.push_back(n);
+        colours.push_back(c);
+      }
+      indices[i + k] = it->second;
     }
   }
   mesh->SetVertices(positions);
   mesh->SetNormals(normals);
-  mesh->SetColors32(m_colours);
+  mesh->SetColors32(colours);
   mesh->SetTriangles(indices);
   return mesh;
 }

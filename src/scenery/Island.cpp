@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -202,6 +203,40 @@ void Island::CreateMesh() {
   m_terrainMesh->SetTriangles(std::span<const std::uint32_t>(triangles));
   m_terrainMesh->RecalculateNormals();
   m_terrainMesh->RecalculateBounds();
+
+  m_drawnTerrain = CreateDrawnMesh();
+}
+
+std::shared_ptr<Mesh> Island::CreateDrawnMesh() const {
+  // Most of a footprint is sea floor (all of it outside the inscribed ellipse, and the low
+  // ground inside): shaded first and then painted over by the sea, it cost more than the land.
+  const std::vector<Vector3>& vertices = m_terrainMesh->Vertices();
+  const std::vector<Vector3>& normals = m_terrainMesh->Normals();
+  const std::vector<std::uint32_t>& triangles = m_terrainMesh->Triangles();
+  std::vector<std::uint32_t> remap(vertices.size(), UINT32_MAX);
+  std::vector<Vector3> keptVertices, keptNormals;
+  std::vector<std::uint32_t> indices;
+  for (std::size_t t = 0; t + 2 < triangles.size(); t += 3) {
+    const std::uint32_t* corner = &triangles[t];
+    if (vertices[corner[0]].y <= 0.0f && vertices[corner[1]].y <= 0.0f && vertices[corner[2]].y <= 0.0f) continue;
+    for (int k = 0; k < 3; ++k) {
+      std::uint32_t& to = remap[corner[k]];
+      if (to == UINT32_MAX) {
+        to = static_cast<std::uint32_t>(keptVertices.size());
+        keptVertices.push_back(vertices[corner[k]]);
+        // The full mesh's normals, so the shore shades as it did.
+        keptNormals.push_back(normals[corner[k]]);
+      }
+      indices.push_back(to);
+    }
+  }
+  auto mesh = std::make_shared<Mesh>(m_terrainMesh->Name() + "_drawn");
+  mesh->SetVertices(keptVertices);
+  mesh->SetNormals(keptNormals);
+  mesh->SetTriangles(std::span<const std::uint32_t>(indices));
+  mesh->RecalculateBounds();
+  mesh->DropCpuCopyOnUpload();
+  return mesh;
 }
 
 void Island::Build() {
@@ -226,6 +261,7 @@ void Island::Build() {
   terrain->SetLayer(LayerOrDefault("Background"));
   terrain->AddComponent<MeshFilter>()->SetMesh(m_terrainMesh);
   auto* renderer = terrain->AddComponent<MeshRenderer>();
+  renderer->SetDrawnMesh(m_drawnTerrain);
   if (data && data->m_islandMaterial) {
     renderer->SetSharedMaterial(data->m_islandMaterial.Shared());
   } else {

@@ -53,6 +53,9 @@ class Island : public engine::Component {
   engine::Vector2 m_minLand = engine::Vector2(engine::Mathf::c_Infinity, engine::Mathf::c_Infinity);
   engine::Vector2 m_maxLand = engine::Vector2(0, 0);  // land extent in x and z (vertices above 0)
   std::shared_ptr<engine::Mesh> m_terrainMesh;
+  // What the terrain renderer draws: the terrain mesh without the triangles that lie wholly at
+  // or below the island's sea level, which the worlds keep under their opaque sea or ground.
+  std::shared_ptr<engine::Mesh> m_drawnTerrain;
   engine::Ref<engine::BoxCollider> m_box;
   std::vector<engine::Ref<engine::GameObject>> m_trees;  // the merged tree objects
   bool drawVertices = false;                             // editor debug drawing of the vertices
@@ -107,6 +110,8 @@ class Island : public engine::Component {
 
  private:
   void CreateMesh();
+  // The terrain mesh without its triangles wholly at or below height 0 (see m_drawnTerrain).
+  std::shared_ptr<engine::Mesh> CreateDrawnMesh() const;
   void AddTrees();
   engine::GameObject* CreateTreeMesh(int count, int batch, const std::shared_ptr<engine::Material>& material);
   // A point of the box with its height, when that height lies within `altitudeRange`; else zero.

@@ -3,8 +3,10 @@
 // channel-2 roots, tints and tilt, and islands without land.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <set>
+#include <tuple>
 
 #include "IslandFixture.h"
 #include "engine/core/GameObject.h"
@@ -146,6 +148,45 @@ TEST_F(IslandBuildTest, EachCellIsSplitAlongTheDiagonalThroughItsHighestCornersN
       }
     }
   }
+}
+
+// The terrain renderer draws a copy without the sea floor: every triangle with a corner above
+// the island's sea level, with the same corners and normals, and none wholly at or below it.
+TEST_F(IslandBuildTest, TheDrawnTerrainKeepsEveryTriangleAboveTheSeaLevelAndNoneBelow) {
+  MakeData();
+  Island* island = Shaped(Vector3(2000, 300, 1200));
+  const Mesh& full = *island->m_terrainMesh;
+  ASSERT_NE(island->m_drawnTerrain, nullptr);
+  const Mesh& drawn = *island->m_drawnTerrain;
+  const auto* renderer = island->GetComponentInChildren<MeshFilter>()->GetComponent<MeshRenderer>();
+  ASSERT_NE(renderer, nullptr);
+  EXPECT_EQ(renderer->DrawnMesh().get(), &drawn);
+
+  using Corner = std::tuple<float, float, float, float, float, float>;  // position, normal
+  using Triangle = std::array<Corner, 3>;
+  auto triangles = [](const Mesh& mesh, bool aboveOnly) {
+    std::multiset<Triangle> out;
+    const auto& v = mesh.Vertices();
+    const auto& n = mesh.Normals();
+    const auto& index = mesh.Triangles();
+    for (std::size_t t = 0; t + 2 < index.size(); t += 3) {
+      Triangle triangle;
+      bool above = false;
+      for (int k = 0; k < 3; ++k) {
+        const Vector3& p = v[index[t + k]];
+        const Vector3& q = n[index[t + k]];
+        triangle[static_cast<std::size_t>(k)] = Corner(p.x, p.y, p.z, q.x, q.y, q.z);
+        above = above || p.y > 0.0f;
+      }
+      if (above || !aboveOnly) out.insert(triangle);
+    }
+    return out;
+  };
+  const auto expected = triangles(full, true);
+  ASSERT_FALSE(expected.empty());
+  EXPECT_LT(expected.size(), full.Triangles().size() / 3) << "this shape has sea floor to leave out";
+  EXPECT_EQ(triangles(drawn, false), expected);
+  EXPECT_LT(drawn.VertexCount(), full.VertexCount()) << "only the corners the kept triangles use";
 }
 
 TEST_F(IslandBuildTest, BoxEnclosesTheLandAndTheIslandIsCentredOnIt) {

@@ -45,6 +45,7 @@ void MeshRenderer::AppendDraws(const RenderView& view, std::vector<DrawItem>& ou
   MeshFilter* filter = Filter();
   const Mesh* mesh = filter ? filter->SharedMesh().get() : nullptr;
   if (!mesh || mesh->VertexCount() == 0) return;
+  if (m_drawn) mesh = m_drawn.get();
   const Matrix4x4& model = GetTransform().LocalToWorldMatrix();
   const float distance = Vector3::Distance(view.position, WorldBounds().center);
   for (int sub = 0; sub < mesh->SubMeshCount(); ++sub) {

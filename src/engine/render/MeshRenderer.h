@@ -2,12 +2,15 @@
 // sub-mesh), placed by the object's transform.
 #pragma once
 
+#include <memory>
+
 #include "engine/core/Ref.h"
 #include "engine/math/Matrix4x4.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
 
+class Mesh;
 class MeshFilter;
 
 class MeshRenderer : public Renderer {
@@ -19,10 +22,17 @@ class MeshRenderer : public Renderer {
   Bounds WorldBounds() const override;
   void AppendDraws(const RenderView& view, std::vector<DrawItem>& out) override;
 
+  // A mesh drawn in place of the filter's, with the same sub-meshes and materials: a copy
+  // trimmed of what can never show. The filter's mesh still gives the bounds, the culling and
+  // what other code reads; null draws the filter's mesh.
+  void SetDrawnMesh(std::shared_ptr<Mesh> mesh) { m_drawn = std::move(mesh); }
+  const std::shared_ptr<Mesh>& DrawnMesh() const { return m_drawn; }
+
  private:
   MeshFilter* Filter() const;
 
   mutable Ref<MeshFilter> m_filter;  // found on first use
+  std::shared_ptr<Mesh> m_drawn;
 };
 
 // A local box taken through a matrix: the world box around its eight corners.

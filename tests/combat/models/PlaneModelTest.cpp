@@ -8,6 +8,7 @@
 #include <fstream>
 #include <map>
 #include <tuple>
+#include <vector>
 
 #include "PlaneModelTestSupport.h"
 #include "combat/PlaneModelDesc.h"
@@ -91,6 +92,33 @@ TEST_P(PlaneModelBuildTest, BodyIsClosedSaneAndTheRightSizeAndWayRound) {
   EXPECT_GT(backTop, frontTop) << plane.name << "'s fin is not at the back";
   const Vector3 noseInWorld = Quaternion::Euler(0, 180, 0) * Vector3(0, 0, body->GetBounds().Max().z);
   EXPECT_LT(noseInWorld.z, 0.0f);
+}
+
+// The body is indexed: corners that agree in place, facet and paint share a vertex, and every
+// triangle still shades flat in its own colour.
+TEST_P(PlaneModelBuildTest, BodySharesVerticesOnlyWhereFacesAgree) {
+  const PlaneCase& plane = GetParam();
+  auto body = Resources::Load<Mesh>(std::string("Models/Planes/") + plane.name + "/Body");
+  ASSERT_TRUE(body) << plane.name;
+  const auto& vertices = body->Vertices();
+  const auto& normals = body->Normals();
+  const auto& colours = body->Colors32();
+  const auto& indices = body->Triangles();
+  std::printf("  %-7s %5zu vertices for %5zu corners\n", plane.name, vertices.size(), indices.size());
+  EXPECT_LT(vertices.size() * 5, indices.size() * 4) << plane.name << ": under a fifth of the corners share a vertex";
+  std::vector<bool> used(vertices.size(), false);
+  for (std::size_t t = 0; t + 2 < indices.size(); t += 3) {
+    const std::uint32_t a = indices[t], b = indices[t + 1], c = indices[t + 2];
+    const Vector3 face = Vector3::Cross(vertices[b] - vertices[a], vertices[c] - vertices[a]).Normalized();
+    for (std::uint32_t i : {a, b, c}) {
+      ASSERT_GT(Vector3::Dot(normals[i], face), 0.9999f) << plane.name << " triangle " << t / 3;
+      ASSERT_EQ(std::tie(colours[i].r, colours[i].g, colours[i].b, colours[i].a),
+                std::tie(colours[a].r, colours[a].g, colours[a].b, colours[a].a))
+          << plane.name << " triangle " << t / 3 << " has more than one colour";
+      used[i] = true;
+    }
+  }
+  for (std::size_t i = 0; i < used.size(); ++i) ASSERT_TRUE(used[i]) << plane.name << " vertex " << i << " unused";
 }
 
 TEST_P(PlaneModelBuildTest, PropellerPartsMatchTheDescription) {

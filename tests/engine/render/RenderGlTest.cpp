@@ -2,6 +2,7 @@
 // and Mesa without any X server. Each test renders a small scene to a PNG and checks pixels.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -208,6 +209,75 @@ TEST_F(RenderGlTest, ASmallSceneShowsItsColoursWhereTheCameraPutsThem) {
   EXPECT_TRUE(Near(picture.At(116 + 14, 96 + 4), Color32(204, 102, 51, 255))) << "outside the glyph";
   EXPECT_TRUE(Near(picture.At(116 + 9, 96 - 9), Color32(0, 0, 255, 255), 30)) << "its drop shadow, down and right";
   EXPECT_TRUE(Near(picture.At(116 - 9, 96 + 9), Color32(204, 102, 51, 255))) << "no shadow up and left";
+}
+
+// Each program is compiled for its material's switches and the fog's curve, and the sky is drawn
+// after the opaque geometry: the picture must not tell.
+TEST_F(RenderGlTest, FogCurvesAndTheSkyBehindOpaqueAndBlendedDrawsComeOutAsTheirFormulas) {
+  Camera* camera = test::RenderTest::MakeCamera(Vector3(0, 0, -10));
+  camera->SetClearFlags(Camera::e_ClearFlags::Skybox);
+  auto sky = std::make_shared<Material>("Skybox/Gradient");
+  const Color skyColor(0.2f, 0.4f, 0.8f);
+  for (const char* band : {"_SkyColor", "_HorizonColor", "_GroundColor"}) sky->SetColor(band, skyColor);
+  sky->SetFloat("_SunSize", 0.0f);
+  RenderSettings::SetSkybox(sky);
+  RenderSettings::SetFog(true);
+  const Color fog(1.0f, 0.5f, 0.0f);
+  RenderSettings::SetFogColor(fog);
+  RenderSettings::SetFogStartDistance(20.0f);
+  RenderSettings::SetFogEndDistance(120.0f);
+  RenderSettings::SetFogDensity(0.015f);
+
+  // Black quads 50 away: only the fog colours them. One unlit, one lit (and glossy, so the lit
+  // program takes its highlight's variant), one lit with a texture.
+  const Vector3 unlitAt(-8, 0, 40), litAt(0, 0, 40), texturedAt(8, 0, 40);
+  QuadAt("Unlit", unlitAt, 6, Make("Unlit", Color::Black()));
+  auto glossy = Make("VertexLit", Color::Black());
+  glossy->SetFloat("_Glossiness", 0.5f);
+  QuadAt("Lit", litAt, 6, glossy);
+  auto textured = Make("VertexLit", Color::Black());
+  auto grey = std::make_shared<Texture>(1, 1, TextureFormat::RGBA8, false);
+  const Color32 half(128, 128, 128, 255);
+  grey->SetPixels32(&half);
+  grey->Apply();
+  textured->SetTexture("_MainTex", grey);
+  QuadAt("Textured", texturedAt, 6, textured);
+  // Half-transparent white in front of the sky, without fog.
+  const Vector3 glassAt(0, 3, -5);
+  auto glass = Make("Unlit/Transparent", Color(1, 1, 1, 0.5f));
+  QuadAt("Glass", glassAt, 0.6f, glass);
+  RenderSettings::SetFog(false);
+  const Picture clear = Shoot();
+  const Vector3 glassPixel = camera->WorldToScreenPoint(glassAt);
+  EXPECT_TRUE(Near(clear.At(glassPixel), Color32(153, 179, 230, 255))) << "the sky under the glass";
+  EXPECT_TRUE(Near(clear.At(4, 110), Color32(51, 102, 204, 255))) << "the sky where nothing is";
+  EXPECT_TRUE(Near(clear.At(camera->WorldToScreenPoint(litAt)), Color32(0, 0, 0, 255))) << "no sky over opaque";
+
+  struct Case {
+    RenderSettings::e_FogMode mode;
+    float (*share)(float distance);  // of the fog colour
+    const char* what;
+  };
+  const Case cases[] = {
+      {RenderSettings::e_FogMode::Linear, [](float d) { return (d - 20.0f) / 100.0f; }, "linear"},
+      {RenderSettings::e_FogMode::Exponential, [](float d) { return 1.0f - std::exp(-0.015f * d); }, "exp"},
+      {RenderSettings::e_FogMode::ExponentialSquared,
+       [](float d) { return 1.0f - std::exp(-(0.015f * d) * (0.015f * d)); }, "exp squared"},
+  };
+  RenderSettings::SetFog(true);
+  for (const Case& c : cases) {
+    RenderSettings::SetFogMode(c.mode);
+    const Picture picture = Shoot();
+    for (const Vector3& at : {unlitAt, litAt, texturedAt}) {
+      const float share = c.share(Vector3::Distance(at, camera->GetTransform().Position()));
+      const Color32 expected(static_cast<std::uint8_t>(fog.r * share * 255.0f + 0.5f),
+                             static_cast<std::uint8_t>(fog.g * share * 255.0f + 0.5f), 0, 255);
+      EXPECT_TRUE(Near(picture.At(camera->WorldToScreenPoint(at)), expected)) << c.what << " at x " << at.x;
+    }
+  }
+  RenderSettings::SetFogMode(RenderSettings::e_FogMode::Linear);
+  RenderSettings::SetFog(false);
+  RenderSettings::SetSkybox(nullptr);
 }
 
 TEST_F(RenderGlTest, BackFacesAreCulledAndMirroredObjectsKeepTheirFronts) {
