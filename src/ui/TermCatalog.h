@@ -156,6 +156,8 @@
   CATEGORY(Powerups) \
   TERM(Powerups, ExplosiveShells_Desc, "ExplosiveShells_Desc") \
   TERM(Powerups, ExplosiveShells_Title, "ExplosiveShells_Title") \
+  TERM(Powerups, FighterSupport_Desc, "FighterSupport_Desc") \
+  TERM(Powerups, FighterSupport_Title, "FighterSupport_Title") \
   TERM(Powerups, FlakAttack_Desc, "FlakAttack_Desc") \
   TERM(Powerups, FlakAttack_Title, "FlakAttack_Title") \
   TERM(Powerups, RapidFire_Desc, "RapidFire_Desc") \

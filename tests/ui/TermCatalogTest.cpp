@@ -51,7 +51,7 @@ TEST_F(TermCatalogTest, TheGameOffersItsSixLanguages) {
 TEST_F(TermCatalogTest, TheCatalogueHoldsItsTermsOnceEachUnderItsCategories) {
   const auto& keys = TermCatalog::Keys();
   const auto& categories = TermCatalog::Categories();
-  EXPECT_EQ(keys.size(), 195u);
+  EXPECT_EQ(keys.size(), 197u);
   EXPECT_EQ(categories.size(), 25u);
   EXPECT_EQ(std::set<std::string_view>(keys.begin(), keys.end()).size(), keys.size()) << "a key is listed twice";
   const std::set<std::string_view> categorySet(categories.begin(), categories.end());
@@ -94,7 +94,8 @@ TEST_F(TermCatalogTest, TheCatalogueListsEachCategorysTermsByNameInOrder) {
       {"Plane", {"Bomber", "Drone", "Fighter"}},
       {"PlaneID", {"Expansion"}},
       {"Powerups",
-       {"ExplosiveShells_Desc", "ExplosiveShells_Title", "FlakAttack_Desc", "FlakAttack_Title", "RapidFire_Desc",
+       {"ExplosiveShells_Desc", "ExplosiveShells_Title", "FighterSupport_Desc", "FighterSupport_Title",
+        "FlakAttack_Desc", "FlakAttack_Title", "RapidFire_Desc",
         "RapidFire_Title", "Rockets_Desc", "Rockets_Title", "ShieldBoost_Desc", "ShieldBoost_Title", "Unlocked",
         "WaterCooling_Desc", "WaterCooling_Title"}},
       {"PreWave", {"Add", "Buy", "Coins", "Description", "Ready", "Title", "WatchVideo", "YouHave"}},
@@ -121,7 +122,7 @@ TEST_F(TermCatalogTest, TheCatalogueListsEachCategorysTermsByNameInOrder) {
     categories.push_back(category);
     for (const std::string& name : names) keys.push_back(category + "/" + name);
   }
-  ASSERT_EQ(keys.size(), 195u) << "the table above";
+  ASSERT_EQ(keys.size(), 197u) << "the table above";
   const std::vector<std::string> shippedCategories(TermCatalog::Categories().begin(), TermCatalog::Categories().end());
   const std::vector<std::string> shippedKeys(TermCatalog::Keys().begin(), TermCatalog::Keys().end());
   EXPECT_EQ(shippedCategories, categories);

@@ -9,6 +9,10 @@
 #include "PowerupsFixture.h"
 #include "combat/Bullet.h"
 #include "engine/core/Resources.h"
+#include "engine/core/SceneManager.h"
+#include "engine/i18n/LocalizationManager.h"
+#include "engine/physics/Rigidbody.h"
+#include "foundation/PrefabManager.h"
 #include "foundation/SoundManager.h"
 #include "engine/input/KeyCode.h"
 #include "engine/render/Sprite.h"
@@ -300,6 +304,91 @@ TEST_F(PowerupsTest, ARandomAwardGrantsAnUnlockedKindOnlyOnceASlotIsOpen) {
     }
   }
   EXPECT_EQ(granted, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PowerupsTest, EveryKindIsNamedAndDescribedInEveryLanguageWithItsOwnNumber) {
+  const std::string original = engine::LocalizationManager::CurrentLanguageCode();
+  ASSERT_FALSE(engine::LocalizationManager::Languages().empty());
+  for (const engine::LanguageInfo& language : engine::LocalizationManager::Languages()) {
+    ASSERT_TRUE(engine::LocalizationManager::SetCurrentLanguageCode(language.code)) << language.code;
+    for (Powerup* pup : Powerups::powerups()) {
+      const std::string type(Powerup::TypeName(pup->m_type));
+      SCOPED_TRACE(language.code + " " + type);
+      const std::string name = pup->Name();
+      const std::string text = pup->Description();
+      EXPECT_FALSE(name.empty());
+      EXPECT_EQ(name.find("_Title"), std::string::npos) << "a translation, not the key";
+      EXPECT_EQ(text.find("_Desc"), std::string::npos) << "a translation, not the key";
+      EXPECT_EQ(text.find("{0}"), std::string::npos) << "formatted";
+      // The timed kinds and the shells say how much they give at level 0.
+      const bool sized = pup->m_type == T::WaterCooling || pup->m_type == T::RapidFire ||
+                         pup->m_type == T::ShieldBoost || pup->m_type == T::ExplosiveShells;
+      if (sized) EXPECT_NE(text.find(std::to_string(static_cast<int>(pup->m_resource))), std::string::npos) << text;
+    }
+  }
+  engine::LocalizationManager::SetCurrentLanguageCode(original);
+  // In English the texts say what the effects do.
+  ASSERT_TRUE(engine::LocalizationManager::SetCurrentLanguageCode("en"));
+  EXPECT_NE(Get(T::RapidFire).Description().find("twice as fast"), std::string::npos);
+  EXPECT_NE(Get(T::ExplosiveShells).Description().find("20 shots do double damage"), std::string::npos);
+  EXPECT_NE(Get(T::WaterCooling).Description().find("10 seconds"), std::string::npos);
+  EXPECT_NE(Get(T::FlakAttack).Description().find("stunned"), std::string::npos);
+  EXPECT_EQ(Get(T::ShieldBoost).Description().find("Restores"), std::string::npos) << "it restores no shield";
+  EXPECT_EQ(Get(T::Rockets).Description().find("salvo"), std::string::npos) << "one rocket, straight ahead";
+  engine::LocalizationManager::SetCurrentLanguageCode(original);
+}
+
+// The level as the game ships it holds the catalogue and the rocket templates.
+class ShippedLevelPowerupsTest : public ::testing::Test {
+ protected:
+  ShippedLevelPowerupsTest() {
+    engine::EngineOptions options;
+    options.headless = true;
+    options.assetsDir = std::string(BRACKWING_TEST_ASSETS) + "/../../assets";
+    options.dataDir = m_data.Path();
+    m_engine = std::make_unique<engine::Engine>(options, std::make_unique<engine::ManualClock>());
+    engine::InstallScriptedInput(*m_engine);
+    engine::InstallPhysics(*m_engine);
+    engine::InstallAnimation(*m_engine);
+    engine::RenderOptions render;
+    render.headless = true;
+    engine::RenderSystem::Install(*m_engine, render);
+    engine::AudioOptions audio;
+    audio.output = engine::AudioOptions::e_Output::Silent;
+    m_engine->AddSystem(std::make_unique<engine::AudioSystem>(audio));
+    RegisterGameTypes();
+    StandIns::Clear();
+  }
+  ~ShippedLevelPowerupsTest() override { m_engine.reset(); }
+
+  test::ScratchDataFolder m_data;
+  std::unique_ptr<engine::Engine> m_engine;
+};
+
+TEST_F(ShippedLevelPowerupsTest, TheLevelHoldsTheCatalogueAndBothRocketTemplates) {
+  ASSERT_NE(engine::SceneManager::Current().LoadScene("Level01"), nullptr);
+  m_engine->StepFrames(3, 0.02);
+  const std::vector<Powerup*> list = Powerups::powerups();
+  ASSERT_EQ(list.size(), 7u);
+  for (std::size_t i = 0; i < list.size(); ++i) EXPECT_EQ(list[i]->m_type, static_cast<T>(i + 1));
+  for (auto [prefab, friendly] : {std::pair{PrefabManager::e_Prefab::Rocket, true},
+                                   std::pair{PrefabManager::e_Prefab::EnemyRocket, false}}) {
+    std::shared_ptr<engine::Template> tmpl = PrefabManager::GetPrefab(prefab);
+    ASSERT_NE(tmpl, nullptr);
+    engine::GameObject* copy = tmpl->Instantiate();
+    ASSERT_NE(copy, nullptr);
+    Rocket* rocket = copy->GetComponent<Rocket>();
+    ASSERT_NE(rocket, nullptr);
+    EXPECT_EQ(rocket->m_friendly, friendly);
+    auto* body = copy->GetComponent<engine::Rigidbody>();
+    ASSERT_NE(body, nullptr);
+    EXPECT_TRUE(body->IsKinematic());
+    EXPECT_EQ(body->CollisionDetection(), engine::Rigidbody::e_CollisionDetection::Continuous) << "swept: no tunnelling";
+  }
 }
 
 }  // namespace
