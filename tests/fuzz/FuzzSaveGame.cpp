@@ -23,12 +23,15 @@ namespace {
 
 void SetUpOnce() {
   static const bool ready = [] {
-    static const std::string data =
-        (std::filesystem::temp_directory_path() / ("brackwing-fuzz-save-" + std::to_string(::getpid()))).string();
+    // Per process (runs may go side by side), removed at exit; never freed, so the exit handler
+    // can still use it.
+    static const std::string* folder = new std::string(
+        (std::filesystem::temp_directory_path() / ("brackwing-fuzz-save-" + std::to_string(::getpid()))).string());
+    const std::string& data = *folder;
     std::filesystem::create_directories(data);
     std::atexit([] {
       std::error_code ec;
-      std::filesystem::remove_all(data, ec);
+      std::filesystem::remove_all(*folder, ec);
     });
     EngineOptions options;
     options.headless = true;
