@@ -157,7 +157,9 @@ TEST_F(ShippedLevelFontsTest, TheLevelHoldsLocalizationAndARoundTripThroughRussi
     }
     ++switched;
     EXPECT_EQ(FontOf(*r.label), "NotoSans-Regular SDF") << path;
-    if (r.material.ends_with(" Drop")) EXPECT_EQ(MaterialOf(*r.label), "NotoSans-Regular SDF Drop") << path;
+    if (r.material.ends_with(" Drop")) {
+      EXPECT_EQ(MaterialOf(*r.label), "NotoSans-Regular SDF Drop") << path;
+    }
   }
   EXPECT_GT(switched, 40);
 
