@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -16,6 +17,8 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Shader.h"
+#include "engine/render/Texture.h"
 #include "foundation/Numbers.h"
 
 using namespace engine;
@@ -82,6 +85,7 @@ void CloudGenerator::Start() {
   if (Renderer* renderer = GetComponent<MeshRenderer>()) {
     if (Material* material = renderer->GetMaterial()) material->SetFloat("_Brighten", m_brighten);
   }
+  FindTileInsets();
 
   // Fill the sky as if the emitter had run a whole lifetime. A rate of zero or less gives
   // the single oldest cloud.
@@ -89,6 +93,53 @@ void CloudGenerator::Start() {
   const float expected = std::isfinite(interval) ? std::clamp(m_lifetime / interval, 0.0f, 100000.0f) : 0.0f;
   clouds.reserve(static_cast<std::size_t>(expected) + 2);
   for (float age = m_lifetime; age > 0.0f; age -= interval) AddCloud(age);
+}
+
+void CloudGenerator::FindTileInsets() {
+  m_tileInsets.clear();
+  const auto* renderer = GetComponent<MeshRenderer>();
+  const Material* material = renderer ? renderer->MaterialFor(0) : nullptr;
+  static const int mainTex = Shader::PropertyToID("_MainTex");
+  const Texture* texture = material ? material->ResolveTexture(mainTex) : nullptr;
+  if (!texture || texture->Format() != TextureFormat::RGBA8) return;
+  const int width = texture->Width(), height = texture->Height();
+  const std::vector<std::uint8_t>& pixels = texture->RawData();
+  const int columns = std::max(1, static_cast<int>(m_TextureTiles.x));
+  const int rows = std::max(1, static_cast<int>(m_TextureTiles.y));
+  if (pixels.size() < static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4 || width < columns ||
+      height < rows) {
+    return;
+  }
+  // The cumulus pictures fill well under half of their tiles, and the rest, blended at alpha
+  // 0, cost the rasteriser as much as the cloud. A margin of 8 texels keeps what filtering
+  // spreads past the last visible texel, down to the mip levels of the farthest cards.
+  constexpr int c_Margin = 8;
+  const int tileWidth = width / columns, tileHeight = height / rows;
+  for (int c = 0; c < columns; ++c) {
+    for (int r = 0; r < rows; ++r) {
+      int x0 = tileWidth, y0 = tileHeight, x1 = -1, y1 = -1;
+      for (int y = 0; y < tileHeight; ++y) {
+        const std::size_t row = static_cast<std::size_t>(r * tileHeight + y) * static_cast<std::size_t>(width);
+        for (int x = 0; x < tileWidth; ++x) {
+          if (pixels[(row + static_cast<std::size_t>(c * tileWidth + x)) * 4 + 3] == 0) continue;
+          x0 = std::min(x0, x);
+          x1 = std::max(x1, x);
+          y0 = std::min(y0, y);
+          y1 = std::max(y1, y);
+        }
+      }
+      if (x1 < 0) {
+        m_tileInsets.push_back(Vector4(0, 0, 1, 1));  // an empty tile: leave it as it is
+        continue;
+      }
+      m_tileInsets.push_back(Vector4(static_cast<float>(std::max(0, x0 - c_Margin)) / static_cast<float>(tileWidth),
+                                     static_cast<float>(std::max(0, y0 - c_Margin)) / static_cast<float>(tileHeight),
+                                     static_cast<float>(std::min(tileWidth, x1 + 1 + c_Margin)) /
+                                         static_cast<float>(tileWidth),
+                                     static_cast<float>(std::min(tileHeight, y1 + 1 + c_Margin)) /
+                                         static_cast<float>(tileHeight)));
+    }
+  }
 }
 
 void CloudGenerator::OnSpawned() {
@@ -139,20 +190,38 @@ void CloudGenerator::RebuildMesh(float dt) {
     const Vector3 L = left * (s * 0.5f);
     const Vector3 U = up * (s * 0.25f);  // cards are twice as wide as they are high
 
+    // The card covers only the tile's visible part: its corners and texture coordinates move in
+    // together, so each texel lands where it did on the whole card.
+    const Vector2 low = cloud.UVs[1], high = cloud.UVs[2];  // the tile's (u, v) and (u + w, v + h)
+    Vector4 inset(0, 0, 1, 1);
+    if (!m_tileInsets.empty() && m_UVtileSize.x > 0.0f && m_UVtileSize.y > 0.0f) {
+      const int rows = std::max(1, static_cast<int>(m_TextureTiles.y));
+      const int c = static_cast<int>(std::lround(low.x / m_UVtileSize.x));
+      const int r = static_cast<int>(std::lround(low.y / m_UVtileSize.y));
+      const std::size_t tile = static_cast<std::size_t>(c * rows + r);
+      if (c >= 0 && r >= 0 && r < rows && tile < m_tileInsets.size()) inset = m_tileInsets[tile];
+    }
+    auto corner = [&](float fx, float fy) {
+      return m_localSpaceTransform.MultiplyPoint3x4(cloud.pos + L * (1.0f - 2.0f * fx) + U * (2.0f * fy - 1.0f));
+    };
+    auto uv = [&](float fx, float fy) {
+      return Vector2(low.x + (high.x - low.x) * fx, low.y + (high.y - low.y) * fy);
+    };
     const std::size_t v = k * 4;
-    m_vertices[v + 0] = m_localSpaceTransform.MultiplyPoint3x4(cloud.pos + L + U);
-    m_vertices[v + 1] = m_localSpaceTransform.MultiplyPoint3x4(cloud.pos + L - U);
-    m_vertices[v + 2] = m_localSpaceTransform.MultiplyPoint3x4(cloud.pos - L + U);
-    m_vertices[v + 3] = m_localSpaceTransform.MultiplyPoint3x4(cloud.pos - L - U);
+    m_vertices[v + 0] = corner(inset.x, inset.w);
+    m_vertices[v + 1] = corner(inset.x, inset.y);
+    m_vertices[v + 2] = corner(inset.z, inset.w);
+    m_vertices[v + 3] = corner(inset.z, inset.y);
+    m_uvs[v + 0] = uv(inset.x, inset.w);
+    m_uvs[v + 1] = uv(inset.x, inset.y);
+    m_uvs[v + 2] = uv(inset.z, inset.w);
+    m_uvs[v + 3] = uv(inset.z, inset.y);
 
     // Past the fade start the alpha falls from 1 to 0, whatever the cloud's own alpha was.
     Color color = cloud.color;
     if (t > m_fadeOutStart) color.a = 1.0f - Numbers::UnitValue(t, m_fadeOutStart, 1.0f);
     const Color32 color32(color);
-    for (std::size_t i = 0; i < 4; ++i) {
-      m_uvs[v + i] = cloud.UVs[i];
-      m_colors[v + i] = color32;
-    }
+    for (std::size_t i = 0; i < 4; ++i) m_colors[v + i] = color32;
 
     // The oldest cloud's triangles come first: clouds drift away from where they are born, so
     // this draws the far ones before the near ones and their soft edges blend the right way

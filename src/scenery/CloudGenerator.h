@@ -64,6 +64,12 @@ class CloudGenerator : public engine::Component {
   // Seconds between clouds; infinite for a rate of zero or less.
   float Interval() const;
   void RebuildMesh(float dt);
+  // The part of each atlas tile that is not fully transparent, from the material's texture.
+  void FindTileInsets();
+
+  // Per tile (column-major from the atlas's (0, 0) corner), the share of the tile a card draws:
+  // x0, y0, x1, y1 in 0..1. Empty: whole tiles.
+  std::vector<engine::Vector4> m_tileInsets;
 
   // Kept between frames so the rebuild allocates only when the cloud count grows.
   std::vector<engine::Vector3> m_vertices;

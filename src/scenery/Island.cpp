@@ -14,6 +14,7 @@
 #include "engine/math/Mathf.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Material.h"
+#include "engine/render/Shader.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
@@ -354,6 +355,9 @@ GameObject* Island::CreateTreeMesh(int count, int batch, const std::shared_ptr<M
   // their places and their channel-2 roots are the same numbers.
   TreeMeshBuilder builder;
   builder.Reserve(static_cast<std::size_t>(std::max(count, 0)));
+  static const int flatShading = Shader::PropertyToID("_FlatShading");
+  Vector4 flat;
+  builder.SetFacetsFromScreen(material && material->ResolveValue(flatShading, flat) && flat.x > 0.5f);
   for (int k = 0; k < count; ++k) {
     const TreeCard* card = cards[static_cast<std::size_t>(Random::Range(0, static_cast<int>(cards.size())))];
     const Vector3 point = GetRandomPosition(card->altitudeRange);

@@ -77,11 +77,63 @@ void TreeMeshBuilder::Append(const Mesh& source, const Matrix4x4& placement, con
   m_trees.push_back({&source, placement, root, m_lastTints, m_tints.size() - m_lastTints});
 }
 
+const TreeMeshBuilder::Merged& TreeMeshBuilder::MergedSource(const Mesh& source) {
+  for (const auto& [mesh, merged] : m_merged) {
+    if (mesh == &source) return merged;
+  }
+  // The tree meshes give every triangle corner a vertex of its own, for flat faces: three times
+  // the vertices the software rasteriser then shades per tree. A corner joins a merged vertex
+  // of the same place and palette cell (and, unless facets come from the screen, the same
+  // normal) when the summed normal stays on the outside of every face that uses it, which is
+  // all the shader needs to turn a screen-space facet the right way.
+  const std::vector<Vector3>& positions = source.Vertices();
+  const std::vector<Vector3>& normals = source.Normals();
+  const std::vector<Vector2>& uvs = source.Uv0();
+  Merged merged;
+  std::vector<Vector3> sums;
+  std::vector<std::vector<Vector3>> faces;  // the corner normals each merged vertex took
+  std::vector<std::uint32_t> remap(positions.size());
+  for (std::size_t i = 0; i < positions.size(); ++i) {
+    const Vector3 n = i < normals.size() ? normals[i] : Vector3::Zero();
+    const Vector2 uv = i < uvs.size() ? uvs[i] : Vector2::Zero();
+    std::size_t into = merged.first.size();
+    for (std::size_t m = 0; m < merged.first.size() && into == merged.first.size(); ++m) {
+      const std::uint32_t f = merged.first[m];
+      const Vector2 fuv = f < uvs.size() ? uvs[f] : Vector2::Zero();
+      if (!(positions[f] == positions[i]) || !(fuv == uv)) continue;
+      if (!m_facetsFromScreen) {
+        if (faces[m].front() == n) into = m;
+        continue;
+      }
+      const Vector3 sum = sums[m] + n;
+      bool outside = Vector3::Dot(sum, n) > 1e-3f;
+      for (const Vector3& face : faces[m]) outside = outside && Vector3::Dot(sum, face) > 1e-3f;
+      if (outside) into = m;
+    }
+    if (into == merged.first.size()) {
+      merged.first.push_back(static_cast<std::uint32_t>(i));
+      sums.push_back(Vector3::Zero());
+      faces.emplace_back();
+    }
+    sums[into] = sums[into] + n;
+    faces[into].push_back(n);
+    remap[i] = static_cast<std::uint32_t>(into);
+  }
+  merged.normals.resize(sums.size());
+  for (std::size_t m = 0; m < sums.size(); ++m) {
+    merged.normals[m] = sums[m].SqrMagnitude() > 0.0f ? sums[m].Normalized() : Vector3::Zero();
+  }
+  for (std::uint32_t index : source.Triangles(0)) merged.indices.push_back(remap[index]);
+  m_merged.emplace_back(&source, std::move(merged));
+  return m_merged.back().second;
+}
+
 void TreeMeshBuilder::Finish(Mesh& mesh) {
   std::size_t vertexCount = 0, indexCount = 0;
   for (const Tree& tree : m_trees) {
-    vertexCount += tree.source->Vertices().size();
-    indexCount += tree.source->Triangles(0).size();
+    const Merged& merged = MergedSource(*tree.source);
+    vertexCount += merged.first.size();
+    indexCount += merged.indices.size();
   }
   std::vector<Vector3> vertices, normals, uv2;
   std::vector<Color32> colors;
@@ -94,20 +146,23 @@ void TreeMeshBuilder::Finish(Mesh& mesh) {
   uv2.reserve(vertexCount);
   indices.reserve(indexCount);
   for (const Tree& tree : m_trees) {
+    const Merged& merged = MergedSource(*tree.source);
     const auto base = static_cast<std::uint32_t>(vertices.size());
     const std::vector<Vector3>& sourceVertices = tree.source->Vertices();
-    const std::vector<Vector3>& sourceNormals = tree.source->Normals();
     const std::vector<Vector2>& sourceUv0 = tree.source->Uv0();
-    for (std::size_t i = 0; i < sourceVertices.size(); ++i) {
+    for (std::size_t m = 0; m < merged.first.size(); ++m) {
+      const std::uint32_t i = merged.first[m];
       vertices.push_back(tree.placement.MultiplyPoint3x4(sourceVertices[i]));
       // A uniform scale keeps directions: the rotated normal only needs its length back.
-      normals.push_back(i < sourceNormals.size() ? tree.placement.MultiplyVector(sourceNormals[i]).Normalized()
-                                                 : Vector3::Zero());
+      const Vector3& n = merged.normals[m];
+      normals.push_back(n.SqrMagnitude() > 0.0f ? tree.placement.MultiplyVector(n).Normalized() : Vector3::Zero());
       uv0.push_back(i < sourceUv0.size() ? sourceUv0[i] : Vector2::Zero());
       uv2.push_back(tree.root);
+      // The tint drawn for the first corner merged here (every corner still draws one, so the
+      // shared generator runs as it always has).
       colors.push_back(i < tree.tintCount ? m_tints[tree.firstTint + i] : Color32(Color::White()));
     }
-    for (std::uint32_t index : tree.source->Triangles(0)) indices.push_back(base + index);
+    for (std::uint32_t index : merged.indices) indices.push_back(base + index);
   }
   // Moved, not copied: a big island's forest is megabytes, and a copy doubled the peak.
   mesh.TakeArrays(std::move(vertices), std::move(normals), std::move(colors), std::move(uv0), std::move(uv2),

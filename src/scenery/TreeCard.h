@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -59,10 +60,23 @@ class TreeMeshBuilder {
   // The source must outlive the builder's Finish.
   void Append(const engine::Mesh& source, const engine::Matrix4x4& placement, const engine::Vector3& root);
   std::size_t TreeCount() const { return m_trees.size(); }
+  // Whether the trees' material takes its facets from the screen (_FlatShading): then a
+  // source's corners that share a place and a palette cell become one vertex, with a normal
+  // that only says which side is out. Otherwise only corners that agree in normal too.
+  void SetFacetsFromScreen(bool on) { m_facetsFromScreen = on; }
   // Fills `mesh` (one sub-mesh, 32-bit indices) and empties the builder.
   void Finish(engine::Mesh& mesh);
 
  private:
+  // A source mesh with its corners merged: which source vertex each merged one came from
+  // first (for its tint), its normal, and the triangles over the merged vertices.
+  struct Merged {
+    std::vector<std::uint32_t> first;
+    std::vector<engine::Vector3> normals;
+    std::vector<std::uint32_t> indices;
+  };
+  const Merged& MergedSource(const engine::Mesh& source);
+
   struct Tree {
     const engine::Mesh* source;
     engine::Matrix4x4 placement;
@@ -72,4 +86,6 @@ class TreeMeshBuilder {
   std::vector<Tree> m_trees;
   std::vector<engine::Color32> m_tints;  // every tree's, one after the other
   std::size_t m_lastTints = 0;           // where the last DrawTints began
+  bool m_facetsFromScreen = false;
+  std::vector<std::pair<const engine::Mesh*, Merged>> m_merged;  // a handful of sources
 };

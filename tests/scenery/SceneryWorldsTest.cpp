@@ -15,6 +15,8 @@
 #include "engine/core/Resources.h"
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
+#include "engine/math/Matrix4x4.h"
+#include "engine/math/Quaternion.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsSystem.h"
@@ -23,6 +25,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/Shader.h"
 #include "engine/render/Texture.h"
 #include "scenery/CloudGenerator.h"
 #include "scenery/Island.h"
@@ -153,6 +156,47 @@ TEST_F(SceneryWorldsTest, EveryWorldsSceneryLoadsWhole) {
     Object::Destroy(scenery);
     m_engine->StepFrames(1, 0.02);
     EXPECT_EQ(Light::MainLight(), other) << "the sun is handed back with its world";
+  }
+}
+
+// The shipped trees give every triangle corner its own vertex. Merged into a forest under the
+// shipped tree material (faceted from the screen) they share vertices, and still draw the same
+// faces: the same corners in the same order and palette cells, with normals on the outside of
+// every face that uses them, so the shader turns each facet the right way.
+TEST_F(SceneryWorldsTest, ShippedTreesMergeIntoSharedVerticesThatDrawTheSameFaces) {
+  auto material = Resources::Load<Material>("Materials/Scenery/Trees");
+  ASSERT_NE(material, nullptr);
+  Vector4 flat;
+  ASSERT_TRUE(material->ResolveValue(Shader::PropertyToID("_FlatShading"), flat) && flat.x > 0.5f)
+      << "merged corners need the facets from the screen";
+  for (const char* name : {"Broadleaf", "Jungle", "Olive", "Palm", "Pine", "Scrub"}) {
+    SCOPED_TRACE(name);
+    auto source = Resources::Load<Mesh>(std::string("Templates/Scenery/Trees/") + name + "Mesh");
+    ASSERT_NE(source, nullptr);
+    TreeMeshBuilder builder;
+    builder.SetFacetsFromScreen(true);
+    builder.DrawTints(*source);
+    const Vector3 root(10, 20, 30);
+    builder.Append(*source, Matrix4x4::TRS(root, Quaternion::Identity(), Vector3(25, 25, 25)), root);
+    Mesh forest("forest");
+    builder.Finish(forest);
+
+    const auto& from = source->Triangles();
+    const auto& to = forest.Triangles();
+    ASSERT_EQ(to.size(), from.size());
+    EXPECT_LE(forest.VertexCount() * 3, source->VertexCount() * 2) << "at most two vertices for three corners";
+    for (std::size_t t = 0; t + 2 < to.size(); t += 3) {
+      const Vector3 face = Vector3::Cross(forest.Vertices()[to[t + 1]] - forest.Vertices()[to[t]],
+                                          forest.Vertices()[to[t + 2]] - forest.Vertices()[to[t]]);
+      for (std::size_t k = 0; k < 3; ++k) {
+        const Vector3 expected = root + source->Vertices()[from[t + k]] * 25.0f;
+        ASSERT_LT(Vector3::Distance(forest.Vertices()[to[t + k]], expected), 1e-3f) << "triangle " << t / 3;
+        ASSERT_TRUE(forest.Uv0()[to[t + k]].ExactlyEquals(source->Uv0()[from[t + k]])) << "triangle " << t / 3;
+        ASSERT_GT(Vector3::Dot(forest.Normals()[to[t + k]], face), 0.0f) << "triangle " << t / 3;
+      }
+    }
+    for (const Vector3& r : forest.Uv2()) ASSERT_TRUE(r.ExactlyEquals(root));
+    ASSERT_EQ(forest.Colors32().size(), static_cast<std::size_t>(forest.VertexCount()));
   }
 }
 
