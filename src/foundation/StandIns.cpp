@@ -15,7 +15,6 @@
 #include "combat/SmokeGenerator.h"
 #include "foundation/GUIDebug.h"
 #include "ui/ToastMessage.h"
-#include "ui/PowerupIntro.h"
 #include "online/Leaderboard.h"
 #include "online/KelpfallAd.h"
 #include "online/Italy01Ad.h"
@@ -40,7 +39,6 @@
 #include "ui/OffScreenMarker.h"
 #include "ui/MenuAbout.h"
 #include "ui/MenuBuyBonds.h"
-#include "ui/MenuPreWave.h"
 #include "ui/MenuReplayWave.h"
 #include "ui/MenuSettings.h"
 #include "ui/PlaneID.h"
@@ -229,9 +227,6 @@ void ZuveZazInput::Init() { StandIns::Reached("ZuveZazInput.Init"); }
 void ZuveZazInput::StartGame() { StandIns::Reached("ZuveZazInput.StartGame"); }
 void Adverts::ShowRewardAd() { StandIns::Reached("Adverts.ShowRewardAd"); }
 void Practice::Init() { StandIns::Reached("Practice.Init"); }
-void PowerupIntro::Show(Powerup* /*powerup*/, bool goToPreWave) {
-  StandIns::Reached(goToPreWave ? "PowerupIntro.Show(true)" : "PowerupIntro.Show(false)");
-}
 
 // --- Screens of later issues, reached from the menus ---------------------------------------------
 
@@ -240,7 +235,6 @@ void MenuAbout::Show() { StandIns::Reached("MenuAbout.Show"); }
 void PlaneID::Show() { StandIns::Reached("PlaneID.Show"); }
 void Highscores::Show() { StandIns::Reached("Highscores.Show"); }
 void MenuBuyBonds::Show(Menus::e_Menu /*backMenu*/) { StandIns::Reached("MenuBuyBonds.Show"); }
-void MenuPreWave::Show(bool /*continuing*/) { StandIns::Reached("MenuPreWave.Show"); }
 void MenuReplayWave::Show(bool /*fromResults*/) { StandIns::Reached("MenuReplayWave.Show"); }
 // No award code yet: no award is ever due.
 bool WarBonds::CheckDailyLoginBonds(bool /*testing*/) {

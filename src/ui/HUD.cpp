@@ -23,11 +23,11 @@
 #include "foundation/GUIDebug.h"
 #include "foundation/GameSettings.h"
 #include "foundation/SoundManager.h"
-#include "foundation/StandIns.h"
 #include "foundation/World.h"
 #include "input/InputMode.h"
 #include "ui/HealthBar.h"
 #include "ui/MenuGame.h"
+#include "ui/PowerupButton.h"
 #include "ui/Menus.h"
 #include "ui/TermCatalog.h"
 
@@ -274,7 +274,12 @@ void HUD::SetInputMode() {
   if (!hud) return;
   hud->ApplyFireButtons();
   if (GameObject* full = hud->m_fullScreenButton.Get()) full->SetActive(InputMode::GyroMode());
-  // The power-up buttons' hot-key badges (mouse mode only) join with the power-up buttons.
+  const bool mouse = InputMode::MouseMode();
+  for (const auto& entry : hud->m_powerupButtons) {
+    if (PowerupButton* button = ComponentOn<PowerupButton>(entry.Get() ? &entry->GetTransform() : nullptr)) {
+      button->ShowHotkey(mouse);
+    }
+  }
 }
 
 void HUD::RemoveAllPowerupButtons() {
@@ -287,14 +292,15 @@ void HUD::RemoveAllPowerupButtons() {
   hud->m_powerupButtons.clear();
 }
 
-void HUD::AddPowerupButton(int powerupIndex, bool /*quiet*/) {
-  const int count = static_cast<int>(Powerups::powerups().size());
+void HUD::AddPowerupButton(int powerupIndex, bool quiet) {
+  const std::vector<Powerup*> list = Powerups::powerups();
+  const int count = static_cast<int>(list.size());
   if (powerupIndex < 0 || powerupIndex >= count) {
     Log::Warningf("HUD: no power-up at index {} (the list holds {}); no button added", powerupIndex, count);
     return;
   }
-  // The button itself (PowerupButton.Create from m_powerupButton) arrives with the power-up buttons.
-  StandIns::Reached("PowerupButton.Create");
+  GameObject* button = PowerupButton::Create(*list[static_cast<std::size_t>(powerupIndex)]);
+  if (button) AddPowerupButton(*button, quiet);
 }
 
 GameObject* HUD::AddPowerupButton(GameObject& button, bool quiet) {
@@ -350,8 +356,16 @@ void HUD::ReAddPowerupButtons() {
 }
 
 void HUD::UpdatePowerupButtonCounts() {
-  // Each button's count is the power-up button's own (Count, Enabled); with no power-up buttons
-  // in this build there is nothing to refresh.
+  HUD* hud = Instance();
+  if (!hud) return;
+  for (const auto& entry : hud->m_powerupButtons) {
+    PowerupButton* button = ComponentOn<PowerupButton>(entry.Get() ? &entry->GetTransform() : nullptr);
+    Powerup* pup = button ? button->GetPowerup() : nullptr;
+    if (!pup) continue;
+    const int count = Player::PowerupCount(pup->m_type);
+    button->Count(count);
+    button->Enabled(count > 0);
+  }
 }
 
 // --- Scene handlers -----------------------------------------------------------------------------

@@ -93,10 +93,11 @@ class HUD : public engine::Component {
   // --- Controls ---------------------------------------------------------------------------------
   static void SetFireButtons();
   static void SetPowerupButtonsPos();
-  // The controls of the input mode: fire buttons, the full-screen fire button (gyroscope only).
+  // The controls of the input mode: fire buttons, the full-screen fire button (gyroscope only),
+  // the power-up buttons' hot-key badges (mouse only).
   static void SetInputMode();
-  // Power-up buttons: all removed; one added for a catalogue index (quiet: no effect or sound);
-  // each button's count refreshed from the player's stock.
+  // Power-up buttons: all removed; one made (PowerupButton::Create) and added for a catalogue
+  // index (quiet: no effect or sound); each button's count and look refreshed from the stock.
   static void RemoveAllPowerupButtons();
   static void AddPowerupButton(int powerupIndex, bool quiet);
   // Places a button object on the panel the setting selects; returns the object.

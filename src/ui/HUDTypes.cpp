@@ -7,12 +7,14 @@
 #include "ui/HUDProgressBar.h"
 #include "ui/HealthBar.h"
 #include "ui/OffScreenMarker.h"
+#include "ui/PowerupButton.h"
 
 void RegisterHUDTypes() {
   HUD::RegisterType();
   HealthBar::RegisterType();
   HUDMessage::RegisterType();
   OffScreenMarker::RegisterType();
+  PowerupButton::RegisterType();
   HUDProgressBar::RegisterType();
   if (engine::Engine::HasCurrent()) HUDPictures::Register(engine::Engine::Current().GetResources());
 }

@@ -7,7 +7,9 @@
 #include "ui/MenuInfoDialog.h"
 #include "ui/MenuMain.h"
 #include "ui/MenuPlay.h"
+#include "ui/MenuPreWave.h"
 #include "ui/MenuShop.h"
+#include "ui/PowerupIntro.h"
 #include "ui/MenuTextEntryDialog.h"
 #include "ui/MenuYesNoDialog.h"
 #include "ui/Menus.h"
@@ -23,6 +25,8 @@ void RegisterScreenTypes() {
   MenuDifficulty::RegisterType();
   MenuGame::RegisterType();
   MenuShop::RegisterType();
+  MenuPreWave::RegisterType();  // with BuyPowerupButton
+  PowerupIntro::RegisterType();
   MenuYesNoDialog::RegisterType();
   MenuInfoDialog::RegisterType();
   MenuTextEntryDialog::RegisterType();

@@ -26,6 +26,8 @@
 #include "combat/FXManager.h"
 #include "combat/Gun.h"
 #include "combat/Player.h"
+#include "combat/Powerup.h"
+#include "combat/Powerups.h"
 #include "combat/Scorecard.h"
 #include "combat/Wave.h"
 #include "engine/audio/AudioListener.h"
@@ -51,6 +53,7 @@
 #include "foundation/Music.h"
 #include "foundation/PoolMgr.h"
 #include "foundation/PrefabManager.h"
+#include "foundation/SaveGame.h"
 #include "foundation/SoundManager.h"
 #include "foundation/StandIns.h"
 #include "foundation/World.h"
@@ -58,7 +61,11 @@
 #include "input/TouchLook.h"
 #include "online/ExpansionPacks.h"
 #include "support/HeadlessEngine.h"
+#include "ui/HUD.h"
+#include "engine/ui/Button.h"
+#include "ui/MenuPreWave.h"
 #include "ui/MenuWaveResults.h"
+#include "ui/PowerupIntro.h"
 #include "ui/Menus.h"
 
 namespace {
@@ -234,6 +241,15 @@ class StartupToWavesTest : public ::testing::Test {
     results->Button_Continue();
     ASSERT_TRUE(StepUntil([] { return MenuWaveResults::Finished; }, 1500)) << "the results never finished";
     results->Button_Continue();
+    // A wave that unlocks a power-up presents it first; its button leads on once it may.
+    if (Menus::CurrentMenu == Menus::e_Menu::PowerupIntro) {
+      PowerupIntro* intro = PowerupIntro::Instance();
+      ASSERT_NE(intro, nullptr);
+      ASSERT_TRUE(StepUntil([intro] { return intro->m_button && intro->m_button->IsInteractable(); }, 200));
+      intro->m_button->Press();
+    }
+    // The pre-wave shop (campaign, past wave 5): straight on.
+    if (Menus::CurrentMenu == Menus::e_Menu::PreWave) MenuPreWave::Instance()->Button_Ready();
   }
 
   // Since the last reset, as shares of a row's top speed: the fastest any live enemy plane has
@@ -436,6 +452,147 @@ TEST_F(ArcadeGameTest, PlaysWavesOneToThreeToTheirResults) {
   ExpectNoErrors(errors);
   std::printf("[ e2e      ] three waves in %d frames (%.0f s of game time), %d planes shot down\n", m_frames,
               m_frames * c_Step, kills);
+}
+
+
+// Campaign from the main menu, through the real screens: waves 1 to 7 with the scripted gunner;
+// the introduction of the first power-up after wave 4 (its starting stock granted); the pre-wave
+// shop before wave 6 and after, where three flak barrages are bought (the bonds fall by exactly
+// their price and the stock rises by 3, also in the saved game); the hot key fires the barrage in
+// combat; rapid fire, placed on the overlay for wave 7, stops within a frame of the wave's end.
+class CampaignGameTest : public StartupToWavesTest {
+ protected:
+  CampaignGameTest() { m_startMode = e_GameMode::Campaign; }
+};
+
+TEST_F(CampaignGameTest, PlaysWavesOneToSevenThroughTheIntroductionAndTheShop) {
+  using P = Powerup::e_Type;
+  test::LogCapture errors(engine::LogType::Error);
+  StartIn("Loading");
+  ASSERT_TRUE(ReachMainMenu());
+  ASSERT_EQ(GameSettings::GameMode, e_GameMode::Campaign);
+  Player::CoinsEarned(150);
+  m_gunner = true;
+
+  bool introduced = false;
+  int shopVisits = 0;
+  int flakUsed = 0;
+  for (int number = 1; number <= 7; ++number) {
+    SCOPED_TRACE("wave " + std::to_string(number));
+    ASSERT_TRUE(StepUntil([] { return GameState::State() == e_GameState::InCombat; }, 2000))
+        << "state " << GameState::StateName(GameState::State()) << ", screen " << Menus::MenuName(Menus::CurrentMenu);
+    ASSERT_TRUE(StepUntil([] { return World::State == World::e_State::Ready; }, 2000));
+    ASSERT_EQ(EnemyPlaneMgr::WaveNumber(), number);
+    // The overlay carries a button per unlocked power-up.
+    HUD* hud = HUD::Instance();
+    ASSERT_NE(hud, nullptr);
+    EXPECT_EQ(static_cast<int>(hud->PowerupButtons().size()), Wave::GetPowerupCount(number));
+
+    if (number == 6) {
+      // The hot key of the first button: one barrage from the stock.
+      const int stock = Player::PowerupCount(P::FlakAttack);
+      ASSERT_GT(stock, 0);
+      StepUntil([] { return !EnemyPlaneMgr::AllEnemyPlanes().empty(); }, 1500);
+      Input().TapKey(Powerups::GetPowerup(P::FlakAttack)->m_hotKey);
+      StepUntil([] { return false; }, 2);
+      flakUsed = Scorecard::PowerupsUsed()[static_cast<std::size_t>(P::FlakAttack)];
+      EXPECT_EQ(flakUsed, 1);
+      EXPECT_EQ(Player::PowerupCount(P::FlakAttack), stock - 1);
+    }
+    bool rapidFire = false;
+    if (number == 7) {
+      // Rapid fire for the whole wave: a button for it as practice games place one, a long span.
+      Powerup* rapid = Powerups::GetPowerup(P::RapidFire);
+      ASSERT_NE(rapid, nullptr);
+      rapid->m_resource = 600.0f;
+      Player::AddPowerup(P::RapidFire, 1, false);
+      HUD::AddPowerupButton(Powerups::GetPowerupIndex(P::RapidFire), true);
+      Input().TapKey(rapid->m_hotKey);
+      StepUntil([] { return false; }, 2);
+      ASSERT_EQ(GameSettings::fireRateMult, Powerups::c_rapidFireRateMult);
+      rapidFire = true;
+    }
+
+    ASSERT_TRUE(StepUntil(
+        [] {
+          const e_GameState state = GameState::State();
+          return state == e_GameState::WaveComplete || state == e_GameState::GameOver;
+        },
+        25000))
+        << "state " << GameState::StateName(GameState::State()) << " after " << m_frames << " frames";
+    ASSERT_EQ(GameState::State(), e_GameState::WaveComplete) << "shot down";
+    if (rapidFire) {
+      StepUntil([] { return false; }, 1);
+      EXPECT_EQ(GameSettings::fireRateMult, 1.0f) << "rapid fire ends within a frame of the wave's end";
+    }
+    ASSERT_TRUE(StepUntil([] { return Menus::CurrentMenu == Menus::e_Menu::WaveResults; }, 1000));
+    std::printf("[ e2e      ] campaign wave %d: %d kills, %d shields left, %d bonds, frame %d\n", number,
+                Scorecard::LevelKills(), Player::Health(), Player::Coins(), m_frames);
+
+    MenuWaveResults* results = MenuWaveResults::Instance();
+    ASSERT_NE(results, nullptr);
+    results->Button_Continue();
+    ASSERT_TRUE(StepUntil([] { return MenuWaveResults::Finished; }, 1500));
+    results->Button_Continue();
+    const int next = number + 1;
+
+    if (Wave::AwardPowerup(next)) {
+      // Wave 5 opens the first slot: the flak barrage is presented and its stock granted.
+      ASSERT_EQ(Menus::CurrentMenu, Menus::e_Menu::PowerupIntro);
+      PowerupIntro* intro = PowerupIntro::Instance();
+      ASSERT_NE(intro->Presented(), nullptr);
+      EXPECT_EQ(intro->Presented()->m_type, P::FlakAttack);
+      EXPECT_EQ(Player::PowerupCount(P::FlakAttack), intro->Presented()->m_intialCount);
+      EXPECT_FALSE(intro->m_button->IsInteractable());
+      ASSERT_TRUE(StepUntil([intro] { return intro->m_button->IsInteractable(); }, 100));
+      intro->m_button->Press();
+      introduced = true;
+    }
+    if (GameSettings::AddPowerupEvery() + 1 < next) {
+      // From wave 6 on the shop comes first: three barrages.
+      ASSERT_EQ(Menus::CurrentMenu, Menus::e_Menu::PreWave) << "the results screen must not stay up";
+      ++shopVisits;
+      MenuPreWave* shop = MenuPreWave::Instance();
+      BuyPowerupButton* tile = nullptr;
+      for (engine::Transform* child : MenuPreWave::m_powerupButtonsRoot->Children()) {
+        if (auto* t = child->GetGameObject().GetComponent<BuyPowerupButton>(); t && !child->GetGameObject().IsDestroyRequested()) {
+          tile = t;
+        }
+      }
+      ASSERT_NE(tile, nullptr);
+      ASSERT_EQ(tile->GetPowerup()->m_type, P::FlakAttack);
+      if (shopVisits == 1) {
+        const int bonds = Player::Coins();
+        const int stock = Player::PowerupCount(P::FlakAttack);
+        const int price = tile->GetPowerup()->Price(3);
+        tile->GetGameObject().GetComponent<engine::Button>()->Press();
+        StepUntil([] { return false; }, 1);
+        ASSERT_TRUE(shop->BuyPanelOpen());
+        engine::Button* pack = shop->m_buyPowerupButtons[1]->GetComponent<engine::Button>();
+        ASSERT_TRUE(pack->IsInteractable()) << bonds << " bonds for " << price;
+        pack->Press();
+        EXPECT_EQ(Player::Coins(), bonds - price);
+        EXPECT_EQ(Player::PowerupCount(P::FlakAttack), stock + 3);
+        // The saved game holds the new stock.
+        Player::PowerupCounts(std::vector<int>(Player::c_PowerupSlots, 0));
+        ASSERT_TRUE(SaveGame::Load());
+        EXPECT_EQ(Player::PowerupCount(P::FlakAttack), stock + 3);
+        EXPECT_EQ(Player::Coins(), bonds - price);
+      }
+      if (next <= 7) {
+        shop->Button_Ready();
+        EXPECT_EQ(Menus::CurrentMenu, Menus::e_Menu::none);
+      }
+    }
+  }
+  EXPECT_TRUE(introduced);
+  EXPECT_EQ(shopVisits, 3) << "before waves 6, 7 and 8";
+  EXPECT_EQ(Menus::CurrentMenu, Menus::e_Menu::PreWave) << "the shop before wave 8";
+  for (const char* standIn : {"MenuPreWave.Show", "PowerupIntro.Show(true)", "PowerupIntro.Show(false)",
+                              "PowerupButton.Create", "HUD.UpdatePowerupButtonCounts"}) {
+    EXPECT_EQ(StandIns::Count(standIn), 0) << standIn;
+  }
+  ExpectNoErrors(errors);
 }
 
 }  // namespace

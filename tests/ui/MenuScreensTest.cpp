@@ -16,6 +16,7 @@
 #include "foundation/SaveGame.h"
 #include "ui/MenuGame.h"
 #include "ui/MenuMain.h"
+#include "ui/MenuPreWave.h"
 #include "ui/MenuYesNoDialog.h"
 #include "ui/TermCatalog.h"
 
@@ -209,8 +210,12 @@ TEST_F(MenuScreensTest, ContinuingAGameOpensThePreWaveShopOnlyForALateCampaignWa
     Click(c.mode == e_GameMode::Arcade ? "Menu_Play/Panel/Content/Button_Arcade_Row/Button_Arcade"
                                        : "Menu_Play/Panel/Content/Button_Campaign_Row/Button_Campaign");
     EXPECT_EQ(EnemyPlaneMgr::WaveNumber(), c.lastWave + 1) << c.lastWave;
-    EXPECT_EQ(StandIns::Count("MenuPreWave.Show"), c.shop ? 1 : 0) << c.lastWave;
+    EXPECT_EQ(Menus::CurrentMenu == e_Menu::PreWave, c.shop) << c.lastWave;
+    if (c.shop) {
+      EXPECT_TRUE(MenuPreWave::m_continuing) << "its Ready resumes the saved game";
+    }
     EXPECT_EQ(WasEver(e_GameState::GameContinuing), !c.shop) << c.lastWave;
+    Menus::HideAllMenus();
     ASSERT_TRUE(SaveGame::Delete());
   }
 }

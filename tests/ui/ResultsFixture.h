@@ -51,6 +51,8 @@ class ResultsTest : public ScreensTest {
     BuildSceneText("Sounds", R"({ "objects": [ { "name": "SoundManager", "components": [ { "type": "SoundManager",
         "m_audioClips": ["Sounds/GunFire", "Sounds/WaveEndStinger", "Sounds/GameEndStinger", "Sounds/RankUp",
                          "Sounds/KnifeSlashUp", "Sounds/KnifeSlashDown", "Sounds/click"] } ] } ] })");
+    // The power-up catalogue the level holds: the introduction presents its entries.
+    BuildSceneText("Catalogue", R"({ "objects": [ { "template": "Templates/Combat/Powerups", "name": "Powerups" } ] })");
     // Every screen as shipped, the manager with them: Back, the keyboard and the screens that
     // follow the results behave as they do in the game.
     m_canvas->SetActive(false);  // the fixture's own; the shipped canvas replaces it

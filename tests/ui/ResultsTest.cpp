@@ -12,11 +12,14 @@
 #include "combat/Campaign.h"
 #include "combat/Competitive.h"
 #include "combat/EnemyPlane.h"
+#include "combat/Powerup.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/input/InputTypes.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "foundation/AirplaneSpec.h"
+#include "ui/MenuPreWave.h"
+#include "ui/PowerupIntro.h"
 #include "ui/TermCatalog.h"
 
 namespace {
@@ -235,31 +238,40 @@ TEST_F(ResultsTest, ContinueLeadsOnByModeShieldsAndTheWaveAhead) {
     bool shotDown;
     int waveAfter;
     M screenAfter;
-    const char* standIn;  // the screen not written yet that is asked for, or ""
+    Powerup::e_Type introduced;  // the power-up the introduction presents, or None
   };
+  using P = Powerup::e_Type;
   const Case cases[] = {
-      {"arcade, won", e_GameMode::Arcade, 3, false, 4, M::none, ""},
-      {"arcade, lost: the wave number moves on all the same", e_GameMode::Arcade, 5, true, 6, M::none, ""},
-      {"campaign, won, no shop yet", e_GameMode::Campaign, 2, false, 3, M::none, ""},
-      {"campaign, won, the shop before wave 8", e_GameMode::Campaign, 7, false, 8, M::WaveResults, "MenuPreWave.Show"},
-      {"campaign, won, wave 10 unlocks a power-up", e_GameMode::Campaign, 9, false, 10, M::none,
-       "PowerupIntro.Show(true)"},
-      {"campaign, lost", e_GameMode::Campaign, 5, true, 6, M::GameResults, ""},
+      {"arcade, won", e_GameMode::Arcade, 3, false, 4, M::none, P::None},
+      {"arcade, lost: the wave number moves on all the same", e_GameMode::Arcade, 5, true, 6, M::none, P::None},
+      {"campaign, won, no shop yet", e_GameMode::Campaign, 2, false, 3, M::none, P::None},
+      {"campaign, won, the shop before wave 8", e_GameMode::Campaign, 7, false, 8, M::PreWave, P::None},
+      {"campaign, won, wave 10 unlocks the second power-up", e_GameMode::Campaign, 9, false, 10, M::PowerupIntro,
+       P::WaterCooling},
+      {"campaign, lost", e_GameMode::Campaign, 5, true, 6, M::GameResults, P::None},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     GameSettings::GameMode = c.mode;
     Player::Health(GameSettings::PlayerHP);
-    StandIns::Clear();
+    Player::PowerupCounts(std::vector<int>(8, 0));
     FlyWave(c.wave, {.hits = 5, .kills = 1}, c.shotDown);
     RunWaveResults();
     Wave().Button_Continue();
     EXPECT_EQ(EnemyPlaneMgr::WaveNumber(), c.waveAfter);
     EXPECT_EQ(Menus::CurrentMenu, c.screenAfter);
-    if (*c.standIn) {
-      EXPECT_EQ(StandIns::Count(c.standIn), 1);
+    if (c.screenAfter == M::PreWave) {
+      EXPECT_FALSE(MenuPreWave::m_continuing) << "between waves Ready only closes the shop";
+    }
+    if (c.introduced != P::None) {
+      ASSERT_NE(PowerupIntro::Instance(), nullptr);
+      ASSERT_NE(PowerupIntro::Instance()->Presented(), nullptr);
+      EXPECT_EQ(PowerupIntro::Instance()->Presented()->m_type, c.introduced);
+      EXPECT_TRUE(PowerupIntro::Instance()->m_goToPreWave) << "past wave 5 the shop follows";
+      EXPECT_EQ(Player::PowerupCount(c.introduced), 1) << "its starting stock";
     }
     MenuGameResults::Hide();
+    Menus::HideAllMenus();
     Step();
   }
 }
@@ -272,17 +284,19 @@ TEST_F(ResultsTest, RetryRestartsTheLostCampaignWaveWithFullShieldsAndTheShopOnl
   for (const Case& c : {Case{3, false}, Case{6, true}}) {
     SCOPED_TRACE(c.wave);
     GameSettings::GameMode = e_GameMode::Campaign;
-    StandIns::Clear();
     m_states.clear();
+    MenuPreWave::m_continuing = false;
     FlyWave(c.wave, {.hits = 5, .kills = 1}, /*shotDown=*/true);
     RunWaveResults();
     ASSERT_TRUE(Shown(Wave().m_retryButton));
     Wave().Button_Retry();
     EXPECT_EQ(Player::Health(), GameSettings::PlayerHP);
     EXPECT_TRUE(WasEver(e_GameState::BetweenWaves));
-    EXPECT_EQ(StandIns::Count("MenuPreWave.Show"), c.shop ? 1 : 0);
+    EXPECT_EQ(Menus::CurrentMenu == M::PreWave, c.shop);
+    EXPECT_EQ(MenuPreWave::m_continuing, c.shop) << "the shop's Ready resumes the game";
     EXPECT_EQ(WasEver(e_GameState::GameContinuing), !c.shop);
     EXPECT_EQ(EnemyPlaneMgr::WaveNumber(), c.wave);
+    Menus::HideAllMenus();
     m_gameState->m_gameState = e_GameState::BetweenWaves;
   }
 }

@@ -318,6 +318,8 @@ bool ReadFloats(const JsonValue& json, float* values, int count, const char* nam
     for (int i = 0; i < count; ++i) {
       const JsonValue& item = json[static_cast<std::size_t>(i)];
       if (!item.IsNumber()) return context.Fail(fmt::format("[{}]: expected a number, got {}", i, Got(item)));
+      if (!item.FitsFloat())
+        return context.Fail(fmt::format("[{}]: {} is beyond the range of a float", i, item.Dump()));
       values[i] = item.AsFloat();
     }
     return true;
@@ -330,6 +332,8 @@ bool ReadFloats(const JsonValue& json, float* values, int count, const char* nam
         return context.Fail(fmt::format("unknown member {} (expected {})", Quoted(key), allowed));
       }
       if (!item.IsNumber()) return context.Fail(fmt::format("{}: expected a number, got {}", key, Got(item)));
+      if (!item.FitsFloat())
+        return context.Fail(fmt::format("{}: {} is beyond the range of a float", key, item.Dump()));
       values[index] = item.AsFloat();
     }
     return true;
@@ -361,6 +365,9 @@ bool ReadColor(const JsonValue& json, Color& out, FieldContext& context) {
   if (json.IsArray() && (json.Size() == 3 || json.Size() == 4)) {
     for (std::size_t i = 0; i < json.Size(); ++i) {
       if (!json[i].IsNumber()) return context.Fail(fmt::format("[{}]: expected a number, got {}", i, Got(json[i])));
+      if (!json[i].FitsFloat()) {
+        return context.Fail(fmt::format("[{}]: {} is beyond the range of a float", i, json[i].Dump()));
+      }
       channels[i] = json[i].AsFloat();
     }
   } else if (json.IsArray()) {

@@ -354,6 +354,10 @@ struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
   static bool Read(const JsonValue& json, T& out, FieldContext& context) {
     double value = 0.0;
     if (!codec::ReadDouble(json, value, context)) return false;
+    // A double beyond the float range does not convert (undefined, not infinity).
+    if constexpr (std::is_same_v<T, float>) {
+      if (!json.FitsFloat()) return context.Fail(json.Dump() + " is beyond the range of a float");
+    }
     out = static_cast<T>(value);
     return true;
   }

@@ -8,6 +8,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/JsonValue.h"
+#include "engine/core/Reflection.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Template.h"
@@ -108,7 +109,50 @@ TEST(JsonValueTest, WideObjectsAreWrittenWholeWithARepeatedKeyOnce) {
   EXPECT_EQ(repeated->Dump(), R"({"a":3,"b":2})");
 }
 
-class DeepSceneTest : public test::HeadlessEngineTest {};
+// Fields as a scene sets them.
+class Gauge : public Component {
+ public:
+  float m_level = 1.0f;
+  double m_precise = 2.0;
+  Vector3 m_offset = Vector3(1, 2, 3);
+  Color m_tint = Color::White();
+};
+
+class DeepSceneTest : public test::HeadlessEngineTest {
+ protected:
+  void SetUp() override {
+    TypeRegistry::Register<Gauge>("DfGauge")
+        .Base<Component>()
+        .Field("level", &Gauge::m_level)
+        .Field("precise", &Gauge::m_precise)
+        .Field("offset", &Gauge::m_offset)
+        .Field("tint", &Gauge::m_tint);
+  }
+};
+
+TEST_F(DeepSceneTest, FloatFieldsBeyondTheFloatRangeAreRefusedByName) {
+  // A double beyond the largest float does not convert: it is refused, and the field keeps its value.
+  test::LogCapture log(LogType::Error);
+  auto document = JsonValue::Parse(R"({"objects":[{"name":"G","components":[{"type":"DfGauge","level":1e39,
+      "precise":1e39,"offset":[0,-1e39,0],"tint":[1,1,1e39]}]}]})");
+  ASSERT_TRUE(document);
+  auto roots = SceneLoader::BuildScene(*SceneManager::Current().GetActiveScene(), *document, "Scenes/Gauge.json");
+  ASSERT_EQ(roots.size(), 1u);
+  const Gauge* gauge = roots[0]->GetComponent<Gauge>();
+  ASSERT_NE(gauge, nullptr);
+  EXPECT_EQ(gauge->m_level, 1.0f);
+  EXPECT_EQ(gauge->m_precise, 1e39) << "a double field takes it";
+  EXPECT_EQ(gauge->m_offset, Vector3(1, 2, 3));
+  EXPECT_EQ(gauge->m_tint, Color::White());
+  for (const char* field : {"DfGauge.level", "DfGauge.offset", "DfGauge.tint"}) {
+    bool named = false;
+    for (const std::string& message : log.Messages()) {
+      named = named || (message.find(field) != std::string::npos &&
+                        message.find("beyond the range of a float") != std::string::npos);
+    }
+    EXPECT_TRUE(named) << field;
+  }
+}
 
 TEST_F(DeepSceneTest, ObjectsNestedTooDeepAreCutWithAMessageAndTheRestLoads) {
   // 100 levels of children fit the parser's limit but not the loader's: it keeps 64 levels.
