@@ -1,9 +1,13 @@
 #include "scenery/SceneryTextures.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +18,14 @@
 #include "engine/math/Color.h"
 #include "engine/math/Mathf.h"
 #include "engine/render/Texture.h"
+#include "engine/storage/AtomicFile.h"
+#include "engine/storage/DataFolder.h"
+
+// The build's hash of the code that makes the pictures, set by CMake: pictures cached by other
+// code are made again.
+#ifndef BRACKWING_SCENERY_TEXTURES_HASH
+#define BRACKWING_SCENERY_TEXTURES_HASH "unversioned"
+#endif
 
 using namespace engine;
 
@@ -312,6 +324,101 @@ std::shared_ptr<Texture> Palette(const JsonValue& recipe) {
   return texture;
 }
 
+// --- The picture cache ----------------------------------------------------------------------------
+// In this machine's byte order (a cache never moves to another machine): the header, then the
+// pixels as the texture holds them (bottom row first).
+constexpr char c_CacheMagic[8] = {'B', 'W', 'T', 'E', 'X', 'T', 'R', '1'};  // the last digit counts layouts
+struct CacheHeader {
+  char magic[8];
+  std::uint64_t key;  // CacheKey of the recipe file
+  std::int32_t width, height;
+  std::uint8_t format, mipmaps, filter, wrap;
+  std::uint32_t unused;
+  std::uint64_t checksum;  // of the pixel bytes
+};
+static_assert(sizeof(CacheHeader) == 40, "the header is written as it lies in memory");
+
+// FNV-1a eight bytes at a time: the cloud atlases are a megabyte each, read at every start.
+std::uint64_t Fnv1a(std::uint64_t hash, const void* data, std::size_t size) {
+  const auto* bytes = static_cast<const unsigned char*>(data);
+  std::size_t i = 0;
+  for (; i + 8 <= size; i += 8) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, bytes + i, 8);
+    hash = (hash ^ word) * 1099511628211ull;
+  }
+  for (; i < size; ++i) hash = (hash ^ bytes[i]) * 1099511628211ull;
+  return hash;
+}
+constexpr std::uint64_t c_FnvStart = 14695981039346656037ull;
+
+std::uint64_t CacheKey(std::string_view recipeBytes) {
+  constexpr std::string_view code = BRACKWING_SCENERY_TEXTURES_HASH;
+  const std::uint64_t hash = Fnv1a(c_FnvStart, code.data(), code.size());
+  return Fnv1a(hash, recipeBytes.data(), recipeBytes.size());
+}
+
+bool ValidEnum(std::uint8_t value, std::uint8_t last) { return value <= last; }
+
+std::shared_ptr<Texture> ReadCache(const std::string& path, std::uint64_t key) {
+  if (!AtomicFile::Exists(path)) return nullptr;
+  std::string error;
+  const std::optional<std::string> bytes = AtomicFile::Read(path, &error);
+  if (!bytes) {
+    Log::Warningf("Scenery pictures: cannot read the cached picture '{}' ({}); it is made again", path, error);
+    return nullptr;
+  }
+  CacheHeader header{};
+  if (bytes->size() >= sizeof header) std::memcpy(&header, bytes->data(), sizeof header);
+  if (bytes->size() < sizeof header || std::memcmp(header.magic, c_CacheMagic, sizeof c_CacheMagic - 1) != 0) {
+    Log::Warningf("Scenery pictures: '{}' is not a cached picture; it is made again", path);
+    return nullptr;
+  }
+  // Another layout or another recipe (or picture code): expected after every change, not damage.
+  if (header.magic[7] != c_CacheMagic[7] || header.key != key) return nullptr;
+  const std::size_t payload = bytes->size() - sizeof header;
+  const bool shapeOk = header.width >= 1 && header.width <= c_MaxSide && header.height >= 1 &&
+                       header.height <= c_MaxSide && ValidEnum(header.format, 1) && header.mipmaps <= 1 &&
+                       ValidEnum(header.filter, static_cast<std::uint8_t>(FilterMode::Trilinear)) &&
+                       ValidEnum(header.wrap, static_cast<std::uint8_t>(TextureWrapMode::Mirror));
+  const auto format = static_cast<TextureFormat>(header.format);
+  if (!shapeOk ||
+      payload != static_cast<std::size_t>(header.width) * static_cast<std::size_t>(header.height) *
+                     static_cast<std::size_t>(Texture::BytesPerPixel(format)) ||
+      Fnv1a(c_FnvStart, bytes->data() + sizeof header, payload) != header.checksum) {
+    Log::Warningf("Scenery pictures: the cached picture '{}' is damaged; it is made again", path);
+    return nullptr;
+  }
+  auto texture = std::make_shared<Texture>(header.width, header.height, format, header.mipmaps != 0);
+  texture->SetPixels(bytes->data() + sizeof header);
+  texture->SetFilterMode(static_cast<FilterMode>(header.filter));
+  texture->SetWrapMode(static_cast<TextureWrapMode>(header.wrap));
+  texture->Apply();
+  return texture;
+}
+
+void WriteCache(const std::string& path, std::uint64_t key, const Texture& texture) {
+  const std::vector<std::uint8_t>& pixels = texture.RawData();
+  CacheHeader header{};
+  std::memcpy(header.magic, c_CacheMagic, sizeof c_CacheMagic);
+  header.key = key;
+  header.width = texture.Width();
+  header.height = texture.Height();
+  header.format = static_cast<std::uint8_t>(texture.Format());
+  header.mipmaps = texture.HasMipmaps() ? 1 : 0;
+  header.filter = static_cast<std::uint8_t>(texture.GetFilterMode());
+  header.wrap = static_cast<std::uint8_t>(texture.GetWrapMode());
+  header.checksum = Fnv1a(c_FnvStart, pixels.data(), pixels.size());
+  std::string bytes(sizeof header + pixels.size(), '\0');
+  std::memcpy(bytes.data(), &header, sizeof header);
+  std::memcpy(bytes.data() + sizeof header, pixels.data(), pixels.size());
+  if (StorageResult written = AtomicFile::Write(path, bytes); !written) {
+    // A read-only or full disk: the pictures are only made at every start. Said once.
+    static std::atomic<bool> s_told{false};
+    if (!s_told.exchange(true)) Log::Warningf("Scenery pictures: not kept ({})", written.message);
+  }
+}
+
 }  // namespace
 
 std::shared_ptr<Texture> SceneryTextures::Generate(const JsonValue& recipe, std::string_view file) {
@@ -337,15 +444,38 @@ std::shared_ptr<Texture> SceneryTextures::Generate(const JsonValue& recipe, std:
   return texture;
 }
 
+std::string SceneryTextures::CachePath(const std::string& dataFolder, std::string_view resourcePath) {
+  std::string path = dataFolder;
+  if (!path.empty() && path.back() != '/') path += '/';
+  path += c_CacheFolder;
+  path += '/';
+  for (char c : resourcePath) path += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+  path += ".tex";
+  return path;
+}
+
+std::shared_ptr<Texture> SceneryTextures::FromRecipeFile(const std::string& fullPath, std::string_view resourcePath,
+                                                         const std::string& dataFolder) {
+  const std::string file = std::string(resourcePath) + std::string(c_RecipeExtension);
+  const std::string cachePath = dataFolder.empty() ? std::string() : CachePath(dataFolder, resourcePath);
+  std::optional<std::string> recipeBytes;
+  if (!cachePath.empty()) recipeBytes = AtomicFile::Read(fullPath);
+  const std::uint64_t key = recipeBytes ? CacheKey(*recipeBytes) : 0;
+  std::shared_ptr<Texture> texture = recipeBytes ? ReadCache(cachePath, key) : nullptr;
+  if (!texture) {
+    auto recipe = SceneLoader::ReadFile(fullPath, file);
+    if (!recipe) return nullptr;
+    texture = Generate(*recipe, file);
+    if (texture && recipeBytes) WriteCache(cachePath, key, *texture);
+  }
+  if (texture) texture->SetName(std::filesystem::path(resourcePath).filename().string());
+  return texture;
+}
+
 void SceneryTextures::Register(Resources& resources) {
   resources.RegisterGenerator<Texture>(
       {std::string(c_RecipeExtension)},
       [](const std::string& fullPath, const std::string& resourcePath) -> std::shared_ptr<Texture> {
-        const std::string file = resourcePath + std::string(c_RecipeExtension);
-        auto recipe = SceneLoader::ReadFile(fullPath, file);
-        if (!recipe) return nullptr;
-        auto texture = Generate(*recipe, file);
-        if (texture) texture->SetName(std::filesystem::path(resourcePath).filename().string());
-        return texture;
+        return FromRecipeFile(fullPath, resourcePath, DataFolder::Path());
       });
 }

@@ -17,9 +17,14 @@
 //            (colour of the lines between them), noise (0..1, how mottled a field is)
 //   palette  cells [columns, rows], cell (pixels per cell), colors (row by row from the bottom)
 // Every picture tiles seamlessly (its noise wraps at the edges), as a scrolling ground needs.
+//
+// Making the pictures takes longer than the rest of a start-up together, so the made pixels are
+// kept in the data folder ("cache/textures/<path>.tex") under a key of the recipe file's bytes
+// and this build's picture code, and read back at the next start.
 #pragma once
 
 #include <memory>
+#include <string>
 #include <string_view>
 
 namespace engine {
@@ -31,10 +36,19 @@ class Texture;
 class SceneryTextures {
  public:
   static constexpr std::string_view c_RecipeExtension = ".recipe.json";
+  static constexpr std::string_view c_CacheFolder = "cache/textures";
 
   // A new texture from a parsed recipe; nullptr (logged, naming `file`) for an unknown kind or
   // a recipe that is not an object.
   static std::shared_ptr<engine::Texture> Generate(const engine::JsonValue& recipe, std::string_view file);
+
+  // The texture of the recipe file `fullPath` (the asset `resourcePath`, e.g.
+  // "Textures/Scenery/Clouds"): read from the cache in `dataFolder` when it holds this recipe's
+  // picture as this build makes it, else generated and written there ("": no cache). A damaged
+  // or outdated file is made again and replaced.
+  static std::shared_ptr<engine::Texture> FromRecipeFile(const std::string& fullPath, std::string_view resourcePath,
+                                                         const std::string& dataFolder);
+  static std::string CachePath(const std::string& dataFolder, std::string_view resourcePath);
 
   // Makes the resources answer a texture path with its recipe when no picture file is there.
   static void Register(engine::Resources& resources);

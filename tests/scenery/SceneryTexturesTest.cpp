@@ -1,15 +1,22 @@
 // SceneryTextures: pictures from recipes — the cloud atlas keeps each card inside its tile, the
 // ground pictures tile without a seam, the palette holds its exact colours, and bad recipes fail
-// with a message instead of a picture.
+// with a message instead of a picture. A picture read back from the data folder's cache is the one
+// its recipe makes, and a damaged, outdated or foreign cache file is made again and replaced.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
+#include <string>
 
 #include "engine/core/JsonValue.h"
 #include "engine/render/Texture.h"
 #include "scenery/SceneryTextures.h"
 #include "support/HeadlessEngine.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -86,6 +93,122 @@ TEST(SceneryTexturesTest, PaletteCellsHoldTheirColoursAndBadRecipesFail) {
   ASSERT_NE(huge, nullptr);
   EXPECT_EQ(huge->Width(), 4096) << "sizes are kept within reason";
   EXPECT_EQ(huge->Height(), 1);
+}
+
+// --- The cache ---------------------------------------------------------------------------------
+
+std::string ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+void WriteBytes(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+// A file replaced by a new write gets a new inode; one only read keeps its own.
+ino_t Inode(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 ? info.st_ino : 0;
+}
+
+// Everything a renderer or a reader of the pixels sees.
+void ExpectSamePicture(const Texture& a, const Texture& b) {
+  EXPECT_EQ(a.Name(), b.Name());
+  EXPECT_EQ(a.Width(), b.Width());
+  EXPECT_EQ(a.Height(), b.Height());
+  EXPECT_EQ(a.Format(), b.Format());
+  EXPECT_EQ(a.HasMipmaps(), b.HasMipmaps());
+  EXPECT_EQ(a.GetFilterMode(), b.GetFilterMode());
+  EXPECT_EQ(a.GetWrapMode(), b.GetWrapMode());
+  EXPECT_TRUE(a.RawData() == b.RawData()) << "the pixels differ";
+}
+
+const std::string c_Scenery = std::string(BRACKWING_GAME_ASSETS) + "/Textures/Scenery/";
+
+TEST(SceneryTexturesTest, EveryShippedPictureReadsBackFromTheCacheAsItsRecipeMakesIt) {
+  test::TempFolder data;
+  int recipes = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(c_Scenery)) {
+    const std::string file = entry.path().filename().string();
+    const auto at = file.find(SceneryTextures::c_RecipeExtension);
+    if (at == std::string::npos) continue;
+    ++recipes;
+    const std::string asset = "Textures/Scenery/" + file.substr(0, at);
+    SCOPED_TRACE(asset);
+    const auto made = SceneryTextures::FromRecipeFile(entry.path().string(), asset, "");  // no cache
+    ASSERT_NE(made, nullptr);
+    const std::string path = SceneryTextures::CachePath(data.Path(), asset);
+    EXPECT_FALSE(std::filesystem::exists(path));
+    const auto first = SceneryTextures::FromRecipeFile(entry.path().string(), asset, data.Path());  // made, kept
+    ASSERT_NE(first, nullptr);
+    ExpectSamePicture(*first, *made);
+    ASSERT_TRUE(std::filesystem::is_regular_file(path));
+    const ino_t kept = Inode(path);
+    const auto cached = SceneryTextures::FromRecipeFile(entry.path().string(), asset, data.Path());  // read back
+    ASSERT_NE(cached, nullptr);
+    ExpectSamePicture(*cached, *made);
+    EXPECT_EQ(Inode(path), kept) << "a good cache file was written again";
+  }
+  EXPECT_GE(recipes, 4);
+}
+
+TEST(SceneryTexturesTest, ADamagedOutdatedOrForeignCacheFileIsMadeAgainAndReplaced) {
+  test::TempFolder data;
+  // A small recipe of its own, so the test can change it.
+  const std::string recipe = data / "Haze.recipe.json";
+  const std::string text = R"({ "kind": "noise", "size": [32, 16], "cells": [4, 2], "seed": 5 })";
+  WriteBytes(recipe, text);
+  const std::string asset = "Textures/Haze";
+  const auto made = SceneryTextures::FromRecipeFile(recipe, asset, "");
+  ASSERT_NE(made, nullptr);
+  const std::string path = SceneryTextures::CachePath(data.Path(), asset);
+  ASSERT_NE(SceneryTextures::FromRecipeFile(recipe, asset, data.Path()), nullptr);
+  const std::string good = ReadBytes(path);
+  ASSERT_EQ(good.size(), 40u + 32u * 16u * 4u);
+
+  auto flipped = [&](std::size_t at) {
+    std::string bytes = good;
+    bytes[at] = static_cast<char>(bytes[at] ^ 0x5a);
+    return bytes;
+  };
+  struct Case {
+    const char* what;
+    std::string bytes;
+    bool damage;  // reported, rather than quietly made again
+  };
+  const Case cases[] = {
+      {"empty", "", true},
+      {"shorter than its header", good.substr(0, 20), true},
+      {"cut off in the pixels", good.substr(0, good.size() - 1), true},
+      {"longer than it says", good + "xx", true},
+      {"a pixel changed", flipped(good.size() - 7), true},
+      {"not a cache file", std::string(good.size(), 'A'), true},
+      {"a width beyond the pixels", flipped(16), true},
+      {"an unknown format", flipped(24), true},
+      {"another layout", flipped(7), false},
+      {"another recipe's key", flipped(8), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteBytes(path, c.bytes);
+    test::LogCapture log(LogType::Log);
+    const auto texture = SceneryTextures::FromRecipeFile(recipe, asset, data.Path());
+    ASSERT_NE(texture, nullptr);
+    ExpectSamePicture(*texture, *made);
+    EXPECT_EQ(ReadBytes(path), good) << "the file was not replaced";
+    if (c.damage) {
+      EXPECT_TRUE(log.Contains("Scenery pictures")) << "nothing said why the picture was made again";
+    }
+  }
+
+  // An edited recipe is never answered with the picture of the old one.
+  WriteBytes(recipe, R"({ "kind": "noise", "size": [32, 16], "cells": [4, 2], "seed": 6 })");
+  const auto edited = SceneryTextures::FromRecipeFile(recipe, asset, data.Path());
+  const auto editedMade = SceneryTextures::FromRecipeFile(recipe, asset, "");
+  ASSERT_NE(edited, nullptr);
+  ASSERT_NE(editedMade, nullptr);
+  EXPECT_FALSE(edited->RawData() == made->RawData());
+  ExpectSamePicture(*edited, *editedMade);
+  EXPECT_NE(ReadBytes(path), good);
 }
 
 }  // namespace
