@@ -151,9 +151,6 @@ void Powerup::OnEnable() {
   m_subscribed = true;
 }
 
-// A disabled power-up still ends with its wave, so the subscription stays until it goes.
-void Powerup::OnDisable() {}
-
 void Powerup::OnDestroy() {
   if (!m_subscribed) return;
   GameState::OnWaveEnded.Unsubscribe(m_waveEndedToken);

@@ -93,8 +93,9 @@ class Powerup : public engine::Component {
   engine::Event<> OnActivated;
 
   // --- Component ------------------------------------------------------------------------------
+  // Signed on to the wave end from its first enabling until it goes: a disabled power-up still
+  // ends with its wave.
   void OnEnable() override;
-  void OnDisable() override;
   void OnDestroy() override;
   static void RegisterType();
 

@@ -74,13 +74,14 @@ float Drop(Vector2 p) {
   return std::min(std::min(bulb, tip), ripple);
 }
 
-// An upright shell with its driving band and a spark at the nose.
+// An upright shell: a pointed ogive nose over the case, with its driving band.
 float Shell(Vector2 p) {
-  const float body = Box(p - Vector2(0.0f, -0.12f), Vector2(0.17f, 0.36f), 0.03f);
-  const float nose = std::max(Circle(p - Vector2(0.0f, 0.12f), 0.34f) , std::fabs(p.x) - 0.17f);
-  const float noseCut = std::max(nose, -(p.y - 0.2f));
-  const float band = Box(p - Vector2(0.0f, -0.36f), Vector2(0.21f, 0.05f));
-  return std::min({body, noseCut, band});
+  const float half = 0.19f, shoulder = 0.22f, r = 0.5f;
+  const float body = Box(p - Vector2(0.0f, shoulder - 0.36f), Vector2(half, 0.36f), 0.03f);
+  const float ogive = std::max({Circle(p - Vector2(half - r, shoulder), r), Circle(p - Vector2(r - half, shoulder), r),
+                                shoulder - p.y});
+  const float band = Box(p - Vector2(0.0f, -0.36f), Vector2(half + 0.04f, 0.05f));
+  return std::min({body, ogive, band});
 }
 
 // A rocket flying up and to the right, fins and flame.
@@ -155,7 +156,7 @@ std::vector<Recipe> MakeRecipes() {
       {"FlakAttack", Color(0.78f, 0.36f, 0.16f, 1.0f), Flak},
       {"WaterCooling", Color(0.18f, 0.52f, 0.78f, 1.0f), Drop},
       {"ExplosiveShells", Color(0.72f, 0.18f, 0.16f, 1.0f), Shell},
-      {"Rockets", Color(0.36f, 0.42f, 0.22f, 1.0f), RocketShape},
+      {"Rockets", Color(0.42f, 0.54f, 0.16f, 1.0f), RocketShape},
       {"FighterSupport", Color(0.16f, 0.24f, 0.45f, 1.0f), Fighter},
       {"RapidFire", Color(0.85f, 0.62f, 0.12f, 1.0f), Chevrons},
       {"ShieldBoost", Color(0.93f, 0.72f, 0.18f, 1.0f), ShieldShape},

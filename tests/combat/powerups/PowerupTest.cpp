@@ -3,11 +3,15 @@
 // fighter support, a wave end and a button that goes while its effect runs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "PowerupsFixture.h"
 #include "combat/Bullet.h"
+#include "combat/PowerupIcons.h"
+#include "engine/render/Texture.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SceneManager.h"
 #include "engine/i18n/LocalizationManager.h"
@@ -389,6 +393,39 @@ TEST_F(ShippedLevelPowerupsTest, TheLevelHoldsTheCatalogueAndBothRocketTemplates
     EXPECT_TRUE(body->IsKinematic());
     EXPECT_EQ(body->CollisionDetection(), engine::Rigidbody::e_CollisionDetection::Continuous) << "swept: no tunnelling";
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PowerupsTest, EveryIconRecipeMakesAVisibleBadgeAndTheInactiveOnesAreGrey) {
+  const std::string folder = ::testing::TempDir() + "/powerup-icons/";
+  std::filesystem::create_directories(folder);
+  ASSERT_EQ(PowerupIcons::Names().size(), 14u) << "an active and an inactive face per kind";
+  for (const std::string& name : PowerupIcons::Names()) {
+    auto texture = engine::Resources::Load<engine::Texture>(std::string(PowerupIcons::c_Folder) + name);
+    ASSERT_NE(texture, nullptr) << name;
+    const std::vector<std::uint8_t>& rgba = texture->RawData();
+    const int count = static_cast<int>(rgba.size() / 4);
+    int seen = 0, saturated = 0;
+    for (int i = 0; i < count; ++i) {
+      const std::uint8_t* p = &rgba[static_cast<std::size_t>(i) * 4];
+      if (p[3] <= 32) continue;
+      ++seen;
+      saturated += std::max({p[0], p[1], p[2]}) - std::min({p[0], p[1], p[2]}) > 60 ? 1 : 0;
+    }
+    EXPECT_GT(seen, count / 2) << name << ": the badge fills most of the picture";
+    EXPECT_LT(seen, count) << name << " has no edge";
+    if (name.ends_with("Off")) {
+      EXPECT_LT(saturated, seen / 20) << name << " is grey";
+    } else {
+      EXPECT_GT(saturated, seen / 4) << name << " shows its colour";
+    }
+    // Kept to be looked at after changing a recipe.
+    texture->WritePng(folder + name + ".png");
+  }
+  EXPECT_EQ(PowerupIcons::Generate("NoSuchIcon"), nullptr);
 }
 
 }  // namespace
