@@ -331,7 +331,9 @@ TEST_F(PowerupsTest, EveryKindIsNamedAndDescribedInEveryLanguageWithItsOwnNumber
       // The timed kinds and the shells say how much they give at level 0.
       const bool sized = pup->m_type == T::WaterCooling || pup->m_type == T::RapidFire ||
                          pup->m_type == T::ShieldBoost || pup->m_type == T::ExplosiveShells;
-      if (sized) EXPECT_NE(text.find(std::to_string(static_cast<int>(pup->m_resource))), std::string::npos) << text;
+      if (sized) {
+        EXPECT_NE(text.find(std::to_string(static_cast<int>(pup->m_resource))), std::string::npos) << text;
+      }
     }
   }
   engine::LocalizationManager::SetCurrentLanguageCode(original);
