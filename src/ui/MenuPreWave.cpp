@@ -142,7 +142,8 @@ void MenuPreWave::SetTitle() {
   if (EnemyPlane* info = Wave::GetPlaneInfo(waveNum); info && info->HasSpec()) {
     planeName = info->Spec().Name;
     const auto index = static_cast<std::size_t>(info->Spec().Class);
-    if (index < std::size(c_ClassNames)) planeClass = TermCatalog::Translate("Plane/" + std::string(c_ClassNames[index]));
+    if (index < std::size(c_ClassNames))
+      planeClass = TermCatalog::Translate("Plane/" + std::string(c_ClassNames[index]));
   }
   title->SetText(TextFormat::Format(TermCatalog::Translate("PreWave/Title"), {waveNum, planeName, planeClass}));
 }

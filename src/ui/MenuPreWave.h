@@ -40,9 +40,9 @@ class BuyPowerupButton : public engine::Component {
   static void RegisterType();
 
   engine::Ref<Powerup> m_powerup;
-  engine::Ref<engine::Text> m_titleText;     // child "text_Title"
-  engine::Ref<engine::Text> m_countText;     // child "text_Count"
-  engine::Ref<engine::Image> m_icon;         // child "ImageIcon"
+  engine::Ref<engine::Text> m_titleText;      // child "text_Title"
+  engine::Ref<engine::Text> m_countText;      // child "text_Count"
+  engine::Ref<engine::Image> m_icon;          // child "ImageIcon"
   engine::Ref<engine::Image> m_levelFillBar;  // scene
 };
 
@@ -90,15 +90,15 @@ class MenuPreWave : public Menu {
   static void RegisterType();
 
   // --- Fields ---------------------------------------------------------------------------------
-  engine::TemplateRef m_powerupButtonPrefab;          // scene: the tile
-  engine::Ref<engine::Text> m_titleText;              // child "text_Title"
-  engine::Ref<engine::GameObject> m_buyPowerupsPanel;  // scene
-  engine::Ref<engine::Text> m_buyPowerupsPanelTitleText;        // "Panel_Info/text_Title"
-  engine::Ref<engine::Text> m_buyPowerupsPanelDescriptionText;  // "Panel_Info/text_Description"
-  engine::Ref<engine::Image> m_buyPowerupsPanelIcon;            // "Panel_Info/ImageIcon"
-  std::vector<engine::Ref<engine::GameObject>> m_buyPowerupButtons;  // scene: packs 1, 3, 10
-  static inline engine::Ref<engine::Transform> m_powerupButtonsRoot;   // "Panel_GetMorePowerups"
-  static inline engine::Ref<engine::Text> m_coinsText;                 // "Player_Coins_text"
+  engine::TemplateRef m_powerupButtonPrefab;                          // scene: the tile
+  engine::Ref<engine::Text> m_titleText;                              // child "text_Title"
+  engine::Ref<engine::GameObject> m_buyPowerupsPanel;                 // scene
+  engine::Ref<engine::Text> m_buyPowerupsPanelTitleText;              // "Panel_Info/text_Title"
+  engine::Ref<engine::Text> m_buyPowerupsPanelDescriptionText;        // "Panel_Info/text_Description"
+  engine::Ref<engine::Image> m_buyPowerupsPanelIcon;                  // "Panel_Info/ImageIcon"
+  std::vector<engine::Ref<engine::GameObject>> m_buyPowerupButtons;   // scene: packs 1, 3, 10
+  static inline engine::Ref<engine::Transform> m_powerupButtonsRoot;  // "Panel_GetMorePowerups"
+  static inline engine::Ref<engine::Text> m_coinsText;                // "Player_Coins_text"
   engine::Ref<Powerup> m_pickedPowerup;
 
  private:

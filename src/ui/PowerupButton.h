@@ -78,12 +78,12 @@ class PowerupButton : public engine::Component {
 
   // --- Fields ---------------------------------------------------------------------------------
   engine::Ref<Powerup> m_powerup;
-  engine::Ref<engine::Image> m_iconImage;     // child "ImageIcon"
-  engine::Ref<engine::Image> m_levelFillBar;  // "LevelFillBar", anywhere below
-  engine::Ref<engine::Animation> m_shineFX;   // "ShineFX", anywhere below
-  engine::Ref<engine::Text> m_textResource;   // "Text_Resource"
-  engine::Ref<engine::Text> m_textCount;      // "Text_Count"
-  engine::Ref<engine::Text> m_textHotkey;     // "HotkeyText" under "ImageKeyboardKey"
+  engine::Ref<engine::Image> m_iconImage;            // child "ImageIcon"
+  engine::Ref<engine::Image> m_levelFillBar;         // "LevelFillBar", anywhere below
+  engine::Ref<engine::Animation> m_shineFX;          // "ShineFX", anywhere below
+  engine::Ref<engine::Text> m_textResource;          // "Text_Resource"
+  engine::Ref<engine::Text> m_textCount;             // "Text_Count"
+  engine::Ref<engine::Text> m_textHotkey;            // "HotkeyText" under "ImageKeyboardKey"
   engine::Ref<engine::GameObject> m_keyboardButton;  // "ImageKeyboardKey": the hot-key badge
   bool m_enabled = true;
   int m_uses = 1;

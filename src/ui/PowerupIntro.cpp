@@ -43,7 +43,8 @@ void PowerupIntro::Show(Powerup* powerup, bool goToPreWave) {
     }
     return;
   }
-  const bool again = intro->m_granted && intro->m_powerup.Get() == powerup && Menus::CurrentMenu == e_Menu::PowerupIntro;
+  const bool again =
+      intro->m_granted && intro->m_powerup.Get() == powerup && Menus::CurrentMenu == e_Menu::PowerupIntro;
 
   intro->m_powerup.Reset(powerup);
   if (Text* name = intro->m_nameText.Get()) name->SetText(powerup->Name());

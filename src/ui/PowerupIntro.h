@@ -37,10 +37,10 @@ class PowerupIntro : public Menu {
   void Awake() override;
   static void RegisterType();
 
-  engine::Ref<engine::GameObject> m_title;     // child "text_Title"
-  engine::Ref<engine::Text> m_nameText;        // child "text_Name"
+  engine::Ref<engine::GameObject> m_title;      // child "text_Title"
+  engine::Ref<engine::Text> m_nameText;         // child "text_Name"
   engine::Ref<engine::Text> m_descriptionText;  // child "text_Description"
-  engine::Ref<engine::Image> m_icon;           // child "ImageIcon"
+  engine::Ref<engine::Image> m_icon;            // child "ImageIcon"
   bool m_goToPreWave = false;
   engine::Ref<engine::Button> m_button;  // on the screen object
 

@@ -30,7 +30,8 @@ class PowerupButtonTest : public test::HudTest {
  protected:
   PowerupButtonTest() {
     engine::InstallAnimation(*m_engine);  // the button's shine
-    test::BuildSceneText("Catalogue", R"({ "objects": [ { "template": "Templates/Combat/Powerups", "name": "Powerups" } ] })");
+    test::BuildSceneText("Catalogue",
+                         R"({ "objects": [ { "template": "Templates/Combat/Powerups", "name": "Powerups" } ] })");
     Step();
     Player::Instance();
     Player::PowerupLevels(std::vector<int>(Player::c_PowerupSlots, 0));

@@ -100,7 +100,8 @@ TEST_F(PreWaveShopTest, TheShopNamesTheWaveAheadAndShowsATileForEachUnlockedPowe
   EXPECT_EQ(MenuPreWave::m_coinsText->GetText(), "42");
   for (int i = 0; i < 3; ++i) {
     EXPECT_EQ(PackLabel(i, "text_Buy").GetText(),
-              TermCatalog::Translate("PreWave/Buy") + " " + std::to_string(MenuPreWave::c_PackSizes[static_cast<std::size_t>(i)]));
+              TermCatalog::Translate("PreWave/Buy") + " " +
+                  std::to_string(MenuPreWave::c_PackSizes[static_cast<std::size_t>(i)]));
   }
   // Wave 11 has unlocked two slots: the first two of the catalogue.
   const std::vector<BuyPowerupButton*> tiles = Tiles();
@@ -121,8 +122,11 @@ TEST_F(PreWaveShopTest, APackCanBeBoughtOnlyWithAtLeastItsPriceInBonds) {
   const struct {
     int bonds;
     bool affordable[3];
-  } cases[] = {{9, {false, false, false}}, {26, {true, false, false}}, {27, {true, true, false}},
-               {79, {true, true, false}},  {80, {true, true, true}}};
+  } cases[] = {{9, {false, false, false}},
+               {26, {true, false, false}},
+               {27, {true, true, false}},
+               {79, {true, true, false}},
+               {80, {true, true, true}}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.bonds);
     SetBonds(c.bonds);
@@ -164,12 +168,15 @@ TEST_F(PreWaveShopTest, ABalanceShortOfThePriceBuysAndSavesNothing) {
   OpenShop(11);
   Pick(P::WaterCooling);
   ASSERT_FALSE(PackButton(1).IsInteractable());
-  ASSERT_FALSE(SaveGame::Exists());
   Shop().Button_BuyPowerup(3);  // as a binding would call it, past the shut button
   Step();
   EXPECT_EQ(Player::Coins(), 20);
   EXPECT_EQ(Player::PowerupCount(P::WaterCooling), 0) << "nothing granted";
-  EXPECT_FALSE(SaveGame::Exists()) << "nothing saved";
+  // Nothing saved: the file holds no stock (the bond store may keep its own entries there), so
+  // reading it leaves the stock in memory as it is.
+  Player::PowerupCounts(std::vector<int>(Player::c_PowerupSlots, 5));
+  SaveGame::LoadPowerups();
+  EXPECT_EQ(Player::PowerupCount(P::WaterCooling), 5) << "nothing saved";
 }
 
 TEST_F(PreWaveShopTest, ADoublePressOrAStaleButtonNeverBuysForFreeOrTwice) {
