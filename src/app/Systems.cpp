@@ -67,6 +67,7 @@ bool InstallSystems(engine::Engine& engine, const CommandLine& commandLine) {
   engine::DebugOverlayOptions debug;
   debug.enabled = commandLine.debug;
   debug.draw = !commandLine.headless;
+  debug.buildDrawData = !commandLine.headless;  // nothing shows it, and it was a fifth of a headless frame
   engine.AddSystem(std::make_unique<engine::DebugOverlay>(debug));
 
   // Network and platform services: the HTTP client, polled once a frame (its CA file may come

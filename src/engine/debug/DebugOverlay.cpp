@@ -76,11 +76,21 @@ void DebugOverlay::Render() {
   if (m_options.toggleKey != KeyCode::None && Input::GetKeyDown(m_options.toggleKey)) m_enabled = !m_enabled;
   m_lastVertices = 0;
   if (!m_enabled || !m_context || !Engine::HasCurrent()) return;
+  if (!m_options.buildDrawData && !PointerAtWork()) {
+    // Nothing can be pressed, dragged or scrolled: the controls answer from their rectangles.
+    const bool present = Input::MousePresent();
+    const Vector3 mouse = Input::MousePosition();
+    Gui::BeginBlindPass(present, Vector2(mouse.x, static_cast<float>(Screen::Height()) - 1.0f - mouse.y));
+    Engine::Current().Lifecycle().RunGui();
+    Gui::EndPass();
+    return;
+  }
   ImGuiContext* previous = ImGui::GetCurrentContext();
   ImGui::SetCurrentContext(m_context);
   FeedInput();
   m_renderer->NewFrame();
   ImGui::NewFrame();
+  m_builtAFrame = true;
 
   // One invisible window over the whole screen holds every control of the frame.
   ImGui::SetNextWindowPos(ImVec2(0, 0));
@@ -103,6 +113,17 @@ void DebugOverlay::Render() {
   m_lastVertices = data ? data->TotalVtxCount : 0;
   if (data) m_renderer->Draw(data);
   if (previous && previous != m_context) ImGui::SetCurrentContext(previous);
+}
+
+bool DebugOverlay::PointerAtWork() const {
+  // ImGui finds the window under the pointer among those of its last frame: there must be one.
+  if (!m_builtAFrame) return true;
+  if (Gui::AnyControlHeld() || Input::TouchCount() > 0) return true;
+  for (int b = 0; b < 3; ++b) {
+    if (Input::GetMouseButton(b) || Input::GetMouseButtonDown(b) || Input::GetMouseButtonUp(b)) return true;
+  }
+  const Vector2 wheel = Input::MouseScrollDelta();
+  return wheel.x != 0.0f || wheel.y != 0.0f;
 }
 
 void DebugOverlay::Shutdown() {

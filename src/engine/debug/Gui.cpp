@@ -1,6 +1,7 @@
 #include "engine/debug/Gui.h"
 
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include <algorithm>
 #include <cfloat>
@@ -14,6 +15,14 @@ namespace {
 struct PassState {
   bool inPass = false;
   bool pointerOverGui = false;
+  bool held = false;  // an item was active at the end of the last ImGui pass
+  // A blind pass (no ImGui frame): the pointer, and whether it is over a control this pass and
+  // was in the last one (ImGui counts an item hovered in the frame before as still over the GUI).
+  bool blind = false;
+  bool pointerPresent = false;
+  Vector2 pointer;
+  bool hoveredNow = false;
+  bool hoveredBefore = false;
   bool reportedOutside = false;
   int nextId = 0;  // controls are told apart by call order, as immediate-mode layouts are
   Color color = Color::White();
@@ -63,6 +72,15 @@ void DrawText(const Rect& rect, std::string_view text, const GuiStyle& style) {
   // The text is data (never a format pattern) and is cut at the rectangle.
   list->AddText(font, style.fontSize, ImVec2(std::floor(at.x), std::floor(at.y)), ToImGui(color), begin, end, wrap,
                 &clip);
+}
+
+// A blind pass: ImGui's hover test of an item (its rectangle, right and bottom edges excluded).
+void BlindHover(const Rect& rect) {
+  PassState& s = State();
+  if (s.pointerPresent && s.pointer.x >= rect.x && s.pointer.y >= rect.y && s.pointer.x < rect.xMax() &&
+      s.pointer.y < rect.yMax()) {
+    s.hoveredNow = true;
+  }
 }
 
 // An invisible ImGui button over the rectangle: ImGui keeps track of hover, press and release.
@@ -121,6 +139,10 @@ bool Gui::Button(const Rect& rect, std::string_view text) { return Button(rect, 
 
 bool Gui::Button(const Rect& rect, std::string_view text, const GuiStyle& style) {
   if (!Ready(rect)) return false;
+  if (State().blind) {
+    BlindHover(rect);
+    return false;
+  }
   bool hovered = false, held = false, activated = false;
   const bool clicked = Interact(rect, &hovered, &held, &activated);
   DrawFace(rect, held ? style.active : hovered ? style.hover : style.normal);
@@ -131,7 +153,7 @@ bool Gui::Button(const Rect& rect, std::string_view text, const GuiStyle& style)
 void Gui::Label(const Rect& rect, std::string_view text) { Label(rect, text, GuiStyle::Label()); }
 
 void Gui::Label(const Rect& rect, std::string_view text, const GuiStyle& style) {
-  if (!Ready(rect)) return;
+  if (!Ready(rect) || State().blind) return;
   DrawFace(rect, style.normal);
   DrawText(rect, text, style);
 }
@@ -142,11 +164,19 @@ void Gui::Box(const Rect& rect, std::string_view text, const GuiStyle& style) { 
 
 float Gui::VerticalScrollbar(const Rect& rect, float value, float size, float topValue, float bottomValue) {
   if (!Ready(rect)) return value;
+  if (State().blind) {
+    BlindHover(rect);
+    return value;
+  }
   return Scroll(rect, true, value, size, topValue, bottomValue);
 }
 
 float Gui::HorizontalScrollbar(const Rect& rect, float value, float size, float leftValue, float rightValue) {
   if (!Ready(rect)) return value;
+  if (State().blind) {
+    BlindHover(rect);
+    return value;
+  }
   return Scroll(rect, false, value, size, leftValue, rightValue);
 }
 
@@ -162,6 +192,7 @@ bool Gui::InPass() { return State().inPass; }
 
 void Gui::BeginPass() {
   PassState& s = State();
+  s.blind = false;
   s.inPass = true;
   s.nextId = 0;
   s.color = s.content = s.background = Color::White();
@@ -169,10 +200,30 @@ void Gui::BeginPass() {
 
 void Gui::Reset() { State() = PassState{}; }
 
+void Gui::BeginBlindPass(bool present, const Vector2& pointer) {
+  BeginPass();
+  PassState& s = State();
+  s.blind = true;
+  s.pointerPresent = present;
+  s.pointer = pointer;
+  s.hoveredNow = false;
+}
+
+bool Gui::AnyControlHeld() { return State().held; }
+
 void Gui::EndPass() {
   PassState& s = State();
   s.inPass = false;
-  s.pointerOverGui = ImGui::IsAnyItemHovered() || ImGui::IsAnyItemActive();
+  if (s.blind) {
+    s.pointerOverGui = s.hoveredNow || s.hoveredBefore;
+    s.hoveredBefore = s.hoveredNow;
+    s.blind = false;
+    return;
+  }
+  s.held = ImGui::IsAnyItemActive();
+  s.pointerOverGui = ImGui::IsAnyItemHovered() || s.held;
+  // What a blind pass that follows takes as the frame before.
+  s.hoveredBefore = ImGui::GetCurrentContext()->HoveredId != 0;
 }
 
 }  // namespace engine

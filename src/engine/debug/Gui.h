@@ -14,6 +14,7 @@
 #include "engine/debug/GuiStyle.h"
 #include "engine/math/Color.h"
 #include "engine/math/Rect.h"
+#include "engine/math/Vector2.h"
 
 namespace engine {
 
@@ -54,6 +55,12 @@ class Gui {
   // The overlay opens a pass around the OnGUI calls of one frame.
   static void BeginPass();
   static void EndPass();
+  // A pass without ImGui, for frames where no button is down, nothing scrolls and no control is
+  // held: nothing can be clicked or dragged, and the pointer (top-down pixels; `present` false:
+  // none) is over the GUI when it is inside a control's rectangle, as ImGui would find.
+  static void BeginBlindPass(bool present, const Vector2& pointer);
+  // Whether a control was held (pressed and not let go) at the end of the last ImGui pass.
+  static bool AnyControlHeld();
   // A new overlay starts afresh (tints, what was already reported).
   static void Reset();
 };

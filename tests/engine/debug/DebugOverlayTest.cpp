@@ -1,4 +1,5 @@
-// The overlay headless: OnGUI runs while it is on, and its controls answer scripted clicks.
+// The overlay headless: OnGUI runs while it is on, and its controls answer scripted clicks; a
+// game's headless overlay, which skips ImGui while the pointer can do nothing, answers the same.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -165,6 +166,67 @@ TEST_F(DebugOverlayTest, ControlsOutsideOnGuiDoNothingAndSaySoOnce) {
   EXPECT_FALSE(Gui::Button(Rect(0, 0, 10, 10), "x"));
   EXPECT_EQ(Gui::VerticalScrollbar(Rect(0, 0, 10, 10), 3.0f, 1.0f, 0.0f, 10.0f), 3.0f);
   EXPECT_EQ(log.Messages().size(), 1u);
+}
+
+// What the controls answered, frame by frame, to a scripted session of hovering, clicks, drags
+// and scrolling, with the overlay building its draw data or not.
+std::vector<std::string> ScriptedSession(bool buildDrawData) {
+  engine::EngineOptions engineOptions;
+  engineOptions.headless = true;
+  engineOptions.assetsDir = BRACKWING_TEST_ASSETS;
+  engineOptions.dataDir = ::testing::TempDir();
+  Engine engine(engineOptions, std::make_unique<ManualClock>());
+  ScriptedInput& input = InstallScriptedInput(engine);
+  DebugOverlayOptions options;
+  options.enabled = true;
+  options.buildDrawData = buildDrawData;
+  engine.AddSystem(std::make_unique<DebugOverlay>(options));
+  Panel* panel = GameObject::Create("Panel")->AddComponent<Panel>();
+  int clicks = 0;
+  float yaw = 180.0f;
+  panel->draw = [&] {
+    if (Gui::Button(Rect(10, 10, 100, 30), "Tools")) ++clicks;
+    Gui::Label(Rect(10, 50, 300, 20), "Menu: Main(1.25) Back: None");
+    yaw = Gui::VerticalScrollbar(Rect(1245, 25, 30, 360), yaw, 1.0f, 0.0f, 360.0f);
+  };
+  auto at = [](float x, float yFromTop) { return Vector2(x, static_cast<float>(Screen::Height()) - 1.0f - yFromTop); };
+  const std::vector<std::function<void()>> script = {
+      [] {},
+      [&] { input.MoveMouse(at(50, 20)); },      // over the button
+      [] {},
+      [&] { input.MoveMouse(at(110, 40)); },     // just past its corner
+      [] {},
+      [&] { input.MoveMouse(at(10, 10)); },      // on its corner
+      [&] { input.ClickMouse(at(50, 20)); },     // a click inside one frame
+      [] {},
+      [&] { input.MoveMouse(at(500, 400)); },    // away
+      [] {},
+      [&] { input.MoveMouse(at(1260, 205)); input.PressMouseButton(0); },  // grab the thumb
+      [&] { input.MoveMouse(at(1260, 275)); },   // drag
+      [&] { input.MoveMouse(at(1260, 300)); input.ReleaseMouseButton(0); },
+      [] {},
+      [&] { input.Scroll(Vector2(0, 2)); },
+      [&] { input.SetMousePresent(false); },
+      [] {},
+      [&] { input.SetMousePresent(true); input.MoveMouse(at(20, 20)); },
+      [] {},
+  };
+  std::vector<std::string> trace;
+  for (const auto& step : script) {
+    step();
+    engine.StepFrames(1, 0.02);
+    trace.push_back("clicks " + std::to_string(clicks) + ", yaw " + std::to_string(yaw) + ", over " +
+                    std::to_string(Gui::IsPointerOverGui()) + ", calls " + std::to_string(panel->calls));
+  }
+  return trace;
+}
+
+TEST(DebugOverlaySessionTest, WithoutDrawDataTheControlsAnswerAsWithIt) {
+  const std::vector<std::string> full = ScriptedSession(true);
+  const std::vector<std::string> logicOnly = ScriptedSession(false);
+  ASSERT_EQ(full.size(), logicOnly.size());
+  for (std::size_t i = 0; i < full.size(); ++i) EXPECT_EQ(logicOnly[i], full[i]) << "frame " << i;
+  EXPECT_EQ(full.back().rfind("clicks 1, ", 0), 0u) << full.back();
 }
 
 }  // namespace
