@@ -398,6 +398,38 @@ TEST_F(BlastTest, AnEnemyRocketSteersToTheCentreCostsAShieldAndHoldsTheWaveUntil
   EXPECT_EQ(GameState::State(), e_GameState::WaveComplete) << "the wave ends once the rocket is gone";
 }
 
+TEST_F(BlastTest, ADropOfNoTimeAndALongFrameNeitherBreakNorOvershootTheFlight) {
+  engine::GameObject* launcher = engine::GameObject::Create("Launcher");
+  launcher->GetTransform().SetPosition(Vector3(250, 300, 4000));
+  launcher->GetTransform().SetForward(Vector3(0, 0, -1));
+  std::shared_ptr<engine::Template> tmpl = PrefabManager::GetPrefab(PrefabManager::e_Prefab::EnemyRocket);
+  Rocket* rocket = Rocket::Spawn(tmpl, launcher->GetTransform());
+  ASSERT_NE(rocket, nullptr);
+  const float drop = rocket->m_dropDistance;
+  ASSERT_GT(drop, 0.0f);
+  rocket->Despawn();
+  // The same copy again, now with a drop of no time: it drops at once, by its distance.
+  rocket->m_dropTime = 0.0f;
+  ASSERT_EQ(Rocket::Spawn(tmpl, launcher->GetTransform()), rocket);
+  Step();
+  const Vector3 at = rocket->GetTransform().Position();
+  EXPECT_TRUE(std::isfinite(at.x) && std::isfinite(at.y) && std::isfinite(at.z));
+  EXPECT_NEAR(at.y, 300.0f - drop, 0.5f);
+  // Long frames (hitches, each as long as the clock lets a frame be) at a high top speed: the
+  // steering stops at the centre line, never past it.
+  rocket->m_maxSpeed = 3000.0f;
+  m_engine->StepFrame(1.0);
+  EXPECT_GE(rocket->GetTransform().Position().x, 0.0f);
+  EXPECT_LT(rocket->GetTransform().Position().x, 250.0f);
+  for (int frame = 0; frame < 5 && !LiveRockets().empty(); ++frame) {
+    const float x = rocket->GetTransform().Position().x;
+    m_engine->StepFrame(1.0);
+    EXPECT_GE(rocket->GetTransform().Position().x, 0.0f) << "never past the centre line";
+    EXPECT_LE(rocket->GetTransform().Position().x, x);
+    EXPECT_LE(rocket->m_speed, rocket->m_maxSpeed);
+  }
+}
+
 TEST_F(BlastTest, AnEnemyRocketThatMissesEverythingIsGoneAfterItsLifetime) {
   engine::GameObject* launcher = engine::GameObject::Create("Launcher");
   launcher->GetTransform().SetPosition(Vector3(0, 300, 2500));
