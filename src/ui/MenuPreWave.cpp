@@ -277,8 +277,7 @@ void MenuPreWave::Button_Ready() {
     return;
   }
   SaveGame::Save();
-  Menus::HideAllMenus();
-  Menus::CurrentMenu = e_Menu::none;
+  Menus::HideAllMenus();  // and no current screen
   // Between waves the waiting wave routine launches the next wave once no screen is open.
   if (m_continuing) GameState::State(e_GameState::GameContinuing);
   HUD::Show();
