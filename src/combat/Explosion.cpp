@@ -61,17 +61,16 @@ void Explosion::ThrowDebris() {
 
 void Explosion::SplashDamage(const Vector3& position, float radius, int damage) const {
   if (!EnemyPlaneMgr::CurrentWave()) return;
-  const int partDamage = static_cast<int>(m_componentScaler * static_cast<float>(damage));
-  const float partRadius = m_componentScaler * radius;
-  (void)partDamage;
-  (void)partRadius;  // the parts of the static targets take their share once they can be damaged
+  // A plane's own damageable parts (a static target's launchers) will take m_componentScaler of
+  // the radius and damage once they can be damaged; today only the planes' bodies take the blast.
   std::vector<EnemyPlane*> hit;
   for (EnemyPlane* plane : EnemyPlaneMgr::AllEnemyPlanes()) {
     if (!plane || !TakesSplash(plane->State())) continue;
     if (std::find(hit.begin(), hit.end(), plane) != hit.end()) continue;
     hit.push_back(plane);
     // Every plane in the wave is hit, also for 0: the blast counts as a hit wherever it lands.
-    plane->ApplyDamage(static_cast<float>(CalculateSplashDamage(position, radius, plane->GetTransform().Position(), damage)));
+    plane->ApplyDamage(
+        static_cast<float>(CalculateSplashDamage(position, radius, plane->GetTransform().Position(), damage)));
     if (plane->IsAlive()) plane->State(EnemyPlane::e_state::stunned);
   }
 }

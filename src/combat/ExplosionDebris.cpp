@@ -24,7 +24,8 @@ constexpr float c_landedSmokeFade = 5.0f;
 void ExplosionDebris::Awake() {
   m_rigidBody.Reset(GetComponent<Rigidbody>());
   m_offset.Reset(GetComponent<Offset>());
-  if (Transform* smoke = GetTransform().Find("Smoke")) m_smoke.Reset(smoke->GetGameObject().GetComponent<SmokeGenerator>());
+  if (Transform* smoke = GetTransform().Find("Smoke"))
+    m_smoke.Reset(smoke->GetGameObject().GetComponent<SmokeGenerator>());
 }
 
 void ExplosionDebris::OnSpawned() {
@@ -43,7 +44,8 @@ void ExplosionDebris::OnSpawned() {
     body->SetAngularVelocity(Vector3::Zero());
   }
   if (!m_debrishMesh.empty()) {
-    const auto& pick = m_debrishMesh[static_cast<std::size_t>(Random::Range(0, static_cast<int>(m_debrishMesh.size())))];
+    const auto& pick =
+        m_debrishMesh[static_cast<std::size_t>(Random::Range(0, static_cast<int>(m_debrishMesh.size())))];
     MeshFilter* filter = GetComponent<MeshFilter>();
     if (filter && pick.Shared()) filter->SetSharedMesh(pick.Shared());
   }

@@ -39,9 +39,9 @@ class ExplosionDebris : public engine::Component {
   static void RegisterType();
 
   std::vector<engine::ResourceRef<engine::Mesh>> m_debrishMesh;  // scene: the shapes a piece may take
-  engine::Vector2 m_scale{2.0f, 5.0f};                            // range of the uniform scale
-  engine::Vector2 m_mass{0.75f, 3.0f};                            // range of the body's mass
-  engine::Vector3 m_rotation;                                     // spin, degrees per second per axis
+  engine::Vector2 m_scale{2.0f, 5.0f};                           // range of the uniform scale
+  engine::Vector2 m_mass{0.75f, 3.0f};                           // range of the body's mass
+  engine::Vector3 m_rotation;                                    // spin, degrees per second per axis
   engine::Ref<engine::Rigidbody> m_rigidBody;
   float m_age = 0.0f;  // seconds since taken from the pool
   engine::Ref<SmokeGenerator> m_smoke;

@@ -48,8 +48,7 @@ Routine FlakAttack::iStunPlanes() {
   // The planes of the wave as they stand now; later launches are not part of this barrage.
   const std::vector<Ref<EnemyPlane>> planes = wave->m_planes;
   const float damage = DamageCaused();
-  GUIDebug::Log("Flak attack level {0} Damage {1} ",
-                {Player::PowerupLevel(Powerup::e_Type::FlakAttack), damage});
+  GUIDebug::Log("Flak attack level {0} Damage {1} ", {Player::PowerupLevel(Powerup::e_Type::FlakAttack), damage});
   // A plane that a practice wave lists again after its return to the pool is hit once.
   std::vector<EnemyPlane*> visited;
   visited.reserve(planes.size());

@@ -11,9 +11,9 @@
 class FlakAttack : public engine::Component {
  public:
   static constexpr const char* c_ObjectName = "FlakAttack";
-  static constexpr int BurstCount = 10;         // bursts per attack
-  static constexpr float DelayTime = 0.25f;     // seconds between bursts and between planes
-  static constexpr int HitPercentOfPlanes = 75;  // chance of each active plane to be hit
+  static constexpr int BurstCount = 10;                // bursts per attack
+  static constexpr float DelayTime = 0.25f;            // seconds between bursts and between planes
+  static constexpr int HitPercentOfPlanes = 75;        // chance of each active plane to be hit
   static constexpr float c_firstBurstDepth = 1000.0f;  // world z of the first burst
   static constexpr float c_burstDepthStep = 300.0f;    // each burst that much further out
   // Damage at level 0 and at level 9.

@@ -91,9 +91,7 @@ void Powerup::Time(float value) {
   ShowText(WholeSeconds(m_timer));
 }
 
-void Powerup::CountdownTimer() {
-  CountdownTimer(m_resource * Mathf::Lerp(1.0f, c_maxLevelTimeMult, LevelValue()));
-}
+void Powerup::CountdownTimer() { CountdownTimer(m_resource * Mathf::Lerp(1.0f, c_maxLevelTimeMult, LevelValue())); }
 
 void Powerup::CountdownTimer(float seconds) {
   GUIDebug::Log("Adding {0} seconds to {1}", {seconds, std::string(TypeName(m_type))});
@@ -159,29 +157,29 @@ void Powerup::OnDestroy() {
 
 void Powerup::RegisterType() {
   TypeRegistry::RegisterEnum<e_Type>("Powerup.e_Type", {{"None", 0},
-                                                       {"FlakAttack", 1},
-                                                       {"WaterCooling", 2},
-                                                       {"ExplosiveShells", 3},
-                                                       {"Rockets", 4},
-                                                       {"FighterSupport", 5},
-                                                       {"RapidFire", 6},
-                                                       {"ShieldBoost", 7},
-                                                       {"Count", 8}});
+                                                        {"FlakAttack", 1},
+                                                        {"WaterCooling", 2},
+                                                        {"ExplosiveShells", 3},
+                                                        {"Rockets", 4},
+                                                        {"FighterSupport", 5},
+                                                        {"RapidFire", 6},
+                                                        {"ShieldBoost", 7},
+                                                        {"Count", 8}});
   TypeRegistry::RegisterEnum<ZuveZazInput::e_Button>("ZuveZazInput.e_Button", {{"buttonX", 0},
-                                                                             {"buttonY", 1},
-                                                                             {"buttonA", 2},
-                                                                             {"buttonB", 3},
-                                                                             {"buttonC", 4},
-                                                                             {"buttonD", 5},
-                                                                             {"buttonE", 6},
-                                                                             {"buttonF", 7},
-                                                                             {"fire", 8},
-                                                                             {"thumb1", 9},
-                                                                             {"thumb2", 10},
-                                                                             {"forward1", 11},
-                                                                             {"forward2", 12},
-                                                                             {"backward", 13},
-                                                                             {"none", 14}});
+                                                                               {"buttonY", 1},
+                                                                               {"buttonA", 2},
+                                                                               {"buttonB", 3},
+                                                                               {"buttonC", 4},
+                                                                               {"buttonD", 5},
+                                                                               {"buttonE", 6},
+                                                                               {"buttonF", 7},
+                                                                               {"fire", 8},
+                                                                               {"thumb1", 9},
+                                                                               {"thumb2", 10},
+                                                                               {"forward1", 11},
+                                                                               {"forward2", 12},
+                                                                               {"backward", 13},
+                                                                               {"none", 14}});
   TypeRegistry::Register<Powerup>("Powerup")
       .Base<Component>()
       .Field("m_type", &Powerup::m_type)

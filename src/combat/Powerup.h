@@ -104,16 +104,16 @@ class Powerup : public engine::Component {
   // Scene: the effect's size at level 0 — seconds (water cooling, rapid fire, shield boost) or
   // shells (explosive shells); also the value put into the description.
   float m_resource = 0.0f;
-  int m_intialCount = 1;  // uses granted at a game start, an introduction or a random award
-  engine::ResourceRef<engine::Sprite> m_iconActive;    // scene
+  int m_intialCount = 1;                             // uses granted at a game start, an introduction or a random award
+  engine::ResourceRef<engine::Sprite> m_iconActive;  // scene
   engine::ResourceRef<engine::Sprite> m_iconInactive;  // scene
   int m_price = 10;                                    // war bonds for one use
   // Scene, optional: played by clip name (the last part of the path) through the sound manager.
   engine::ResourceRef<engine::AudioClip> m_startSound;
   engine::ResourceRef<engine::AudioClip> m_endSound;
-  engine::Ref<PowerupButton> m_button;  // set by the button when it is prepared
-  engine::KeyCode m_hotKey = engine::KeyCode::None;                           // scene
-  ZuveZazInput::e_Button m_blasterButton = ZuveZazInput::e_Button::none;     // scene
+  engine::Ref<PowerupButton> m_button;                                    // set by the button when it is prepared
+  engine::KeyCode m_hotKey = engine::KeyCode::None;                       // scene
+  ZuveZazInput::e_Button m_blasterButton = ZuveZazInput::e_Button::none;  // scene
   float m_timer = 0.0f;
   engine::RoutineHandle m_countdownTimer;
 

@@ -69,8 +69,7 @@ float Drop(Vector2 p) {
   const Vector2 q = p - Vector2(0.0f, 0.05f);
   const float bulb = Circle(q - Vector2(0.0f, -0.12f), 0.3f);
   const float tip = Triangle(q, Vector2(0.0f, 0.58f), Vector2(-0.27f, -0.02f), Vector2(0.27f, -0.02f));
-  const float ripple = std::max(std::fabs(Circle(Vector2(p.x, (p.y + 0.46f) * 3.2f), 0.5f)) - 0.12f,
-                                p.y + 0.46f);
+  const float ripple = std::max(std::fabs(Circle(Vector2(p.x, (p.y + 0.46f) * 3.2f), 0.5f)) - 0.12f, p.y + 0.46f);
   return std::min(std::min(bulb, tip), ripple);
 }
 
@@ -78,8 +77,8 @@ float Drop(Vector2 p) {
 float Shell(Vector2 p) {
   const float half = 0.19f, shoulder = 0.22f, r = 0.5f;
   const float body = Box(p - Vector2(0.0f, shoulder - 0.36f), Vector2(half, 0.36f), 0.03f);
-  const float ogive = std::max({Circle(p - Vector2(half - r, shoulder), r), Circle(p - Vector2(r - half, shoulder), r),
-                                shoulder - p.y});
+  const float ogive = std::max(
+      {Circle(p - Vector2(half - r, shoulder), r), Circle(p - Vector2(r - half, shoulder), r), shoulder - p.y});
   const float band = Box(p - Vector2(0.0f, -0.36f), Vector2(half + 0.04f, 0.05f));
   return std::min({body, ogive, band});
 }

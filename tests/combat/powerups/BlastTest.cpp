@@ -177,7 +177,8 @@ TEST_F(BlastTest, DebrisFliesLandsOnTheSeaWithOneSplashAndGoesFiveSecondsLater) 
   ASSERT_EQ(World::GetSurfaceTag(debris->Position()), "Water") << "the test drops it over the sea";
   EXPECT_EQ(LiveEffects<ExplosionFX>().size() >= 1u, true);
   int splashes = 0;
-  for (ExplosionFX* fx : LiveEffects<ExplosionFX>()) splashes += fx->GetGameObject().Name().find("WaterSplash") != std::string::npos;
+  for (ExplosionFX* fx : LiveEffects<ExplosionFX>())
+    splashes += fx->GetGameObject().Name().find("WaterSplash") != std::string::npos;
   EXPECT_EQ(splashes, 1);
   const float z = debris->Position().z;
   StepSeconds(2.0f);
@@ -261,7 +262,8 @@ TEST_F(BlastTest, ABarrageWithoutAWaveShowsItsTenBurstsAndDamagesNothing) {
   int spawned = 0;
   const auto countBursts = [&] {
     int n = 0;
-    for (ExplosionFX* fx : LiveEffects<ExplosionFX>()) n += fx->GetGameObject().Name().find("FlakBurst") != std::string::npos;
+    for (ExplosionFX* fx : LiveEffects<ExplosionFX>())
+      n += fx->GetGameObject().Name().find("FlakBurst") != std::string::npos;
     return n;
   };
   FlakAttack::Play();
@@ -375,7 +377,8 @@ TEST_F(BlastTest, AnEnemyRocketSteersToTheCentreCostsAShieldAndHoldsTheWaveUntil
   engine::GameObject* launcher = engine::GameObject::Create("Launcher");
   launcher->GetTransform().SetPosition(Vector3(250, 300, 2500));
   launcher->GetTransform().SetForward(Vector3(0, 0, -1));
-  Rocket* rocket = Rocket::Spawn(PrefabManager::GetPrefab(PrefabManager::e_Prefab::EnemyRocket), launcher->GetTransform());
+  Rocket* rocket =
+      Rocket::Spawn(PrefabManager::GetPrefab(PrefabManager::e_Prefab::EnemyRocket), launcher->GetTransform());
   ASSERT_NE(rocket, nullptr);
   EXPECT_FALSE(rocket->m_friendly);
   const float x0 = rocket->GetTransform().Position().x;
@@ -434,7 +437,8 @@ TEST_F(BlastTest, AnEnemyRocketThatMissesEverythingIsGoneAfterItsLifetime) {
   engine::GameObject* launcher = engine::GameObject::Create("Launcher");
   launcher->GetTransform().SetPosition(Vector3(0, 300, 2500));
   launcher->GetTransform().SetForward(Vector3(0, 1, 0));  // straight up: it never reaches the player
-  Rocket* rocket = Rocket::Spawn(PrefabManager::GetPrefab(PrefabManager::e_Prefab::EnemyRocket), launcher->GetTransform());
+  Rocket* rocket =
+      Rocket::Spawn(PrefabManager::GetPrefab(PrefabManager::e_Prefab::EnemyRocket), launcher->GetTransform());
   ASSERT_NE(rocket, nullptr);
   StepSeconds(rocket->m_maxEnemyLifetime + 0.5f);
   EXPECT_TRUE(LiveRockets().empty());

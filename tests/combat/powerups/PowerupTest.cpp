@@ -11,15 +11,15 @@
 #include "PowerupsFixture.h"
 #include "combat/Bullet.h"
 #include "combat/PowerupIcons.h"
-#include "engine/render/Texture.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SceneManager.h"
 #include "engine/i18n/LocalizationManager.h"
+#include "engine/input/KeyCode.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
 #include "foundation/PrefabManager.h"
 #include "foundation/SoundManager.h"
-#include "engine/input/KeyCode.h"
-#include "engine/render/Sprite.h"
 
 namespace {
 
@@ -82,8 +82,8 @@ TEST_F(PowerupsTest, PricesAreWholeNumbersWithTheBulkDiscounts) {
     int price;
   };
   // 9 × 10 × 0.9 is 80.99999 in floats, which cut to 80: worked in whole numbers it is 81.
-  const Case cases[] = {{10, 0, 0},  {10, 1, 10},  {10, 2, 20},  {10, 3, 27},   {10, 5, 45},  {10, 9, 81},
-                        {10, 10, 80}, {10, 12, 96}, {15, 3, 40},  {15, 10, 120}, {25, 9, 202}, {10, -3, 0}};
+  const Case cases[] = {{10, 0, 0},   {10, 1, 10},  {10, 2, 20}, {10, 3, 27},   {10, 5, 45},  {10, 9, 81},
+                        {10, 10, 80}, {10, 12, 96}, {15, 3, 40}, {15, 10, 120}, {25, 9, 202}, {10, -3, 0}};
   Powerup& pup = Get(T::WaterCooling);
   for (const Case& c : cases) {
     pup.m_price = c.unitPrice;
@@ -381,8 +381,8 @@ TEST_F(ShippedLevelPowerupsTest, TheLevelHoldsTheCatalogueAndBothRocketTemplates
   const std::vector<Powerup*> list = Powerups::powerups();
   ASSERT_EQ(list.size(), 7u);
   for (std::size_t i = 0; i < list.size(); ++i) EXPECT_EQ(list[i]->m_type, static_cast<T>(i + 1));
-  for (auto [prefab, friendly] : {std::pair{PrefabManager::e_Prefab::Rocket, true},
-                                   std::pair{PrefabManager::e_Prefab::EnemyRocket, false}}) {
+  for (auto [prefab, friendly] :
+       {std::pair{PrefabManager::e_Prefab::Rocket, true}, std::pair{PrefabManager::e_Prefab::EnemyRocket, false}}) {
     std::shared_ptr<engine::Template> tmpl = PrefabManager::GetPrefab(prefab);
     ASSERT_NE(tmpl, nullptr);
     engine::GameObject* copy = tmpl->Instantiate();
@@ -393,7 +393,8 @@ TEST_F(ShippedLevelPowerupsTest, TheLevelHoldsTheCatalogueAndBothRocketTemplates
     auto* body = copy->GetComponent<engine::Rigidbody>();
     ASSERT_NE(body, nullptr);
     EXPECT_TRUE(body->IsKinematic());
-    EXPECT_EQ(body->CollisionDetection(), engine::Rigidbody::e_CollisionDetection::Continuous) << "swept: no tunnelling";
+    EXPECT_EQ(body->CollisionDetection(), engine::Rigidbody::e_CollisionDetection::Continuous)
+        << "swept: no tunnelling";
   }
 }
 

@@ -115,7 +115,8 @@ class PowerupLookGlTest : public ::testing::Test {
     GameObject::FindObjectsOfType<ExplosionFX>(found, false);
     std::vector<Vector3> at;
     for (ExplosionFX* fx : found) {
-      if (fx->GetGameObject().Name().find("FlakBurst") != std::string::npos) at.push_back(fx->GetTransform().Position());
+      if (fx->GetGameObject().Name().find("FlakBurst") != std::string::npos)
+        at.push_back(fx->GetTransform().Position());
     }
     return at;
   }
