@@ -5,6 +5,7 @@
 #include <map>
 #include <utility>
 
+#include "combat/BlitzMode.h"
 #include "combat/CameraShake.h"
 #include "combat/Competitive.h"
 #include "combat/EnemyPlaneMgr.h"
@@ -15,7 +16,6 @@
 #include "combat/SmokeGenerator.h"
 #include "foundation/GUIDebug.h"
 #include "ui/ToastMessage.h"
-#include "online/Leaderboard.h"
 #include "online/KelpfallAd.h"
 #include "online/Italy01Ad.h"
 #include "foundation/Stats.h"
@@ -42,7 +42,6 @@
 #include "ui/MenuReplayWave.h"
 #include "ui/MenuSettings.h"
 #include "ui/PlaneID.h"
-#include "online/Highscores.h"
 
 namespace {
 
@@ -203,12 +202,9 @@ engine::Routine Stats::RateGame() {
   co_return;
 }
 void WarBonds::GrantStartingBonds() { StandIns::Reached("WarBonds.GrantStartingBonds"); }
-engine::Routine Leaderboard::iGetOverrideLeaderboardVersion() {
-  StandIns::Reached("Leaderboard.iGetOverrideLeaderboardVersion");
-  co_return;
-}
-engine::Routine Leaderboard::SaveScoreToNetwork() {
-  StandIns::Reached("Leaderboard.SaveScoreToNetwork");
+// No blitz awards yet: a posted blitz score pays nothing.
+engine::Routine BlitzMode::AwardBonuses(int /*rank*/) {
+  StandIns::Reached("BlitzMode.AwardBonuses");
   co_return;
 }
 engine::Routine KelpfallAd::Show(bool /*force*/) {
@@ -233,7 +229,6 @@ void Practice::Init() { StandIns::Reached("Practice.Init"); }
 void MenuSettings::Show() { StandIns::Reached("MenuSettings.Show"); }
 void MenuAbout::Show() { StandIns::Reached("MenuAbout.Show"); }
 void PlaneID::Show() { StandIns::Reached("PlaneID.Show"); }
-void Highscores::Show() { StandIns::Reached("Highscores.Show"); }
 void MenuBuyBonds::Show(Menus::e_Menu /*backMenu*/) { StandIns::Reached("MenuBuyBonds.Show"); }
 void MenuReplayWave::Show(bool /*fromResults*/) { StandIns::Reached("MenuReplayWave.Show"); }
 // No award code yet: no award is ever due.

@@ -95,7 +95,7 @@ class FlowsTest : public test::HeadlessEngineTest {
   // What the end of a game did that the table below is about, in order.
   std::vector<std::string> EndCalls() {
     return screens->Events({"HUDMessage.Show(HUD/GameOver)", "MenuWaveResults.Show", "MenuCompetitiveResults.Show",
-                            "MenuGameResults.Show", "Leaderboard.SaveScoreToNetwork", "CovertArt.Show",
+                            "MenuGameResults.Show", "CovertArt.Show",
                             "Stats.RateGame", "MenuMain.Show"});
   }
   int Count(std::string_view event) { return screens->Count(event); }
@@ -122,7 +122,7 @@ TEST_F(FlowsTest, TheEndOfAGameShowsTheScreensOfItsModeInOrderAndReturnsToTheMen
   const Case cases[] = {
       {e_GameMode::Arcade,
        {M::WaveResults, M::GameResults},
-       {message, "MenuWaveResults.Show", "MenuGameResults.Show", "Leaderboard.SaveScoreToNetwork", "CovertArt.Show",
+       {message, "MenuWaveResults.Show", "MenuGameResults.Show", "CovertArt.Show",
         "Stats.RateGame", "MenuMain.Show"},
        S::MainMenu},
       {e_GameMode::Campaign,
@@ -131,7 +131,7 @@ TEST_F(FlowsTest, TheEndOfAGameShowsTheScreensOfItsModeInOrderAndReturnsToTheMen
        S::MainMenu},
       {e_GameMode::Blitz,
        {M::CompetitiveResults},
-       {"MenuCompetitiveResults.Show", "Leaderboard.SaveScoreToNetwork", "CovertArt.Show", "Stats.RateGame",
+       {"MenuCompetitiveResults.Show", "CovertArt.Show", "Stats.RateGame",
         "MenuMain.Show"},
        S::MainMenu},
       {e_GameMode::Competitive,
@@ -195,9 +195,9 @@ TEST_F(FlowsTest, AGameThatEndsBeforeItsFirstWaveShowsNoWaveResults) {
   const Case cases[] = {
       {e_GameMode::Arcade,
        {M::GameResults},
-       {"HUDMessage.Show(HUD/GameOver)", "MenuGameResults.Show", "Leaderboard.SaveScoreToNetwork", "CovertArt.Show",
+       {"HUDMessage.Show(HUD/GameOver)", "MenuGameResults.Show", "CovertArt.Show",
         "Stats.RateGame", "MenuMain.Show"}},
-      {e_GameMode::Blitz, {}, {"Leaderboard.SaveScoreToNetwork", "CovertArt.Show", "Stats.RateGame", "MenuMain.Show"}},
+      {e_GameMode::Blitz, {}, {"CovertArt.Show", "Stats.RateGame", "MenuMain.Show"}},
       {e_GameMode::Competitive, {}, {"CovertArt.Show", "Stats.RateGame"}},
   };
   for (const Case& c : cases) {

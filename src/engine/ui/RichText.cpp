@@ -124,7 +124,19 @@ void RichText::Parse(std::string_view text, float baseSize, bool bold, bool ital
           SplitTag(std::u32string_view(codes).substr(i + 1, close - i - 1), name, value, closing)) {
         bool known = true;
         const float currentSize = style.sizes.empty() ? baseSize : style.sizes.back();
-        if (name == "b" && value.empty()) {
+        if (name == "lt" && value.empty() && !closing) {
+          RichChar rc;
+          rc.code = U'<';
+          rc.source = static_cast<std::uint32_t>(i);
+          rc.size = currentSize;
+          rc.hasColor = !style.colors.empty();
+          if (rc.hasColor) rc.color = style.colors.back();
+          rc.bold = bold || style.bold > 0;
+          rc.italic = italic || style.italic > 0;
+          out.push_back(rc);
+          i = close;
+          continue;
+        } else if (name == "b" && value.empty()) {
           closing ? (style.bold = style.bold > 0 ? style.bold - 1 : 0) : ++style.bold;
         } else if (name == "i" && value.empty()) {
           closing ? (style.italic = style.italic > 0 ? style.italic - 1 : 0) : ++style.italic;
@@ -165,6 +177,19 @@ void RichText::Parse(std::string_view text, float baseSize, bool bold, bool ital
     rc.italic = italic || style.italic > 0;
     out.push_back(rc);
   }
+}
+
+std::string RichText::Escape(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    if (c == '<') {
+      out += "<lt>";
+    } else {
+      out.push_back(c);
+    }
+  }
+  return out;
 }
 
 std::u32string RichText::StripTags(std::string_view text) {

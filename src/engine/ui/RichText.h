@@ -1,6 +1,7 @@
 // RichText: splits a label's text into characters with their style, reading the tags
 //   <b>…</b>  <i>…</i>  <color=#rrggbb>…</color> (also #rrggbbaa, #rgb and names such as "red")
 //   <size=30>…</size>  <size=+4>  <size=-4>  <size=150%>
+// and <lt>, which shows a '<' (what Escape writes for every '<' of text that must show as is).
 // Tags nest; a tag left open runs to the end; a closing tag with nothing open is dropped.
 // Anything that is not one of these tags (unknown names, bad values, a '<' with no '>') is
 // shown as the text it is. Labels may come from outside (names, server answers): parsing is
@@ -34,6 +35,9 @@ class RichText {
   // plain text in the base style.
   static void Parse(std::string_view text, float baseSize, bool bold, bool italic, bool parseTags,
                     std::vector<RichChar>& out);
+  // `text` with every '<' written as <lt>: a label with tags shows it exactly as it is, tags
+  // and all, and nothing in it can restyle the text after it.
+  static std::string Escape(std::string_view text);
   // The text without its tags (what Parse would show).
   static std::u32string StripTags(std::string_view text);
 };

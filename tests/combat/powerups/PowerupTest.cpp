@@ -10,6 +10,7 @@
 
 #include "PowerupsFixture.h"
 #include "combat/Bullet.h"
+#include "combat/Gun.h"
 #include "combat/PowerupIcons.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SceneManager.h"
@@ -20,6 +21,7 @@
 #include "engine/render/Texture.h"
 #include "foundation/PrefabManager.h"
 #include "foundation/SoundManager.h"
+#include "input/InputMode.h"
 
 namespace {
 
@@ -429,6 +431,59 @@ TEST_F(PowerupsTest, EveryIconRecipeMakesAVisibleBadgeAndTheInactiveOnesAreGrey)
     texture->WritePng(folder + name + ".png");
   }
   EXPECT_EQ(PowerupIcons::Generate("NoSuchIcon"), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The effects on the real guns: the trigger held through Gun::Firing, rounds from the projectile
+// pool, heat from the guns' own model.
+TEST_F(PowerupsTest, OnTheRealGunsWaterCoolingKeepsThemCoolerRapidFireFiresMoreAndShellsEndWithTheirShots) {
+  ASSERT_NE(Gun::Instance(), nullptr);
+  InputMode::Mode(e_inputMode::Touch);  // the trigger is the overlay's fire button
+  GameState::State(e_GameState::InCombat);
+  const auto burst = [&](float seconds) {
+    Gun::Heat(0.0f);
+    const int before = Scorecard::LevelRoundsFired();
+    Gun::Firing(true);
+    StepSeconds(seconds);
+    Gun::Firing(false);
+    return Scorecard::LevelRoundsFired() - before;
+  };
+  const int plainRounds = burst(1.0f);
+  const float plainHeat = Gun::Heat();
+  ASSERT_GT(plainRounds, 0);
+  ASSERT_GT(plainHeat, 0.0f);
+  StepSeconds(3.0f);
+
+  Use(T::WaterCooling);
+  burst(1.0f);
+  EXPECT_LT(Gun::Heat(), plainHeat * 0.5f) << "a quarter of the heat";
+  GameState::OnWaveEnded.Raise();
+  Step();
+  StepSeconds(3.0f);
+
+  Use(T::RapidFire);
+  const int rapidRounds = burst(1.0f);
+  EXPECT_GE(rapidRounds, plainRounds * 3 / 2) << "twice the rate (less the heat's slowing)";
+  GameState::OnWaveEnded.Raise();
+  Step();
+  StepSeconds(3.0f);
+
+  Powerup& shells = Get(T::ExplosiveShells);
+  Use(T::ExplosiveShells);
+  Gun::Heat(0.0f);
+  Gun::Firing(true);
+  int frames = 0;
+  while (shells.Active() && frames < 50 * 30) {
+    if (Gun::Heat() > 0.5f) Gun::Heat(0.0f);  // keep the guns firing at their full rate
+    Step();
+    ++frames;
+  }
+  Gun::Firing(false);
+  EXPECT_FALSE(shells.Active()) << "20 shells spent";
+  EXPECT_EQ(GameSettings::bulletDamageMult, 1);
 }
 
 }  // namespace

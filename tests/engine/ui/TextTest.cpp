@@ -78,6 +78,28 @@ TEST(RichTextTest, ReadsNestedTagsAndShowsWhatIsNotATag) {
   EXPECT_EQ(raw.size(), 8u);  // rich text off: tags are text
 }
 
+// Text from outside (a player's name) goes into styled labels escaped: it shows exactly as it
+// is, in the style around it, and cannot open or close a tag of the label's own.
+TEST(RichTextTest, EscapedTextShowsAsItIsInTheStyleAroundIt) {
+  const struct {
+    const char* outside;
+    const char* runs;
+  } cases[] = {
+      {"<b>x", "<b>x|b- 20\n"},
+      {"</b></color>y", "</b></color>y|b- 20\n"},
+      {"<lt>", "<lt>|b- 20\n"},
+      {"a<<size=90>", "a<<size=90>|b- 20\n"},
+      {"plain", "plain|b- 20\n"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Describe("<b>" + RichText::Escape(c.outside) + "</b>"), c.runs) << c.outside;
+    EXPECT_EQ(RichText::StripTags(RichText::Escape(c.outside)), engine::Utf8::Decode(c.outside)) << c.outside;
+  }
+  EXPECT_EQ(RichText::Escape("a<b"), "a<lt>b");
+  EXPECT_EQ(Describe("<LT>"), "<|-- 20\n") << "tag names read in any case";
+  EXPECT_EQ(Describe("</lt>"), "</lt>|-- 20\n") << "no closing form";
+}
+
 // Labels can hold what a player or a server sent. Each case is large enough that a parser doing
 // work per '<' over the rest of the text would not finish; each still reads exactly as a short one.
 TEST(RichTextTest, LargeHostileLabelsParseCorrectly) {
