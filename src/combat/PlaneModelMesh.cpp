@@ -382,17 +382,26 @@ std::optional<PlaneModelMesh::e_Part> PlaneModelMesh::PartFromName(std::string_v
 }
 
 std::shared_ptr<engine::Mesh> PlaneModelMesh::Build(const PlaneModelDesc& desc, e_Part part) {
+  std::shared_ptr<engine::Mesh> mesh;
   switch (part) {
     case e_Part::Body:
-      return BuildBody(desc);
+      mesh = BuildBody(desc);
+      break;
     case e_Part::Disc:
-      return BuildDisc(desc);
+      mesh = BuildDisc(desc);
+      break;
     case e_Part::Blades:
-      return BuildBlades(desc);
+      mesh = BuildBlades(desc);
+      break;
     case e_Part::Flame:
       return BuildFlame(desc);
   }
-  return nullptr;
+  // Most of a wave is specks near the horizon, each body still a thousand triangles (and each
+  // propeller a hundred) for the rasteriser to set up and shade in whole 4×4 blocks. Below
+  // c_DistantPixels across, a clustered copy stands in, in cells of under a pixel there (fewer
+  // would close the gaps of wings a cell or two deep).
+  if (mesh) mesh->SetDistantStandIn(mesh->ClusteredCopy(c_DistantCells), c_DistantPixels);
+  return mesh;
 }
 
 PlaneSurfaceFrame SurfaceFrameAt(const PlaneSurface& surface, float spanFraction) {

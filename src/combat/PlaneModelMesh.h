@@ -59,6 +59,10 @@ class PlaneMeshBuilder {
 class PlaneModelMesh {
  public:
   enum class e_Part { Body, Disc, Blades, Flame };
+  // A body drawn fewer than this many pixels across draws its distant stand-in, clustered in
+  // this many cells along its longest side.
+  static constexpr float c_DistantPixels = 20.0f;
+  static constexpr int c_DistantCells = 32;
   // "Body", "Disc", "Blades", "Flame"; nullopt for another name.
   static std::optional<e_Part> PartFromName(std::string_view name);
 

@@ -1,6 +1,9 @@
 #include "engine/render/Mesh.h"
 
 #include <algorithm>
+#include <cmath>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "engine/core/Log.h"
 
@@ -298,6 +301,62 @@ void Mesh::CombineMeshes(std::span<const CombineInstance> sources, bool mergeSub
   m_subMeshes = std::move(subMeshes);
   RecalculateBounds();
   Touch();
+}
+
+std::shared_ptr<Mesh> Mesh::ClusteredCopy(int cells) const {
+  auto out = std::make_shared<Mesh>(m_name + " (distant)");
+  out->m_subMeshes.assign(m_subMeshes.size(), {});
+  const Vector3 size = m_bounds.Size();
+  const float longest = std::max({size.x, size.y, size.z});
+  if (m_vertices.empty() || !(longest > 0.0f) || cells < 1) return out;
+  const float cell = longest / static_cast<float>(cells);
+  const Vector3 low = m_bounds.Min();
+  auto step = [&](float v, float from) { return static_cast<std::int64_t>(std::floor((v - from) / cell)); };
+  // The cell of each vertex, and the mean position of each cell.
+  std::unordered_map<std::int64_t, std::uint32_t> cellOf;
+  std::vector<std::uint32_t> cluster(m_vertices.size());
+  std::vector<Vector3> sums;
+  std::vector<float> counts;
+  for (std::size_t i = 0; i < m_vertices.size(); ++i) {
+    const Vector3& p = m_vertices[i];
+    const std::int64_t key = (step(p.x, low.x) * 4096 + step(p.y, low.y)) * 4096 + step(p.z, low.z);
+    auto [it, fresh] = cellOf.try_emplace(key, static_cast<std::uint32_t>(sums.size()));
+    if (fresh) {
+      sums.push_back(Vector3::Zero());
+      counts.push_back(0.0f);
+    }
+    sums[it->second] += p;
+    counts[it->second] += 1.0f;
+    cluster[i] = it->second;
+  }
+  for (std::size_t c = 0; c < sums.size(); ++c) sums[c] = sums[c] * (1.0f / counts[c]);
+  const bool colours = m_colors.size() == m_vertices.size();
+  std::unordered_set<std::uint64_t> seen;
+  for (std::size_t sub = 0; sub < m_subMeshes.size(); ++sub) {
+    seen.clear();
+    const std::vector<std::uint32_t>& indices = m_subMeshes[sub];
+    for (std::size_t t = 0; t + 2 < indices.size(); t += 3) {
+      std::uint32_t c[3] = {cluster[indices[t]], cluster[indices[t + 1]], cluster[indices[t + 2]]};
+      if (c[0] == c[1] || c[1] == c[2] || c[0] == c[2]) continue;
+      // The same triangle the same way round, whichever corner it starts at.
+      const int first = c[0] < c[1] ? (c[0] < c[2] ? 0 : 2) : (c[1] < c[2] ? 1 : 2);
+      const std::uint64_t key = (static_cast<std::uint64_t>(c[first]) << 42) |
+                                (static_cast<std::uint64_t>(c[(first + 1) % 3]) << 21) | c[(first + 2) % 3];
+      if (!seen.insert(key).second) continue;
+      const Vector3 a = sums[c[0]], b = sums[c[1]], d = sums[c[2]];
+      const Vector3 normal = Vector3::Cross(b - a, d - a);
+      if (normal.SqrMagnitude() <= 0.0f) continue;
+      const Vector3 n = normal.Normalized();
+      for (const Vector3& corner : {a, b, d}) {
+        out->m_subMeshes[sub].push_back(static_cast<std::uint32_t>(out->m_vertices.size()));
+        out->m_vertices.push_back(corner);
+        out->m_normals.push_back(n);
+        if (colours) out->m_colors.push_back(m_colors[indices[t]]);
+      }
+    }
+  }
+  out->RecalculateBounds();
+  return out;
 }
 
 }  // namespace engine

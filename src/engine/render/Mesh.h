@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -104,6 +105,22 @@ class Mesh {
   // Mirroring matrices (negative determinant) have their triangles turned so faces stay front.
   void CombineMeshes(std::span<const CombineInstance> sources, bool mergeSubMeshes = true, bool useMatrices = true);
 
+  // --- Distance detail ------------------------------------------------------------------------
+  // A coarser copy drawn in this mesh's place where the whole mesh would look fewer than
+  // `pixels` across (MeshRenderer decides per view); it has the same sub-meshes, so the same
+  // materials. Bounds, culling and readers keep using this mesh.
+  void SetDistantStandIn(std::shared_ptr<const Mesh> standIn, float pixels) {
+    m_standIn = std::move(standIn);
+    m_standInPixels = pixels;
+  }
+  const Mesh* DistantStandIn() const { return m_standIn.get(); }
+  float DistantStandInPixels() const { return m_standInPixels; }
+  // A coarse copy by vertex clustering: corners move to the mean of their cell in a grid of
+  // `cells` steps along the bounds' longest side, triangles that collapse are dropped and
+  // repeated ones kept once. Faces stay flat: each has vertices of its own with its face normal
+  // and the colour of its first source corner. Texture coordinates are not kept.
+  std::shared_ptr<Mesh> ClusteredCopy(int cells) const;
+
   // --- Bookkeeping -----------------------------------------------------------------------------
   // A hint that the mesh changes often (the GL backend then keeps streaming buffers).
   void MarkDynamic() { m_dynamic = true; }
@@ -144,6 +161,8 @@ class Mesh {
   std::size_t m_droppedVertexCount = 0;
   std::vector<std::size_t> m_droppedIndexCounts;  // per sub-mesh
   std::uint64_t m_version = 1;
+  std::shared_ptr<const Mesh> m_standIn;
+  float m_standInPixels = 0.0f;
   mutable GpuLink m_gpu;
 };
 

@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Transform.h"
+#include "engine/math/Mathf.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
@@ -47,7 +48,16 @@ void MeshRenderer::AppendDraws(const RenderView& view, std::vector<DrawItem>& ou
   if (!mesh || mesh->VertexCount() == 0) return;
   if (m_drawn) mesh = m_drawn.get();
   const Matrix4x4& model = GetTransform().LocalToWorldMatrix();
-  const float distance = Vector3::Distance(view.position, WorldBounds().center);
+  const Bounds bounds = WorldBounds();
+  const float distance = Vector3::Distance(view.position, bounds.center);
+  if (const Mesh* standIn = mesh->DistantStandIn()) {
+    // How many pixels the bounds' diameter spans: the projection's vertical scale, over the
+    // distance unless the view is orthographic.
+    const float diameter = 2.0f * bounds.extents.Magnitude();
+    float across = diameter * 0.5f * static_cast<float>(view.viewportHeight) * std::fabs(view.projection(1, 1));
+    if (view.projection(3, 3) == 0.0f) across = distance > diameter * 0.5f ? across / distance : Mathf::c_Infinity;
+    if (across < mesh->DistantStandInPixels()) mesh = standIn;
+  }
   for (int sub = 0; sub < mesh->SubMeshCount(); ++sub) {
     const Material* material = MaterialFor(sub);
     if (!material) material = &DefaultMaterial();

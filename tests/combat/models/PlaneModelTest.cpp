@@ -2,11 +2,13 @@
 // rightly oriented body; broken descriptions are refused with a message naming the mistake.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <tuple>
 #include <vector>
 
@@ -119,6 +121,37 @@ TEST_P(PlaneModelBuildTest, BodySharesVerticesOnlyWhereFacesAgree) {
     }
   }
   for (std::size_t i = 0; i < used.size(); ++i) ASSERT_TRUE(used[i]) << plane.name << " vertex " << i << " unused";
+}
+
+// Far off a body draws its clustered stand-in: fewer triangles, about the same
+// box, faces in the body's own colours, shading flat.
+TEST_P(PlaneModelBuildTest, BodyHasACoarseStandInForTheDistance) {
+  const PlaneCase& plane = GetParam();
+  auto body = Resources::Load<Mesh>(std::string("Models/Planes/") + plane.name + "/Body");
+  ASSERT_TRUE(body) << plane.name;
+  const Mesh* far = body->DistantStandIn();
+  ASSERT_NE(far, nullptr) << plane.name;
+  EXPECT_FLOAT_EQ(body->DistantStandInPixels(), PlaneModelMesh::c_DistantPixels);
+  ASSERT_EQ(far->SubMeshCount(), body->SubMeshCount());
+  const std::size_t triangles = far->Triangles().size() / 3, full = body->Triangles().size() / 3;
+  std::printf("  %-7s %5zu of %5zu triangles far off\n", plane.name, triangles, full);
+  EXPECT_GE(triangles, 12u) << plane.name;
+  EXPECT_LE(triangles * 4, full * 3) << plane.name << ": at most three quarters of the triangles";
+  const float cell = std::max({body->GetBounds().Size().x, body->GetBounds().Size().y, body->GetBounds().Size().z}) /
+                     static_cast<float>(PlaneModelMesh::c_DistantCells);
+  EXPECT_LT(Vector3::Distance(far->GetBounds().Min(), body->GetBounds().Min()), 2.0f * cell) << plane.name;
+  EXPECT_LT(Vector3::Distance(far->GetBounds().Max(), body->GetBounds().Max()), 2.0f * cell) << plane.name;
+  std::set<std::tuple<int, int, int>> paints;
+  for (const Color32& c : body->Colors32()) paints.insert({c.r, c.g, c.b});
+  ASSERT_EQ(far->Colors32().size(), far->Vertices().size());
+  for (std::size_t t = 0; t + 2 < far->Triangles().size(); t += 3) {
+    const auto& index = far->Triangles();
+    const Color32& c = far->Colors32()[index[t]];
+    ASSERT_TRUE(paints.count({c.r, c.g, c.b})) << plane.name << " triangle " << t / 3 << " in a colour of its own";
+    const Vector3 face = Vector3::Cross(far->Vertices()[index[t + 1]] - far->Vertices()[index[t]],
+                                        far->Vertices()[index[t + 2]] - far->Vertices()[index[t]]);
+    for (int k = 0; k < 3; ++k) ASSERT_GT(Vector3::Dot(far->Normals()[index[t + k]], face), 0.0f) << plane.name;
+  }
 }
 
 TEST_P(PlaneModelBuildTest, PropellerPartsMatchTheDescription) {

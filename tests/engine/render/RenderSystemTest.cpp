@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -87,6 +89,39 @@ TEST_F(RenderSystemTest, OpaqueFirstThenTransparentFarToNearThenDebugShapes) {
                                                "draw near glass", "draw glass on top"}));
   EXPECT_EQ(Renderer::Stats().drawCalls, 4);
   EXPECT_EQ(Renderer::Stats().triangles, 8u);
+}
+
+// A renderer draws its mesh's distant stand-in where the mesh's box would span fewer pixels than
+// the stand-in asks for, and a trimmed drawn mesh in place of the filter's at any distance.
+TEST_F(RenderSystemTest, DistantStandInsAndDrawnMeshesReplaceTheFiltersMeshInTheDrawsOnly) {
+  Camera* camera = test::RenderTest::MakeCamera(Vector3::Zero());
+  camera->SetFieldOfView(60.0f);
+  auto opaque = std::make_shared<Material>("VertexLit");
+  // A unit quad's box is 1.41 across: 623.5 pixels per unit at one unit away (720 / 2 / tan 30°),
+  // so 20 pixels across lie at about 44 units.
+  MeshRenderer* plane = Named("plane", opaque, {0, 0, 10});
+  auto mesh = std::const_pointer_cast<Mesh>(plane->GetComponent<MeshFilter>()->SharedMesh());
+  std::shared_ptr<Mesh> far = mesh->ClusteredCopy(4);
+  far->SetName("plane far");
+  mesh->SetDistantStandIn(far, 20.0f);
+  EXPECT_EQ(far->Triangles().size(), mesh->Triangles().size()) << "a quad has nothing to merge";
+  MeshRenderer* island = Named("island", opaque, {3, 0, 10});
+  auto trimmed = test::RenderTest::Quad(0.5f, 0.5f);
+  trimmed->SetName("island trimmed");
+  island->SetDrawnMesh(trimmed);
+
+  struct Case {
+    float z;
+    const char* planeDraws;
+  };
+  for (const Case& c : {Case{10, "draw plane"}, Case{40, "draw plane"}, Case{48, "draw plane far"},
+                        Case{400, "draw plane far"}}) {
+    plane->GetTransform().SetPosition(Vector3(0, 0, c.z));
+    const std::vector<std::string> calls = Frame();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), c.planeDraws), 1) << "at " << c.z;
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "draw island trimmed"), 1) << "at " << c.z;
+  }
+  EXPECT_EQ(plane->WorldBounds().Size().x, 1.0f) << "bounds stay the filter mesh's";
 }
 
 TEST_F(RenderSystemTest, DisablingRenderersKeepsTheOthersAndTheirEnableOrderOnTies) {
