@@ -11,7 +11,6 @@
 #include "combat/EnemyPlaneMgr.h"
 #include "combat/Powerups.h"
 #include "combat/Parachute.h"
-#include "combat/Practice.h"
 #include "combat/PulseJet.h"
 #include "combat/SmokeGenerator.h"
 #include "foundation/GUIDebug.h"
@@ -222,7 +221,6 @@ engine::Routine ZuveZazInput::iGetAndroidPermissions() {
 void ZuveZazInput::Init() { StandIns::Reached("ZuveZazInput.Init"); }
 void ZuveZazInput::StartGame() { StandIns::Reached("ZuveZazInput.StartGame"); }
 void Adverts::ShowRewardAd() { StandIns::Reached("Adverts.ShowRewardAd"); }
-void Practice::Init() { StandIns::Reached("Practice.Init"); }
 
 // --- Screens of later issues, reached from the menus ---------------------------------------------
 
