@@ -15,9 +15,6 @@
 #include "combat/SmokeGenerator.h"
 #include "foundation/GUIDebug.h"
 #include "ui/ToastMessage.h"
-#include "online/KelpfallAd.h"
-#include "online/Italy01Ad.h"
-#include "foundation/Stats.h"
 #include "combat/Ranks.h"
 #include "foundation/GameSettings.h"
 #include "input/GyroController.h"
@@ -26,8 +23,6 @@
 #include "input/ZuveZazInput.h"
 #include "input/Tutorial.h"
 #include "input/Zuvezaz_Debug.h"
-#include "online/Adverts.h"
-#include "online/WarBonds.h"
 #include "ui/CovertArt.h"
 #include "scenery/Contrail.h"
 #include "ui/HUD.h"
@@ -37,7 +32,6 @@
 #include "ui/MenuMain.h"
 #include "ui/OffScreenMarker.h"
 #include "ui/MenuAbout.h"
-#include "ui/MenuBuyBonds.h"
 #include "ui/MenuReplayWave.h"
 #include "ui/MenuSettings.h"
 #include "ui/PlaneID.h"
@@ -165,10 +159,6 @@ void ZuveZazInput::Heal(float /*duration*/) { StandIns::Reached("ZuveZazInput.He
 
 void CameraShake::ShakeCamera() { StandIns::Reached("CameraShake.ShakeCamera"); }
 
-// No bond file yet: the counts keep what they hold.
-void WarBonds::Load() { StandIns::Reached("WarBonds.Load"); }
-void WarBonds::CollectLegacyBonds() { StandIns::Reached("WarBonds.CollectLegacyBonds"); }
-void WarBonds::Save() { StandIns::Reached("WarBonds.Save"); }
 
 // --- World loading and start-up -----------------------------------------------------------------
 
@@ -180,38 +170,12 @@ std::string Competitive::GetWorldName() {
   return {};
 }
 void Tutorial::Play() { StandIns::Reached("Tutorial.Play"); }
-// No adverts yet: none watched.
-int Adverts::AdsWatched() {
-  StandIns::Reached("Adverts.AdsWatched");
-  return 0;
-}
-void Adverts::AdsWatched(int /*value*/) { StandIns::Reached("Adverts.AdsWatched(set)"); }
 
 // --- The game flows -----------------------------------------------------------------------------
 
-// No counters yet: no launches counted (the launch summary then reports launch 1 each run).
-int Stats::GamesLaunches() {
-  StandIns::Reached("Stats.GamesLaunches");
-  return 0;
-}
-void Stats::GamesLaunches(int /*value*/) { StandIns::Reached("Stats.GamesLaunches(set)"); }
-void Stats::EndGame() { StandIns::Reached("Stats.EndGame"); }
-engine::Routine Stats::RateGame() {
-  StandIns::Reached("Stats.RateGame");
-  co_return;
-}
-void WarBonds::GrantStartingBonds() { StandIns::Reached("WarBonds.GrantStartingBonds"); }
 // No blitz awards yet: a posted blitz score pays nothing.
 engine::Routine BlitzMode::AwardBonuses(int /*rank*/) {
   StandIns::Reached("BlitzMode.AwardBonuses");
-  co_return;
-}
-engine::Routine KelpfallAd::Show(bool /*force*/) {
-  StandIns::Reached("KelpfallAd.Show");
-  co_return;
-}
-engine::Routine Italy01Ad::Show(bool /*force*/) {
-  StandIns::Reached("Italy01Ad.Show");
   co_return;
 }
 engine::Routine ZuveZazInput::iGetAndroidPermissions() {
@@ -220,32 +184,16 @@ engine::Routine ZuveZazInput::iGetAndroidPermissions() {
 }
 void ZuveZazInput::Init() { StandIns::Reached("ZuveZazInput.Init"); }
 void ZuveZazInput::StartGame() { StandIns::Reached("ZuveZazInput.StartGame"); }
-void Adverts::ShowRewardAd() { StandIns::Reached("Adverts.ShowRewardAd"); }
 
 // --- Screens of later issues, reached from the menus ---------------------------------------------
 
 void MenuSettings::Show() { StandIns::Reached("MenuSettings.Show"); }
 void MenuAbout::Show() { StandIns::Reached("MenuAbout.Show"); }
 void PlaneID::Show() { StandIns::Reached("PlaneID.Show"); }
-void MenuBuyBonds::Show(Menus::e_Menu /*backMenu*/) { StandIns::Reached("MenuBuyBonds.Show"); }
 void MenuReplayWave::Show(bool /*fromResults*/) { StandIns::Reached("MenuReplayWave.Show"); }
-// No award code yet: no award is ever due.
-bool WarBonds::CheckDailyLoginBonds(bool /*testing*/) {
-  StandIns::Reached("WarBonds.CheckDailyLoginBonds");
-  return false;
-}
-engine::Routine WarBonds::ShowDailyLoginBondsAward() {
-  StandIns::Reached("WarBonds.ShowDailyLoginBondsAward");
-  co_return;
-}
 // No tutorial record yet: never completed.
 bool Tutorial::Completed() {
   StandIns::Reached("Tutorial.Completed");
   return false;
 }
 void Competitive::LaunchGame() { StandIns::Reached("Competitive.LaunchGame"); }
-// No counters yet: no games played.
-int Stats::GamesPlayed() {
-  StandIns::Reached("Stats.GamesPlayed");
-  return 0;
-}

@@ -27,6 +27,9 @@
 #include "foundation/GameState.h"
 #include "foundation/Hardware.h"
 #include "foundation/StandIns.h"
+#include "foundation/Stats.h"
+#include "online/WarBonds.h"
+#include "engine/storage/TaggedFile.h"
 #include "foundation/World.h"
 #include "support/HeadlessEngine.h"
 #include "ui/Menus.h"
@@ -96,7 +99,7 @@ class FlowsTest : public test::HeadlessEngineTest {
   std::vector<std::string> EndCalls() {
     return screens->Events({"HUDMessage.Show(HUD/GameOver)", "MenuWaveResults.Show", "MenuCompetitiveResults.Show",
                             "MenuGameResults.Show", "CovertArt.Show",
-                            "Stats.RateGame", "MenuMain.Show"});
+                            "MenuMain.Show"});
   }
   int Count(std::string_view event) { return screens->Count(event); }
 
@@ -123,28 +126,27 @@ TEST_F(FlowsTest, TheEndOfAGameShowsTheScreensOfItsModeInOrderAndReturnsToTheMen
       {e_GameMode::Arcade,
        {M::WaveResults, M::GameResults},
        {message, "MenuWaveResults.Show", "MenuGameResults.Show", "CovertArt.Show",
-        "Stats.RateGame", "MenuMain.Show"},
+        "MenuMain.Show"},
        S::MainMenu},
       {e_GameMode::Campaign,
        {M::WaveResults, M::GameResults},
-       {message, "MenuWaveResults.Show", "MenuGameResults.Show", "CovertArt.Show", "Stats.RateGame", "MenuMain.Show"},
+       {message, "MenuWaveResults.Show", "MenuGameResults.Show", "CovertArt.Show", "MenuMain.Show"},
        S::MainMenu},
       {e_GameMode::Blitz,
        {M::CompetitiveResults},
-       {"MenuCompetitiveResults.Show", "CovertArt.Show", "Stats.RateGame",
-        "MenuMain.Show"},
+       {"MenuCompetitiveResults.Show", "CovertArt.Show", "MenuMain.Show"},
        S::MainMenu},
       {e_GameMode::Competitive,
        {M::CompetitiveResults},
-       {"MenuCompetitiveResults.Show", "CovertArt.Show", "Stats.RateGame"},
+       {"MenuCompetitiveResults.Show", "CovertArt.Show"},
        S::GameOver},  // its closed results screen returns to the menu itself
       {e_GameMode::Practice,
        {M::WaveResults, M::GameResults},
-       {message, "MenuWaveResults.Show", "MenuGameResults.Show", "CovertArt.Show", "Stats.RateGame", "MenuMain.Show"},
+       {message, "MenuWaveResults.Show", "MenuGameResults.Show", "CovertArt.Show", "MenuMain.Show"},
        S::MainMenu},
       {e_GameMode::Tutorial,
        {M::WaveResults, M::GameResults},
-       {message, "MenuWaveResults.Show", "MenuGameResults.Show", "CovertArt.Show", "Stats.RateGame", "MenuMain.Show"},
+       {message, "MenuWaveResults.Show", "MenuGameResults.Show", "CovertArt.Show", "MenuMain.Show"},
        S::MainMenu},
   };
   for (const Case& c : cases) {
@@ -153,9 +155,11 @@ TEST_F(FlowsTest, TheEndOfAGameShowsTheScreensOfItsModeInOrderAndReturnsToTheMen
     SetState(S::InCombat);
     EnemyPlaneMgr::CurrentWave(std::make_shared<Wave>(3));
     screens->Reset();
+    const int played = Stats::GamesPlayed();
     PlayScreens(c.screens, GameOver, 300);
     EXPECT_EQ(EndCalls(), c.calls);
     EXPECT_EQ(GameState::State(), c.finalState);
+    EXPECT_EQ(Stats::GamesPlayed(), played + 1) << "each game end counts one game played";
   }
 }
 
@@ -196,9 +200,9 @@ TEST_F(FlowsTest, AGameThatEndsBeforeItsFirstWaveShowsNoWaveResults) {
       {e_GameMode::Arcade,
        {M::GameResults},
        {"HUDMessage.Show(HUD/GameOver)", "MenuGameResults.Show", "CovertArt.Show",
-        "Stats.RateGame", "MenuMain.Show"}},
-      {e_GameMode::Blitz, {}, {"CovertArt.Show", "Stats.RateGame", "MenuMain.Show"}},
-      {e_GameMode::Competitive, {}, {"CovertArt.Show", "Stats.RateGame"}},
+        "MenuMain.Show"}},
+      {e_GameMode::Blitz, {}, {"CovertArt.Show", "MenuMain.Show"}},
+      {e_GameMode::Competitive, {}, {"CovertArt.Show"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.mode));
@@ -249,7 +253,7 @@ TEST_F(FlowsTest, AfterASurvivedWaveTheResultsAndAnyScreenAfterThemAreWaitedForB
   EXPECT_EQ(GameState::State(), S::BetweenWaves);
   Step(4);
   EXPECT_EQ(GameState::State(), S::InCombat);
-  EXPECT_EQ(Count("Adverts.ShowRewardAd"), 0) << "full shields: no between-wave shield";
+  EXPECT_EQ(Player::Health(), GameSettings::PlayerHP) << "full shields: no between-wave shield";
 }
 
 TEST_F(FlowsTest, TheBetweenWaveShieldIsOfferedOnlyToAHurtPlayer) {
@@ -260,7 +264,7 @@ TEST_F(FlowsTest, TheBetweenWaveShieldIsOfferedOnlyToAHurtPlayer) {
     screens->Reset();
     PlayScreens({M::WaveResults}, [] { GameState::State(S::WaveComplete); }, 260);
     EXPECT_EQ(GameState::State(), S::InCombat) << health;
-    EXPECT_EQ(Count("Adverts.ShowRewardAd"), health < 5 ? 1 : 0) << health;
+    EXPECT_EQ(Player::Health(), health < 5 ? health + 1 : 5) << "one shield, only when hurt: " << health;
     EXPECT_EQ(Player::FailedAttempts(), 0);
   }
 }
@@ -368,22 +372,32 @@ TEST_F(FlowsTest, TheFirstRunSetsUpTheDeviceOnceAndTheLaunchOpensTheMainMenu) {
        {Case{"samsung SM-G930F", HUD::e_FireButtons::Left}, Case{"Linux PC", HUD::e_FireButtons::Both}}) {
     SCOPED_TRACE(c.model);
     Hardware::SetDeviceOverride(Hardware::DeviceFacts{c.model, "Android", 4000});
+    // A fresh install: no launches counted, no campaign file (which the bonds live in).
     PlainStore::Instance().Delete("HasRun");
+    PlainStore::Instance().Delete(Stats::c_LaunchCountKey);
+    ASSERT_TRUE(TaggedFile::Delete(WarBonds::Filename(), GameSettings::EncryptedSaveSettings));
+    Player::Instance()->m_coinsEarned = 0;
     GameSettings::Instance()->m_powerupButtonPos = HUD::e_PowerupButtonPosition::Side;
     screens->Reset();
     GameObject::Create("GameState")->AddComponent<GameState>();
     Step(3);
-    EXPECT_EQ(Count("WarBonds.GrantStartingBonds"), 1);
+    EXPECT_EQ(Player::CoinsEarned(), WarBonds::StartingWarBonds) << "the starting bonds";
     EXPECT_EQ(PlainStore::Instance().GetBool("HasRun"), true);
     EXPECT_EQ(GameSettings::Instance()->m_fireButtons, c.fireButtons);
     EXPECT_EQ(GameSettings::Instance()->m_powerupButtonPos, HUD::e_PowerupButtonPosition::Bottom);
     EXPECT_EQ(Count("MenuMain.Show"), 1);
     EXPECT_EQ(GameState::State(), S::Loading) << "a screen sets the next state";
 
+    EXPECT_EQ(Stats::GamesLaunches(), 1);
+    // The second launch, even without a campaign file or the first-run mark, grants nothing.
+    ASSERT_TRUE(TaggedFile::Delete(WarBonds::Filename(), GameSettings::EncryptedSaveSettings));
+    Player::Instance()->m_coinsEarned = 0;
+    PlainStore::Instance().Delete("HasRun");
     screens->Reset();
     GameObject::Create("GameState")->AddComponent<GameState>();
     Step(3);
-    EXPECT_EQ(Count("WarBonds.GrantStartingBonds"), 0) << "the second launch is no first run";
+    EXPECT_EQ(Stats::GamesLaunches(), 2);
+    EXPECT_EQ(Player::CoinsEarned(), 0) << "the second launch is no first run";
   }
   Hardware::SetDeviceOverride(std::nullopt);
 }
@@ -395,7 +409,8 @@ TEST_F(FlowsTest, TheLaunchRunsThePanelsOfItsEditionAndTheBlasterPermissionsBefo
     std::vector<std::string> calls;
   };
   const Case cases[] = {
-      {BuildInfo::e_SKU::standard, e_inputMode::Touch, {"KelpfallAd.Show", "Italy01Ad.Show", "MenuMain.Show"}},
+      // The promotion panels run, and end at once: the first launches, and no panel in this scene.
+      {BuildInfo::e_SKU::standard, e_inputMode::Touch, {"MenuMain.Show"}},
       {BuildInfo::e_SKU::Vazuva, e_inputMode::Touch, {"MenuMain.Show"}},
       {BuildInfo::e_SKU::Vazuva,
        e_inputMode::Blaster,

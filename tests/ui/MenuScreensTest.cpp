@@ -114,7 +114,7 @@ TEST_F(MenuScreensTest, BlitzCostsTenWarBondsOrOpensTheWarBondScreen) {
     Click("Menu_Play/Panel/Content/Button_Blitz_Row/Button_Blitz");
     EXPECT_EQ(Player::Coins(), c.left) << c.bonds;
     EXPECT_EQ(StandIns::Count("Competitive.LaunchGame"), c.launches ? 1 : 0) << c.bonds;
-    EXPECT_EQ(StandIns::Count("MenuBuyBonds.Show"), c.launches ? 0 : 1) << c.bonds;
+    EXPECT_EQ(Menus::CurrentMenu == e_Menu::BuyBonds, !c.launches) << c.bonds;
     EXPECT_EQ(GameSettings::GameMode, c.launches ? e_GameMode::Blitz : e_GameMode::Arcade) << c.bonds;
   }
 }

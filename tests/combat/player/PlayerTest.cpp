@@ -11,9 +11,11 @@
 #include "combat/Player.h"
 #include "combat/Wave.h"
 #include "engine/core/GameObject.h"
+#include "engine/storage/TaggedFileReader.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "foundation/SaveGame.h"
+#include "online/WarBonds.h"
 #include "ui/HealthBar.h"
 
 namespace {
@@ -130,7 +132,10 @@ TEST_F(PlayerTest, SpendCoinsTakesEarnedBondsFirstThenPurchasedOnes) {
     EXPECT_EQ(Player::CoinsPurchased(), c.purchasedAfter);
     EXPECT_EQ(Player::Coins(), c.earnedAfter + c.purchasedAfter);
     EXPECT_EQ(events, c.events);
-    EXPECT_EQ(StandIns::Count("WarBonds.Save"), c.events) << "every set saves";
+    // Every set is stored at once: the campaign file holds what the Player holds.
+    engine::TaggedFileReader file(WarBonds::Filename(), GameSettings::EncryptedSaveSettings);
+    EXPECT_EQ(file.Read<int>(WarBonds::c_CoinsEarnedTag), c.earnedAfter);
+    EXPECT_EQ(file.Read<int>(WarBonds::c_CoinsPurchasedTag), c.purchasedAfter);
   }
 }
 

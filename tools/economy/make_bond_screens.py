@@ -1,0 +1,203 @@
+#!/usr/bin/env python3
+"""Writes the war-bond and promotion screens' templates (assets/Templates/UI): the war-bond
+screen, the award popup and the two start-up promotion panels. Run it after changing a layout;
+the JSON it writes is what ships."""
+import json
+import os
+
+ROOT = os.path.join(os.path.dirname(__file__), '..', '..', 'assets', 'Templates', 'UI')
+FONT = 'Fonts/Komika Axis SDF'
+TITLE_FONT = 'Fonts/Armalite Rifle Pro SDF'
+DROP = 'Fonts/Komika Axis SDF Drop'
+INK = '#22324a'
+PAPER = '#efe3c4'
+OLIVE = '#6f8038'
+RED = '#a23b2c'
+GOLD = '#d9b24c'
+
+
+def rect(amin=(0.5, 0.5), amax=None, pivot=(0.5, 0.5), size=(0, 0), pos=(0, 0)):
+    amax = amax or amin
+    return {'type': 'RectTransform', 'anchorMin': list(amin), 'anchorMax': list(amax), 'pivot': list(pivot),
+            'sizeDelta': list(size), 'anchoredPosition': list(pos)}
+
+
+def fill():
+    return rect((0, 0), (1, 1))
+
+
+def node(name, components, children=None, active=True):
+    n = {'name': name, 'components': components}
+    if children:
+        n['children'] = children
+    if not active:
+        n['active'] = False
+    return n
+
+
+def label(name, r, text, size, color=INK, align='MiddleCenter', term=None, font=FONT, material=None):
+    t = {'type': 'Text', 'text': text, 'font': font, 'fontSize': size, 'color': color, 'alignment': align,
+         'raycastTarget': False}
+    if material:
+        t['fontMaterial'] = material
+    comps = [r, t]
+    if term:
+        comps.append({'type': 'Localize', 'term': term})
+    return node(name, comps)
+
+
+def image(name, r, color='#ffffff', sprite=None, sliced=False, raycast=False, children=None, active=True):
+    i = {'type': 'Image', 'color': color}
+    if sprite:
+        i['sprite'] = sprite
+    if sliced:
+        i['imageType'] = 'Sliced'
+    if not raycast:
+        i['raycastTarget'] = False
+    return node(name, [r, i], children, active)
+
+
+def button(name, path, r, calls, text, term=None, color=OLIVE, size=44, extra=None):
+    on_click = [{'target': '.', 'method': m, **({'argument': a} if a is not None else {})} for m, a in calls]
+    on_click.append({'target': '.', 'method': 'Menu.ButtonClick'})
+    children = [label('Text', fill(), text, size, '#f6eed8', term=term, material=DROP)]
+    children += extra or []
+    return node(name, [r, {'type': 'Image', 'color': color, 'sprite': 'UI/Builtin/RoundedBox', 'imageType': 'Sliced'},
+                       {'type': 'Button', 'targetGraphic': path,
+                        'colors': {'normalColor': '#d6d6d6', 'highlightedColor': '#ffffff', 'pressedColor': '#a4a4a4',
+                                   'selectedColor': '#ffffff', 'disabledColor': '#8a8a8a80', 'fadeDuration': 0.08},
+                        'onClick': on_click}], children)
+
+
+def flare(size):
+    return {'template': 'Templates/UI/Results/LensFlare', 'name': 'LensFlare',
+            'overrides': [{'path': 'Flare', 'components': [{'type': 'RectTransform', 'sizeDelta': [size, size]}]}]}
+
+
+def animator(panel='Panel'):
+    return {'type': 'Animator', 'defaultState': 'Closed', 'realTime': True, 'parameters': [{'name': 'Open'}],
+            'states': [{'name': 'Closed', 'clip': 'Closed'}, {'name': 'Open', 'clip': 'Opening'}],
+            'transitions': [{'from': 'Closed', 'to': 'Open', 'parameter': 'Open', 'value': True, 'duration': 0},
+                            {'from': 'Open', 'to': 'Closed', 'parameter': 'Open', 'value': False, 'duration': 0}],
+            'clips': [{'name': 'Opening', 'wrapMode': 'Once', 'length': 0.15,
+                       'tracks': [{'path': panel, 'property': 'Scale', 'interpolation': 'Smooth',
+                                   'keys': [[0, 0.92, 0.92, 1], [0.15, 1, 1, 1]]}]},
+                      {'name': 'Closed', 'wrapMode': 'Once', 'length': 0.01,
+                       'tracks': [{'path': panel, 'property': 'Scale', 'keys': [[0, 1, 1, 1]]}]}]}
+
+
+def screen(name, component, children):
+    return {'root': node(name, [fill(), {'type': 'CanvasGroup', 'alpha': 0, 'interactable': False,
+                                         'blocksRaycasts': False}, component, animator()],
+                         [image('Backdrop', fill(), '#0d1320c8', raycast=True)] + children)}
+
+
+def write(filename, comment, template):
+    with open(os.path.join(ROOT, filename), 'w') as out:
+        for line in comment:
+            out.write('// ' + line + '\n')
+        json.dump(template, out, indent=1)
+        out.write('\n')
+
+
+# --- The war-bond screen -------------------------------------------------------------------------
+# A paper sheet: the poster on the left, the balance and the advert row on the right, Back below.
+buy_panel = image('Panel', rect(size=(1480, 820)), PAPER, 'UI/Builtin/Paper', sliced=True, raycast=True, children=[
+    image('PosterFrame', rect((0, 0.5), pivot=(0, 0.5), size=(500, 720), pos=(50, 0)), '#2b2a26',
+          'UI/Builtin/RoundedBox', sliced=True, children=[
+              image('Poster', rect(size=(470, 690)), '#ffffff'),
+          ]),
+    label('Title', rect((0, 1), pivot=(0, 1), size=(860, 110), pos=(590, -40)), 'War bonds', 84, RED,
+          'MiddleLeft', term='Shop/WarBonds', font=TITLE_FONT),
+    label('Description', rect((0, 1), pivot=(0, 1), size=(860, 110), pos=(590, -150)),
+          'War bonds buy power-ups, blitz games and more.', 36, INK, 'UpperLeft', term='Shop/Description'),
+    image('Balance', rect((0, 1), pivot=(0, 1), size=(840, 130), pos=(590, -280)), '#e2d2a8',
+          'UI/Builtin/RoundedBox', sliced=True, children=[
+              label('Caption', rect((0, 0.5), pivot=(0, 0.5), size=(520, 100), pos=(30, 0)), 'Your war bonds', 44,
+                    INK, 'MiddleLeft', term='WarBonds/YourWarBonds'),
+              node('text_Bonds', [rect((1, 0.5), pivot=(1, 0.5), size=(260, 110), pos=(-30, 0)),
+                                  {'type': 'Text', 'text': '0', 'font': FONT, 'fontSize': 72, 'color': RED,
+                                   'alignment': 'MiddleRight', 'raycastTarget': False},
+                                  {'type': 'WarBondsCounter'}], [flare(260)]),
+          ]),
+    node('Rows', [rect((0, 1), pivot=(0, 1), size=(840, 150), pos=(590, -450))], [
+        button('Button_WatchAd', 'Panel/Rows/Button_WatchAd', rect((0, 0.5), pivot=(0, 0.5), size=(600, 130)),
+               [('MenuBuyBonds.Button_BuyBonds', 0)], 'Watch a film reel for free bonds', 'PreWave/WatchVideo',
+               OLIVE, 36),
+        image('Amount0', rect((1, 0.5), pivot=(1, 0.5), size=(220, 130)), GOLD, 'UI/Builtin/RoundedBox',
+              sliced=True, children=[
+                  label('text_Amount0', fill(), '+30', 60, '#2b2a26'),
+              ]),
+    ]),
+    button('Button_Back', 'Panel/Button_Back', rect((1, 0), pivot=(1, 0), size=(320, 100), pos=(-50, 50)),
+           [('Menu.Back', None)], 'Back', 'SettingsMenu/Back', RED),
+    # Over everything while an advert is under way: the screen cannot be pressed.
+    image('BusyOverlay', fill(), '#0d1320a0', raycast=True, active=False, children=[
+        image('Reel', rect(size=(180, 180)), '#f6eed8', 'UI/Builtin/Knob'),
+    ]),
+])
+write('Menu_BuyBonds.json',
+      ['The war-bond screen (screen BuyBonds): a poster, the balance, the advert row for free bonds',
+       '(row 0) and Back. Written by tools/economy/make_bond_screens.py.'],
+      screen('Menu_BuyBonds', {'type': 'MenuBuyBonds', 'm_type': 'BuyBonds', 'm_buyBondsPoster': 'Panel/PosterFrame/Poster',
+                               'm_bondsText': 'Panel/Balance/text_Bonds',
+                               'm_bondAmountTexts': ['Panel/Rows/Amount0/text_Amount0'],
+                               'm_watchAdButton': 'Panel/Rows/Button_WatchAd', 'm_busyOverlay': 'Panel/BusyOverlay'},
+             [buy_panel]))
+
+# --- The award popup -----------------------------------------------------------------------------
+award_panel = image('Panel', rect(size=(980, 660)), PAPER, 'UI/Builtin/Paper', sliced=True, raycast=True, children=[
+    label('text_title', rect((0.5, 1), pivot=(0.5, 1), size=(900, 110), pos=(0, -40)), '', 72, RED,
+          font=TITLE_FONT),
+    image('Badge', rect(size=(420, 190), pos=(0, 60)), GOLD, 'UI/Builtin/RoundedBox', sliced=True, children=[
+        node('text_value', [fill(), {'type': 'Text', 'text': '30', 'font': FONT, 'fontSize': 120, 'color': '#2b2a26',
+                                     'alignment': 'MiddleCenter', 'raycastTarget': False}]),
+        flare(360),
+    ]),
+    label('text_reason', rect((0.5, 0), pivot=(0.5, 0), size=(860, 130), pos=(0, 170)), '', 38),
+    button('Button_OK', 'Panel/Button_OK', rect((0.5, 0), pivot=(0.5, 0), size=(320, 100), pos=(0, 44)),
+           [('MenuBondAward.OKClicked', None)], 'OK', 'Common/OK'),
+])
+write('Menu_BondAward.json',
+      ['The award popup (screen BondAward): "text_title", the amount in "text_value" with its flare,',
+       '"text_reason" and OK. Written by tools/economy/make_bond_screens.py.'],
+      screen('Menu_BondAward', {'type': 'MenuBondAward', 'm_type': 'BondAward'}, [award_panel]))
+
+# --- The promotion panels ------------------------------------------------------------------------
+kelpfall_panel = image('Panel', rect(size=(1300, 860)), PAPER, 'UI/Builtin/Paper', sliced=True, raycast=True,
+                       children=[
+    label('Title', rect((0.5, 1), pivot=(0.5, 1), size=(1200, 100), pos=(0, -30)), 'Enjoyed the fight?', 64, RED,
+          term='GameResults/KelpfallAd1', font=TITLE_FONT),
+    image('Promo', rect(size=(1040, 520), pos=(0, 20)), '#ffffff'),
+    label('Text', rect((0.5, 0), pivot=(0.5, 0), size=(1200, 70), pos=(0, 150)), 'Try our other games too!', 40,
+          term='GameResults/KelpfallAd2'),
+    node('Buttons', [rect((0.5, 0), pivot=(0.5, 0), size=(760, 100), pos=(0, 40))], [
+        button('Button_yes', 'Panel/Buttons/Button_yes', rect((0, 0.5), pivot=(0, 0.5), size=(340, 100)),
+               [('KelpfallAd.YesClicked', None)], 'Yes', 'Common/Yes'),
+        button('Button_no', 'Panel/Buttons/Button_no', rect((1, 0.5), pivot=(1, 0.5), size=(340, 100)),
+               [('KelpfallAd.NoClicked', None)], 'No', 'Common/No', RED),
+    ]),
+])
+kelpfall = screen('panel_KelpfallAd', {'type': 'KelpfallAd', 'm_type': 'KelpfallAd', 'm_allowBack': False,
+                                       'm_promoImage': 'Panel/Promo'}, [kelpfall_panel])
+write('Menu_KelpfallAd.json',
+      ['The start-up panel for the makers\' other game (screen KelpfallAd): its picture and Yes (the store',
+       'page) or No. Written by tools/economy/make_bond_screens.py.'], kelpfall)
+
+italy_panel = image('Panel', rect(size=(1300, 860)), PAPER, 'UI/Builtin/Paper', sliced=True, raycast=True, children=[
+    image('Promo', rect((0.5, 1), pivot=(0.5, 1), size=(1040, 520), pos=(0, -40)), '#ffffff'),
+    node('Text', [rect((0.5, 0), pivot=(0.5, 0), size=(1180, 150), pos=(0, 150)),
+                  {'type': 'Text', 'text': '', 'font': FONT, 'fontSize': 38, 'color': INK,
+                   'alignment': 'MiddleCenter', 'raycastTarget': False}]),
+    node('Buttons', [rect((0.5, 0), pivot=(0.5, 0), size=(760, 100), pos=(0, 40))], [
+        button('Button_yes', 'Panel/Buttons/Button_yes', rect((0, 0.5), pivot=(0, 0.5), size=(340, 100)),
+               [('Italy01Ad.YesClicked', None)], 'OK', 'Common/OK'),
+        button('Button_no', 'Panel/Buttons/Button_no', rect((1, 0.5), pivot=(1, 0.5), size=(340, 100)),
+               [('Italy01Ad.NoClicked', None)], 'Cancel', 'Common/Cancel', RED),
+    ]),
+])
+write('Menu_Italy01Ad.json',
+      ['The start-up panel for the expansion pack (screen Italy01Ad): its picture, the text filled in by',
+       'the code, and two buttons that close it. Written by tools/economy/make_bond_screens.py.'],
+      screen('panel_Italy01Ad', {'type': 'Italy01Ad', 'm_type': 'Italy01Ad', 'm_allowBack': False,
+                                 'm_text': 'Panel/Text', 'm_promoImage': 'Panel/Promo'}, [italy_panel]))
