@@ -1,4 +1,5 @@
 #include "combat/CombatTypes.h"
+#include "combat/Competitive.h"
 #include "combat/EnemyBomber.h"
 #include "combat/EnemyDrone.h"
 #include "combat/EnemyFighter.h"
@@ -22,6 +23,7 @@ void RegisterWaveTypes() {
   EnemyDrone::RegisterType();
   EnemyJu390::RegisterType();
   V2::RegisterType();
+  Competitive::RegisterType();
   Engine::RegisterType();
   // The aircraft templates carry these parts; until their own code arrives they are registered
   // here with the fields the templates set, so the templates load without errors.

@@ -7,7 +7,6 @@
 
 #include "combat/BlitzMode.h"
 #include "combat/CameraShake.h"
-#include "combat/Competitive.h"
 #include "combat/EnemyPlaneMgr.h"
 #include "combat/Powerups.h"
 #include "combat/Parachute.h"
@@ -84,52 +83,6 @@ void Zuvezaz_Debug::Show(bool show) {
 
 // --- Combat -------------------------------------------------------------------------------------
 
-// The match values as the competitive rules start out, before a match sets its own.
-int Competitive::PointsPerHit() {
-  StandIns::Reached("Competitive.PointsPerHit");
-  return 1;
-}
-int Competitive::PointsPerCritHit() {
-  StandIns::Reached("Competitive.PointsPerCritHit");
-  return 100;
-}
-
-// The rest of the match values as the competitive rules start out.
-int Competitive::PointsPerKill() {
-  StandIns::Reached("Competitive.PointsPerKill");
-  return 10000;
-}
-// No match timing yet: no time under par.
-float Competitive::BonusTime() {
-  StandIns::Reached("Competitive.BonusTime");
-  return 0.0f;
-}
-int Competitive::CalculateTimeBonus() {
-  StandIns::Reached("Competitive.CalculateTimeBonus");
-  return 0;
-}
-int Competitive::PlaneCount() {
-  StandIns::Reached("Competitive.PlaneCount");
-  return 25;
-}
-engine::Vector2 Competitive::TimeBetweenPlanes() {
-  StandIns::Reached("Competitive.TimeBetweenPlanes");
-  return {2.0f, 6.0f};
-}
-float Competitive::QuickLaunchTime() {
-  StandIns::Reached("Competitive.QuickLaunchTime");
-  return 1.0f;
-}
-float Competitive::BossLaunchTime() {
-  StandIns::Reached("Competitive.BossLaunchTime");
-  return 5.0f;
-}
-// No plane queue yet: no template (the wave skips the plane and logs it).
-std::shared_ptr<engine::Template> Competitive::GetPlanePrefab(int /*planeNum*/) {
-  StandIns::Reached("Competitive.GetPlanePrefab");
-  return nullptr;
-}
-
 // --- Combat effects and the overlay around the enemy planes --------------------------------------
 
 void Contrail::SetOpacity(float /*opacity*/) { StandIns::Reached("Contrail.SetOpacity"); }
@@ -162,13 +115,6 @@ void CameraShake::ShakeCamera() { StandIns::Reached("CameraShake.ShakeCamera"); 
 
 // --- World loading and start-up -----------------------------------------------------------------
 
-void Competitive::Load() { StandIns::Reached("Competitive.Load"); }
-void Competitive::Init() { StandIns::Reached("Competitive.Init"); }
-// No match rules yet: no world name (world loading then flies the first world).
-std::string Competitive::GetWorldName() {
-  StandIns::Reached("Competitive.GetWorldName");
-  return {};
-}
 void Tutorial::Play() { StandIns::Reached("Tutorial.Play"); }
 
 // --- The game flows -----------------------------------------------------------------------------
@@ -196,4 +142,3 @@ bool Tutorial::Completed() {
   StandIns::Reached("Tutorial.Completed");
   return false;
 }
-void Competitive::LaunchGame() { StandIns::Reached("Competitive.LaunchGame"); }

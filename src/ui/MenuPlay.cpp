@@ -80,10 +80,8 @@ void MenuPlay::PlayBlitzClicked() {
     MenuBuyBonds::Show(e_Menu::Play);
     return;
   }
-  if (!Player::SpendCoins(c_BlitzCost)) {
-    MenuBuyBonds::Show(e_Menu::Play);
-    return;
-  }
+  // The bonds are spent when the match really starts (Competitive), so a launch that fails
+  // costs nothing.
   GameSettings::GameMode = e_GameMode::Blitz;
   GameSettings::Difficulty(0);
   Competitive::LaunchGame();

@@ -53,6 +53,11 @@ class StartupScenesTest : public test::HeadlessEngineTest {
   }
 
   static bool LevelLoaded() { return SceneManager::Current().IsSceneLoaded("Level01"); }
+  // The match values' scene, which the tournament edition loads at start-up.
+  static bool CompetitiveLoaded() { return SceneManager::Current().IsSceneLoaded("Competitive"); }
+  static void UnloadCompetitive() {
+    if (Scene* match = SceneManager::Current().GetSceneByName("Competitive")) SceneManager::Current().UnloadSceneNow(*match);
+  }
 
   static GameObject* AddCanvas(const char* name) {
     GameObject* obj = GameObject::Create(name);
@@ -95,9 +100,13 @@ TEST_F(StartupScenesTest, TheLevelArrivesAfterTheDelayAndTheIndicatorGoesByEditi
     ASSERT_TRUE(LevelLoaded()) << static_cast<int>(c.sku);
     EXPECT_NE(GameObject::Find("LevelMarker"), nullptr);
     EXPECT_FALSE(indicator->ActiveSelf());
-    EXPECT_EQ(StandIns::Count("Competitive.Load"), c.competitiveLoads);
     EXPECT_TRUE(DrawsLast(CovertArt::Canvas())) << "the cover is sorted again over what arrived";
     EXPECT_EQ(LoadScreen::Instance(), indicator->GetTransform().Parent()->GetGameObject().GetComponent<LoadScreen>());
+
+    // The tournament edition brings in the match values with the level.
+    Step(3);
+    EXPECT_EQ(CompetitiveLoaded(), c.competitiveLoads == 1) << static_cast<int>(c.sku);
+    UnloadCompetitive();
 
     // The indicator is world loading's from now on.
     LoadScreen::ShowLoading(true);
@@ -170,7 +179,9 @@ TEST_F(StartupScenesTest, QuickStartStartsWhatTheActiveSceneNameAsks) {
     SceneManager::Current().SetActiveScene(scene);
     Step();
     EXPECT_EQ(StandIns::Count("Tutorial.Play"), c.tutorialPlays) << c.scene;
-    EXPECT_EQ(StandIns::Count("Competitive.Load"), c.competitiveLoads) << c.scene << " " << static_cast<int>(c.sku);
+    Step(3);
+    EXPECT_EQ(CompetitiveLoaded(), c.competitiveLoads == 1) << c.scene << " " << static_cast<int>(c.sku);
+    UnloadCompetitive();
     SceneManager::Current().UnloadSceneNow(*scene);
   }
 }

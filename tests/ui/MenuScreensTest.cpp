@@ -112,8 +112,13 @@ TEST_F(MenuScreensTest, BlitzCostsTenWarBondsOrOpensTheWarBondScreen) {
     Menus::ShowMenu(e_Menu::Play);
     EXPECT_EQ(Menus::FindObject(e_Menu::Play, "text_BlitzCost")->GetComponent<engine::Text>()->GetText(), "10");
     Click("Menu_Play/Panel/Content/Button_Blitz_Row/Button_Blitz");
+    // The bonds go when the match really starts, once its values are in (a few frames on).
+    Step(5);
     EXPECT_EQ(Player::Coins(), c.left) << c.bonds;
-    EXPECT_EQ(StandIns::Count("Competitive.LaunchGame"), c.launches ? 1 : 0) << c.bonds;
+    EXPECT_EQ(WasEver(e_GameState::GameStarting), c.launches) << c.bonds;
+    if (c.launches) GameState::QuitGame();
+    Step();
+    m_states.clear();
     EXPECT_EQ(Menus::CurrentMenu == e_Menu::BuyBonds, !c.launches) << c.bonds;
     EXPECT_EQ(GameSettings::GameMode, c.launches ? e_GameMode::Blitz : e_GameMode::Arcade) << c.bonds;
   }
