@@ -69,7 +69,6 @@ struct Size {
 bool Paper(const Color32& c) { return c.r > 200 && c.g > 185 && c.b > 140 && c.r > c.b + 25; }
 bool Light(const Color32& c) { return c.r > 215 && c.g > 205 && c.b > 170; }
 bool Olive(const Color32& c) { return c.g > c.b + 15 && c.r < 140 && c.g > 70 && c.g < 150; }
-bool Dark(const Color32& c) { return c.r + c.g + c.b < 150; }
 bool Navy(const Color32& c) { return c.b > c.r + 20 && c.r < 80 && c.b < 120; }
 // Neither paper nor grey: a picture in colour.
 bool Coloured(const Color32& c) {
