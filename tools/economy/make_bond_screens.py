@@ -102,16 +102,16 @@ def write(filename, comment, template):
 
 # --- The war-bond screen -------------------------------------------------------------------------
 # A paper sheet: the poster on the left, the balance and the advert row on the right, Back below.
-buy_panel = image('Panel', rect(size=(1480, 820)), PAPER, 'UI/Builtin/Paper', sliced=True, raycast=True, children=[
-    image('PosterFrame', rect((0, 0.5), pivot=(0, 0.5), size=(500, 720), pos=(50, 0)), '#2b2a26',
+buy_panel = image('Panel', rect(size=(1400, 820)), PAPER, 'UI/Builtin/Paper', sliced=True, raycast=True, children=[
+    image('PosterFrame', rect((0, 0.5), pivot=(0, 0.5), size=(480, 700), pos=(44, 0)), '#2b2a26',
           'UI/Builtin/RoundedBox', sliced=True, children=[
-              image('Poster', rect(size=(470, 690)), '#ffffff'),
+              image('Poster', rect(size=(450, 670)), '#ffffff'),
           ]),
-    label('Title', rect((0, 1), pivot=(0, 1), size=(860, 110), pos=(590, -40)), 'War bonds', 84, RED,
+    label('Title', rect((0, 1), pivot=(0, 1), size=(800, 110), pos=(564, -40)), 'War bonds', 84, RED,
           'MiddleLeft', term='Shop/WarBonds', font=TITLE_FONT),
-    label('Description', rect((0, 1), pivot=(0, 1), size=(860, 110), pos=(590, -150)),
+    label('Description', rect((0, 1), pivot=(0, 1), size=(800, 110), pos=(564, -150)),
           'War bonds buy power-ups, blitz games and more.', 36, INK, 'UpperLeft', term='Shop/Description'),
-    image('Balance', rect((0, 1), pivot=(0, 1), size=(840, 130), pos=(590, -280)), '#e2d2a8',
+    image('Balance', rect((0, 1), pivot=(0, 1), size=(792, 130), pos=(564, -280)), '#e2d2a8',
           'UI/Builtin/RoundedBox', sliced=True, children=[
               label('Caption', rect((0, 0.5), pivot=(0, 0.5), size=(520, 100), pos=(30, 0)), 'Your war bonds', 44,
                     INK, 'MiddleLeft', term='WarBonds/YourWarBonds'),
@@ -120,8 +120,8 @@ buy_panel = image('Panel', rect(size=(1480, 820)), PAPER, 'UI/Builtin/Paper', sl
                                    'alignment': 'MiddleRight', 'raycastTarget': False},
                                   {'type': 'WarBondsCounter'}], [flare(260)]),
           ]),
-    node('Rows', [rect((0, 1), pivot=(0, 1), size=(840, 150), pos=(590, -450))], [
-        button('Button_WatchAd', 'Panel/Rows/Button_WatchAd', rect((0, 0.5), pivot=(0, 0.5), size=(600, 130)),
+    node('Rows', [rect((0, 1), pivot=(0, 1), size=(792, 150), pos=(564, -450))], [
+        button('Button_WatchAd', 'Panel/Rows/Button_WatchAd', rect((0, 0.5), pivot=(0, 0.5), size=(556, 130)),
                [('MenuBuyBonds.Button_BuyBonds', 0)], 'Watch a film reel for free bonds', 'PreWave/WatchVideo',
                OLIVE, 36),
         image('Amount0', rect((1, 0.5), pivot=(1, 0.5), size=(220, 130)), GOLD, 'UI/Builtin/RoundedBox',
@@ -129,7 +129,7 @@ buy_panel = image('Panel', rect(size=(1480, 820)), PAPER, 'UI/Builtin/Paper', sl
                   label('text_Amount0', fill(), '+30', 60, '#2b2a26'),
               ]),
     ]),
-    button('Button_Back', 'Panel/Button_Back', rect((1, 0), pivot=(1, 0), size=(320, 100), pos=(-50, 50)),
+    button('Button_Back', 'Panel/Button_Back', rect((1, 0), pivot=(1, 0), size=(320, 100), pos=(-44, 50)),
            [('Menu.Back', None)], 'Back', 'SettingsMenu/Back', RED),
     # Over everything while an advert is under way: the screen cannot be pressed.
     image('BusyOverlay', fill(), '#0d1320a0', raycast=True, active=False, children=[
@@ -168,8 +168,8 @@ kelpfall_panel = image('Panel', rect(size=(1300, 860)), PAPER, 'UI/Builtin/Paper
                        children=[
     label('Title', rect((0.5, 1), pivot=(0.5, 1), size=(1200, 100), pos=(0, -30)), 'Enjoyed the fight?', 64, RED,
           term='GameResults/KelpfallAd1', font=TITLE_FONT),
-    image('Promo', rect(size=(1040, 520), pos=(0, 20)), '#ffffff'),
-    label('Text', rect((0.5, 0), pivot=(0.5, 0), size=(1200, 70), pos=(0, 150)), 'Try our other games too!', 40,
+    image('Promo', rect(size=(940, 470), pos=(0, 45)), '#ffffff'),
+    label('Text', rect((0.5, 0), pivot=(0.5, 0), size=(1200, 70), pos=(0, 156)), 'Try our other games too!', 40,
           term='GameResults/KelpfallAd2'),
     node('Buttons', [rect((0.5, 0), pivot=(0.5, 0), size=(760, 100), pos=(0, 40))], [
         button('Button_yes', 'Panel/Buttons/Button_yes', rect((0, 0.5), pivot=(0, 0.5), size=(340, 100)),

@@ -1,0 +1,171 @@
+// The war-bond screens and the promotion panel drawn for real (OpenGL through SDL's offscreen
+// driver) at 16:9 and 4:3, over the cover art: the war-bond screen with a poster, the daily-award
+// popup, and the other game's panel with its picture. Pictures go to /tmp/bonds/<name>_<aspect>.png:
+//   SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=detect_leaks=0 build/<dir>/tests/ui/ui_bonds_gl_tests
+// The checks catch what a broken layout or recipe does: a sheet off the screen, a poster or
+// picture that does not draw, an amount that does not show.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "combat/Player.h"
+#include "engine/anim/AnimationModule.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Template.h"
+#include "engine/core/Transform.h"
+#include "engine/i18n/LocalizationManager.h"
+#include "engine/input/InputSystem.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Sprite.h"
+#include "engine/storage/PlainStore.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
+#include "foundation/GameSettings.h"
+#include "foundation/GameState.h"
+#include "foundation/GameTypes.h"
+#include "online/KelpfallAd.h"
+#include "support/OffscreenGl.h"
+#include "support/TempFolder.h"
+#include "ui/MenuBondAward.h"
+#include "ui/MenuBuyBonds.h"
+#include "ui/MenuMain.h"
+#include "ui/Menus.h"
+#include "ui/TermCatalog.h"
+
+namespace {
+
+using engine::Color32;
+using engine::Rect;
+using e_Menu = Menus::e_Menu;
+using test::Picture;
+
+struct Size {
+  int width, height;
+  const char* name;
+};
+
+bool Paper(const Color32& c) { return c.r > 200 && c.g > 185 && c.b > 140 && c.r > c.b + 25; }
+bool Gold(const Color32& c) { return c.r > 180 && c.g > 140 && c.g < 200 && c.b < 110; }
+bool Dark(const Color32& c) { return c.r < 70 && c.g < 70 && c.b < 80; }
+// Neither paper nor dark: a picture with colour in it.
+bool Coloured(const Color32& c) { return !Paper(c) && (std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b})) > 40; }
+
+class BondScreensScreenshotTest : public ::testing::TestWithParam<Size> {
+ protected:
+  void SetUp() override {
+    m_engine = test::MakeOffscreenEngine(BRACKWING_GAME_ASSETS, m_data.Path());
+    engine::InstallScriptedInput(*m_engine);
+    engine::RegisterUiResources(m_engine->GetResources());
+    engine::UiSystem::Install(*m_engine);
+    engine::InstallAnimation(*m_engine);
+    if (!engine::RenderSystem::Install(*m_engine, test::OffscreenRenderOptions(GetParam().width, GetParam().height))) {
+      m_engine.reset();
+      GTEST_SKIP() << "no OpenGL 3.3 context can be made here";
+    }
+    engine::LocalizationManager::Reload();
+    engine::LocalizationManager::SetCurrentLanguageCode("en");
+    RegisterGameTypes();
+    GameSettings::EnsureSettingsLoaded();
+    engine::PlainStore::Instance().SetBool("HasRun", true);
+    engine::GameObject::Create("GameState")->AddComponent<GameState>();
+    Step();
+    auto cover = engine::Resources::Load<engine::Template>("Templates/UI/CovertArt");
+    auto canvas = engine::Resources::Load<engine::Template>("Templates/UI/Canvas_UI");
+    ASSERT_NE(cover, nullptr);
+    ASSERT_NE(canvas, nullptr);
+    engine::GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
+    cover->Instantiate();
+    canvas->Instantiate();
+    Step(2);
+    std::filesystem::create_directories("/tmp/bonds");
+  }
+  void TearDown() override { m_engine.reset(); }
+  void Step(int frames = 1) { m_engine->StepFrames(frames, 0.02); }
+
+  Picture Shoot(const std::string& name) {
+    Step(40);  // open animations and flares done
+    const std::string path = "/tmp/bonds/" + name + "_" + GetParam().name + ".png";
+    engine::Renderer::CaptureScreenshot(path);
+    Step();
+    std::cout << "screenshot: " << path << "\n";
+    Picture picture;
+    EXPECT_TRUE(picture.Read(path)) << path;
+    if (picture.rgba.empty()) picture.Blank(GetParam().width, GetParam().height);
+    return picture;
+  }
+  Rect At(e_Menu menu, const char* path) {
+    engine::GameObject* screen = Menus::GetMenuObj(menu);
+    engine::Transform* t = screen ? screen->GetTransform().Find(path) : nullptr;
+    EXPECT_NE(t, nullptr) << path;
+    return t ? t->GetGameObject().GetComponent<engine::RectTransform>()->WorldRect() : Rect();
+  }
+  void ExpectOnScreen(const Picture& shot, const Rect& r, const char* what) {
+    EXPECT_GE(r.xMin(), 0.0f) << what;
+    EXPECT_LE(r.xMax(), static_cast<float>(shot.width)) << what;
+    EXPECT_GE(r.yMin(), 0.0f) << what;
+    EXPECT_LE(r.yMax(), static_cast<float>(shot.height)) << what;
+  }
+  static int Area(const Rect& r) { return static_cast<int>(r.width * r.height); }
+
+  test::TempFolder m_data;
+  std::unique_ptr<engine::Engine> m_engine;
+};
+
+engine::Routine Award() {
+  co_await MenuBondAward::iShow(30, TermCatalog::Translate("WarBonds/DailyBondAward"),
+                                TermCatalog::Translate("WarBonds/DailyBondAwardInfo"));
+}
+
+TEST_P(BondScreensScreenshotTest, TheWarBondScreenTheAwardAndThePromotionPanelDraw) {
+  Player::Instance();
+  Player::CoinsEarned(120);
+  MenuBuyBonds::Show(e_Menu::Play);
+  const Picture bonds = Shoot("warbonds_poster" + std::to_string(MenuBuyBonds::Instance()->m_posterNumber));
+  const Rect sheet = At(e_Menu::BuyBonds, "Panel");
+  ExpectOnScreen(bonds, sheet, "the war-bond sheet");
+  EXPECT_GT(bonds.Count(sheet, Paper), Area(sheet) / 4);
+  const Rect poster = At(e_Menu::BuyBonds, "Panel/PosterFrame/Poster");
+  // An image without its picture draws plain white.
+  EXPECT_GT(bonds.Count(poster,
+                        [](const Color32& c) {
+                          return std::min({c.r, c.g, c.b}) < 190;
+                        }),
+            Area(poster) / 2)
+      << "the poster draws";
+  EXPECT_GT(bonds.Count(At(e_Menu::BuyBonds, "Panel/Rows/Amount0"), Gold), 1000) << "the advert row's amount";
+
+  MenuMain::Show();
+  Menus::Instance()->StartRoutine(Award());
+  const Picture award = Shoot("award");
+  const Rect popup = At(e_Menu::BondAward, "Panel");
+  ExpectOnScreen(award, popup, "the award popup");
+  const Rect badge = At(e_Menu::BondAward, "Panel/Badge");
+  EXPECT_GT(award.Count(badge, Gold), Area(badge) / 3);
+  EXPECT_GT(award.Count(badge, Dark), 500) << "the amount's digits";
+  MenuBondAward::Hide();
+
+  // The panel as its routine fills it, without the wait for the server.
+  KelpfallAd* panel = KelpfallAd::Instance();
+  ASSERT_NE(panel, nullptr);
+  panel->m_promoImage->SetSprite(engine::Resources::Load<engine::Sprite>(KelpfallAd::c_ImageName));
+  panel->m_promoImage->SetColor(engine::Color::White());
+  Menus::ShowMenu(e_Menu::KelpfallAd);
+  const Picture promo = Shoot("kelpfall");
+  const Rect picture = At(e_Menu::KelpfallAd, "Panel/Promo");
+  ExpectOnScreen(promo, At(e_Menu::KelpfallAd, "Panel"), "the promotion panel");
+  EXPECT_GT(promo.Count(picture, Coloured), Area(picture) / 2) << "the promotion picture draws";
+}
+
+INSTANTIATE_TEST_SUITE_P(Aspects, BondScreensScreenshotTest,
+                         ::testing::Values(Size{1280, 720, "16x9"}, Size{1024, 768, "4x3"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
