@@ -7,6 +7,9 @@
 #include "ui/MenuInfoDialog.h"
 #include "ui/MenuMain.h"
 #include "ui/MenuPlay.h"
+#include "ui/MenuPracticeMode.h"
+#include "ui/MenuSelectPlanes.h"
+#include "ui/MenuSelectWorld.h"
 #include "ui/MenuPreWave.h"
 #include "ui/MenuShop.h"
 #include "ui/PowerupIntro.h"
@@ -24,6 +27,9 @@ void RegisterScreenTypes() {
   MenuPlay::RegisterType();
   MenuDifficulty::RegisterType();
   MenuGame::RegisterType();
+  MenuPracticeMode::RegisterType();
+  MenuSelectPlanes::RegisterType();
+  MenuSelectWorld::RegisterType();
   MenuShop::RegisterType();
   MenuPreWave::RegisterType();  // with BuyPowerupButton
   PowerupIntro::RegisterType();
