@@ -17,6 +17,7 @@
 #include "combat/Player.h"
 #include "engine/core/Template.h"
 #include "engine/platform/AdvertService.h"
+#include "engine/platform/Config.h"
 #include "engine/platform/DesktopAdvertService.h"
 #include "engine/platform/PlatformSystem.h"
 #include "engine/render/Sprite.h"
@@ -331,6 +332,24 @@ TEST_F(WarBondScreensTest, TheBetweenWaveShieldIsGrantedWithoutAnAdvert) {
   Adverts::ShowRewardAd();
   EXPECT_EQ(Player::Health(), 3);
   EXPECT_EQ(service->loadCalls, 0);
+}
+
+// The game's id at the advert service belongs to the deployment: no log line shows it, in any
+// build, however the service is started.
+TEST_F(WarBondScreensTest, TheAdvertGameIdIsNeverLogged) {
+  const std::string id = "GameId-7Q3X9-Deployment";
+  engine::Config::Set("AdvertGameId", id);
+  test::LogCapture log(engine::LogType::Log);
+  DesktopService(Outcome::Completed);
+  Adverts::Instance()->Init();
+  MenuBuyBonds::Show(e_Menu::Main);
+  Step();
+  WatchAdvert();
+  StepUntilAdvertEnds();
+  ASSERT_EQ(Player::CoinsEarned(), 30);
+  EXPECT_FALSE(log.Messages().empty());
+  for (const std::string& message : log.Messages()) EXPECT_EQ(message.find(id), std::string::npos) << message;
+  engine::Config::Set("AdvertGameId", "");
 }
 
 }  // namespace
