@@ -5,7 +5,6 @@
 #include <map>
 #include <utility>
 
-#include "combat/BlitzMode.h"
 #include "combat/CameraShake.h"
 #include "combat/EnemyPlaneMgr.h"
 #include "combat/Powerups.h"
@@ -119,11 +118,6 @@ void Tutorial::Play() { StandIns::Reached("Tutorial.Play"); }
 
 // --- The game flows -----------------------------------------------------------------------------
 
-// No blitz awards yet: a posted blitz score pays nothing.
-engine::Routine BlitzMode::AwardBonuses(int /*rank*/) {
-  StandIns::Reached("BlitzMode.AwardBonuses");
-  co_return;
-}
 engine::Routine ZuveZazInput::iGetAndroidPermissions() {
   StandIns::Reached("ZuveZazInput.iGetAndroidPermissions");
   co_return;

@@ -8,12 +8,14 @@
 #include <vector>
 
 #include "LeaderboardFixture.h"
+#include "combat/BlitzMode.h"
+#include "combat/Player.h"
 #include "engine/storage/TaggedFileReader.h"
 #include "engine/storage/TaggedFileWriter.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/Text.h"
 #include "foundation/SaveGame.h"
-#include "foundation/StandIns.h"
+#include "ui/MenuBondAward.h"
 
 namespace {
 
@@ -67,6 +69,7 @@ TEST_F(LeaderboardPostingTest, AnArcadeGameAboveTheBoardPostsStatsThenScoreAndOp
                     Route::Answer(200, R"([["Baron",9000,"X",20,5],["Kite",8000,"Y",19,6],["Ace",6000,")" +
                                            Device::GUID() + R"(",12,17]])"));
   EndedGame(e_GameMode::Arcade, 2, 6000, 12);
+  const int bonds = Player::CoinsEarned();
   ASSERT_TRUE(PostAs("Ace"));
 
   const std::vector<std::string> requests = Requests();
@@ -82,10 +85,10 @@ TEST_F(LeaderboardPostingTest, AnArcadeGameAboveTheBoardPostsStatsThenScoreAndOp
   const Fields stats = InsertFields("brackwinggames");
   std::vector<std::string> keys;
   for (auto& [k, v] : stats) keys.push_back(k);
-  EXPECT_EQ(keys, (std::vector<std::string>{"playername", "version", "difficulty", "gameTime", "wave", "hits", "critHits",
-                                            "kills", "specialKills", "score", "deviceid", "model", "powerups0",
-                                            "powerups1", "powerups2", "powerups3", "powerups4", "powerups5",
-                                            "powerups6", "powerups7"}));
+  EXPECT_EQ(keys, (std::vector<std::string>{"playername", "version",   "difficulty", "gameTime",     "wave",
+                                            "hits",       "critHits",  "kills",      "specialKills", "score",
+                                            "deviceid",   "model",     "powerups0",  "powerups1",    "powerups2",
+                                            "powerups3",  "powerups4", "powerups5",  "powerups6",    "powerups7"}));
   EXPECT_EQ(Field(stats, "playername"), "Ace");
   EXPECT_EQ(Field(stats, "version"), BuildInfo::Version()) << "the app's version text";
   EXPECT_EQ(Field(stats, "gameTime"), "321.5");
@@ -93,9 +96,17 @@ TEST_F(LeaderboardPostingTest, AnArcadeGameAboveTheBoardPostsStatsThenScoreAndOp
   EXPECT_EQ(Field(stats, "hits"), "40");
 
   const Fields score = InsertFields("leaderboard");
-  EXPECT_EQ(score, (Fields{{"gameid", "17"}, {"playername", "Ace"}, {"version", "0"}, {"difficulty", "2"},
-                           {"gametype", "1"}, {"gameindex", "1"}, {"score", "6000"}, {"time", "321.5"},
-                           {"level", "12"}, {"appid", "1"}, {"deviceid", Device::GUID()}}));
+  EXPECT_EQ(score, (Fields{{"gameid", "17"},
+                           {"playername", "Ace"},
+                           {"version", "0"},
+                           {"difficulty", "2"},
+                           {"gametype", "1"},
+                           {"gameindex", "1"},
+                           {"score", "6000"},
+                           {"time", "321.5"},
+                           {"level", "12"},
+                           {"appid", "1"},
+                           {"deviceid", Device::GUID()}}));
 
   EXPECT_TRUE(Leaderboard::s_newHighScore);
   EXPECT_EQ(Menus::CurrentMenu, e_Menu::HighScores);
@@ -105,12 +116,12 @@ TEST_F(LeaderboardPostingTest, AnArcadeGameAboveTheBoardPostsStatsThenScoreAndOp
   const std::string names = screen->m_namesText->GetText();
   const std::size_t third = Highscores::GetNthIndex(names, '\n', 2);
   ASSERT_NE(third, std::string::npos);
-  EXPECT_EQ(names.substr(third + 1, names.find('\n', third + 1) - third - 1),
-            "<b><color=#ffee00>Ace</color></b>") << "rank 3 highlighted (own row too)";
+  EXPECT_EQ(names.substr(third + 1, names.find('\n', third + 1) - third - 1), "<b><color=#ffee00>Ace</color></b>")
+      << "rank 3 highlighted (own row too)";
   EXPECT_EQ(GameSettings::LoadUserName(), "Ace");
   engine::TaggedFileReader save(SaveGame::Filename(), GameSettings::EncryptedSaveSettings);
   EXPECT_EQ(save.Read<bool>("HighScore"), true);
-  EXPECT_EQ(StandIns::Count("BlitzMode.AwardBonuses"), 0) << "arcade pays no blitz bonus";
+  EXPECT_EQ(Player::CoinsEarned(), bonds) << "arcade pays no blitz bonus";
 }
 
 TEST_F(LeaderboardPostingTest, ScoresAndWavesAtTheLimitsAreNeverSent) {
@@ -144,13 +155,10 @@ TEST_F(LeaderboardPostingTest, OnlyAScoreAboveAKnownMinimumIsOffered) {
     bool offered;
   };
   const Case cases[] = {
-      {200, "4999", true},
-      {200, "5000", false},  // equal is not above
-      {200, "5001\n", false},
-      {404, "<html><h1>404 Not Found</h1></html>", true},  // no board yet
-      {500, "oops", false},  // unknown, not "minimum 0"
-      {503, "", false},
-      {200, "oops", true},  // an answer that is not a number reads as 0
+      {200, "4999", true},    {200, "5000", false},                                // equal is not above
+      {200, "5001\n", false}, {404, "<html><h1>404 Not Found</h1></html>", true},  // no board yet
+      {500, "oops", false},                                                        // unknown, not "minimum 0"
+      {503, "", false},       {200, "oops", true},  // an answer that is not a number reads as 0
   };
   for (const Case& c : cases) {
     Server().SetRoute(MinPath(1, 1), Route::Answer(c.status, c.body));
@@ -182,10 +190,17 @@ TEST_F(LeaderboardPostingTest, OnlyEachInsertsOwnWholeAnswerCounts) {
     bool table;
   };
   const Case cases[] = {
-      {"17", 200, "3", true, true},    {" 17\n", 200, "1", true, true}, {"x", 200, "3", false, false},
-      {"", 200, "3", false, false},    {"17.0", 200, "3", false, false}, {"-4", 200, "3", false, false},
-      {"17", 200, "0", true, false},   {"17", 200, "-3", true, false},  {"17", 200, "3.5", true, false},
-      {"17", 200, "", true, false},    {"17", 200, "Success", true, false},
+      {"17", 200, "3", true, true},
+      {" 17\n", 200, "1", true, true},
+      {"x", 200, "3", false, false},
+      {"", 200, "3", false, false},
+      {"17.0", 200, "3", false, false},
+      {"-4", 200, "3", false, false},
+      {"17", 200, "0", true, false},
+      {"17", 200, "-3", true, false},
+      {"17", 200, "3.5", true, false},
+      {"17", 200, "", true, false},
+      {"17", 200, "Success", true, false},
       // The rank insert fails while the shared answer still holds the game's id.
       {"17", 500, "17", true, false},
   };
@@ -217,7 +232,9 @@ TEST_F(LeaderboardPostingTest, TheNameIsOneTrimmedLineOfAtMostTwentyCodePoints) 
   const Case cases[] = {
       {"  Ace  ", "Ace"},
       {"A\tc\re\n", "Ace"},
-      {"Red\xe2\x80\xa8" "Baron", "RedBaron"},  // U+2028 line separator
+      {"Red\xe2\x80\xa8"
+       "Baron",
+       "RedBaron"},  // U+2028 line separator
       {"\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9"
        "\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9",
        "\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9"
@@ -244,7 +261,21 @@ TEST_F(LeaderboardPostingTest, TheNameIsOneTrimmedLineOfAtMostTwentyCodePoints) 
 TEST_F(LeaderboardPostingTest, BlitzPostsAsDifficultyZeroGameTypeTwoAndPaysItsBonus) {
   EndedGame(e_GameMode::Blitz, 3, 5000, 1);
   EXPECT_EQ(Leaderboard::GameType(), 2);
-  ASSERT_TRUE(PostAs("Ace"));
+  const int bonds = Player::CoinsEarned();
+  engine::RoutineHandle posting = StartPosting();
+  AnswerPost(true);
+  EnterName("Ace");
+  // Rank 3: the leaderboard and the top-ten awards, each shown until its OK.
+  int popups = 0;
+  ASSERT_TRUE(Pump([&] {
+    if (Menus::IsShowing(e_Menu::BondAward)) {
+      ++popups;
+      MenuBondAward::Hide();
+    }
+    return !posting.IsRunning();
+  }));
+  EXPECT_EQ(popups, 2);
+  EXPECT_EQ(Player::CoinsEarned(), bonds + BlitzMode::AwardLeaderboard + BlitzMode::AwardTop10);
   // Blitz plays at difficulty 0 whatever the arcade setting was.
   const std::vector<std::string> requests = Requests();
   ASSERT_GE(requests.size(), 2u);
@@ -253,9 +284,31 @@ TEST_F(LeaderboardPostingTest, BlitzPostsAsDifficultyZeroGameTypeTwoAndPaysItsBo
   const Fields score = InsertFields("leaderboard");
   EXPECT_EQ(Field(score, "difficulty"), "0");
   EXPECT_EQ(Field(score, "gametype"), "2");
-  EXPECT_EQ(StandIns::Count("BlitzMode.AwardBonuses"), 1);
   EXPECT_EQ(Highscores::Instance->m_difficulty, 0);
   EXPECT_EQ(Requests().back(), "GET " + SetPath(0, 2, 0)) << "the blitz board has one set";
+}
+
+TEST_F(LeaderboardPostingTest, AnAnswerThatIsNoRankMarksNothingAndPaysNothing) {
+  GameSettings::GameMode = e_GameMode::Blitz;
+  {
+    engine::TaggedFileWriter save(SaveGame::Filename(), GameSettings::EncryptedSaveSettings);
+    save.Write("WaveNumber", 1);
+    ASSERT_TRUE(save.Save());
+  }
+  for (const char* rank : {"0", "2.5", "first", "17 3"}) {
+    m_rankAnswer = rank;
+    EndedGame(e_GameMode::Blitz, 1, 5000, 1);
+    ASSERT_TRUE(PostAs("Ace")) << rank;
+    EXPECT_EQ(StandIns::Count("BlitzMode.AwardBonuses"), 0) << rank;
+    EXPECT_NE(Menus::CurrentMenu, e_Menu::HighScores) << rank;
+    engine::TaggedFileReader save(SaveGame::Filename(), GameSettings::EncryptedSaveSettings);
+    EXPECT_EQ(save.Read<bool>("HighScore"), std::nullopt) << rank;
+  }
+  m_rankAnswer = "1";
+  ASSERT_TRUE(PostAs("Ace"));
+  EXPECT_EQ(StandIns::Count("BlitzMode.AwardBonuses"), 1);
+  engine::TaggedFileReader save(SaveGame::Filename(), GameSettings::EncryptedSaveSettings);
+  EXPECT_EQ(save.Read<bool>("HighScore"), true);
 }
 
 TEST_F(LeaderboardPostingTest, TheServersVersionKeysTheMinimumTheInsertAndTheBoard) {
