@@ -54,6 +54,18 @@ TEST_F(PromotionPanelsTest, TheOtherGamesPanelComesOnceAtTheFifthLaunch) {
   EXPECT_EQ(TimesShown(e_Menu::KelpfallAd), 0);
 }
 
+// Nobody can answer a panel that another screen has replaced: the start-up goes on past it.
+TEST_F(PromotionPanelsTest, APanelReplacedByAnotherScreenNoLongerHoldsTheStartUp) {
+  for (int launch = 1; launch <= 4; ++launch) Launch();
+  Launch({e_Menu::KelpfallAd});
+  ASSERT_EQ(TimesShown(e_Menu::Main), 0);
+  Menus::ShowMenu(e_Menu::Main);
+  ASSERT_TRUE(StepUntilSettled({e_Menu::Main}));
+  EXPECT_EQ(TimesShown(e_Menu::Main), 2) << "the start-up went on and opened the main menu itself";
+  EXPECT_EQ(KelpfallAd::Result, Menus::e_DialogResult::Null);
+  EXPECT_TRUE(m_opened.empty());
+}
+
 TEST_F(PromotionPanelsTest, WithoutAConnectionThePanelWaitsForALaunchWithOneAndYesOpensTheStore) {
   for (int launch = 1; launch <= 4; ++launch) Launch();
   m_reachable = false;

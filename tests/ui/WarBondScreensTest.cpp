@@ -28,6 +28,7 @@
 #include "ui/MenuBuyBonds.h"
 #include "ui/MenuInfoDialog.h"
 #include "ui/MenuYesNoDialog.h"
+#include "ui/WarBondPosters.h"
 #include "ui/WarBondsCounter.h"
 
 namespace {
@@ -350,6 +351,18 @@ TEST_F(WarBondScreensTest, TheAdvertGameIdIsNeverLogged) {
   EXPECT_FALSE(log.Messages().empty());
   for (const std::string& message : log.Messages()) EXPECT_EQ(message.find(id), std::string::npos) << message;
   engine::Config::Set("AdvertGameId", "");
+}
+
+TEST_F(WarBondScreensTest, TheTwentyOnePostersAreNumberedWithoutALeadingZero) {
+  for (int n = 1; n <= MenuBuyBonds::c_PosterCount; ++n) {
+    auto poster = engine::Resources::Load<engine::Sprite>(MenuBuyBonds::c_PosterPath + std::to_string(n));
+    ASSERT_NE(poster, nullptr) << n;
+    EXPECT_EQ(poster->GetTexture()->Width(), WarBondPosters::c_Width);
+  }
+  for (const char* name : {"WarBondPoster0", "WarBondPoster01", "WarBondPoster22", "WarBondPoster1x"}) {
+    EXPECT_EQ(WarBondPosters::PosterNumber(name), 0) << name;
+  }
+  EXPECT_EQ(WarBondPosters::GeneratePoster(22), nullptr);
 }
 
 }  // namespace
