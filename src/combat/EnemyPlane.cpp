@@ -10,6 +10,7 @@
 #include "combat/FXManager.h"
 #include "combat/GunPod.h"
 #include "combat/Player.h"
+#include "combat/TargetComponent.h"
 #include "combat/Wave.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
@@ -215,6 +216,10 @@ void EnemyPlane::Awake() {
     m_engines.emplace_back(engine);
     engine->SetPlane(this);
   }
+  std::vector<TargetComponent*> components;
+  GetGameObject().GetComponentsInChildren(components, true);
+  m_components.clear();
+  for (TargetComponent* component : components) m_components.emplace_back(component);
   std::vector<Contrail*> contrails;
   GetGameObject().GetComponentsInChildren(contrails, true);
   m_contrails.clear();

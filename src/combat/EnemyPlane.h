@@ -25,6 +25,7 @@ class Bullet;
 class Contrail;
 class Engine;
 class OffScreenMarker;
+class TargetComponent;
 class Wave;
 
 namespace engine {
@@ -177,6 +178,7 @@ class EnemyPlane : public engine::Component {
   float m_lifetime = 0.0f;  // seconds since taken from the pool (counted, not read)
   bool m_smoked = false;    // an engine was set smoking by damage
   std::vector<engine::Ref<Engine>> m_engines;
+  std::vector<engine::Ref<TargetComponent>> m_components;  // the destructible parts of a static target
   std::vector<engine::Ref<Contrail>> m_contrails;
   engine::Ref<engine::Rigidbody> m_rigidbody;
   engine::Ref<OffScreenMarker> m_offScreenMarker;

@@ -21,6 +21,12 @@ void RocketLauncher::OnSpawned() {
   m_launchTimer = StartRoutine(LaunchTimer());
 }
 
+void RocketLauncher::Restart() {
+  if (m_launchTimer.IsRunning()) m_launchTimer.Stop();
+  m_started = true;
+  m_launchTimer = StartRoutine(LaunchTimer());
+}
+
 void RocketLauncher::OnDespawned() {
   // The handle is kept: a launcher taken from the pool again does not start over.
   if (m_launchTimer.IsRunning()) m_launchTimer.Stop();

@@ -16,6 +16,11 @@ class RocketLauncher : public engine::Component {
   // One enemy rocket from this launcher's pose, with its launch sound.
   void Fire();
 
+  // Starts the launch routine afresh (stopping a running one), with the rate factor as it is
+  // now: a static target calls it once it has set m_freqMult for its appearance, so the first
+  // delay does not depend on which spawn notification came first.
+  void Restart();
+
   void OnSpawned() override;
   void OnDespawned() override;
   static void RegisterType();

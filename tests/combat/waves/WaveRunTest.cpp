@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "WavesFixture.h"
+#include "combat/TargetComponent.h"
 #include "engine/core/SpawnPool.h"
 
 namespace {
@@ -46,11 +47,16 @@ TEST_F(WaveRunTest, WavesOneToTwelveEachLaunchFlyAndComplete) {
     const bool staticTarget = Wave::GetType(number) == Wave::e_waveType::Ju390;
     const int frames = StepUntil(
         [&] {
-          // The giant target never flies past: it is shot down once it is in (its parts come
-          // with the static-target rules; until then the hull takes the hits).
+          // The giant target never flies past and its hull takes nothing: it is shot down part
+          // by part once it is in.
           if (staticTarget) {
             for (EnemyPlane* plane : EnemyPlaneMgr::AllEnemyPlanes()) {
-              if (plane->IsAlive() && plane->m_lifetime > 5.0f) plane->ApplyDamage(plane->m_health);
+              if (!plane->Active() || plane->m_lifetime <= 5.0f) continue;
+              plane->ApplyDamage(1000.0f);
+              EXPECT_TRUE(plane->Active()) << "the hull took the hit";
+              for (const auto& part : plane->m_components) {
+                if (part && !part->Destroyed()) part->ApplyDamage(part->m_health);
+              }
             }
           }
           return GameState::State() == e_GameState::WaveComplete;
@@ -66,11 +72,8 @@ TEST_F(WaveRunTest, WavesOneToTwelveEachLaunchFlyAndComplete) {
   }
   Wave::OnPlaneLaunched.Unsubscribe(token);
   for (const std::string& message : errors.Messages()) {
-    // The giant target's parts and launchers belong to rules not in this build yet, and the
-    // game state's launch sequence asks for a main menu that this headless level has not got.
-    if (message.find("unknown component type 'TargetComponent'") != std::string::npos ||
-        message.find("unknown component type 'RocketLauncher'") != std::string::npos ||
-        message.find("No obj found for menu Main") != std::string::npos) {
+    // The game state's launch sequence asks for a main menu that this headless level has not got.
+    if (message.find("No obj found for menu Main") != std::string::npos) {
       continue;
     }
     ADD_FAILURE() << message;
