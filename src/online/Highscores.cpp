@@ -150,8 +150,9 @@ engine::Routine Highscores::iShowNetwork(int difficulty, int rank) {
   m_difficulty = std::clamp(difficulty, 0, GameSettings::MaxDifficulty);
   PrepMode();
 
-  const std::optional<Scorecard::BestScore> best =
-      m_difficulty == 0 ? Scorecard::LoadScore(e_GameMode::Blitz, 0) : Scorecard::LoadScore(e_GameMode::Arcade, m_difficulty);
+  const std::optional<Scorecard::BestScore> best = m_difficulty == 0
+                                                       ? Scorecard::LoadScore(e_GameMode::Blitz, 0)
+                                                       : Scorecard::LoadScore(e_GameMode::Arcade, m_difficulty);
   if (best) {
     SetActive(m_localBestRow.Get(), true);
     if (m_localScoreText) m_localScoreText->SetText(std::to_string(best->score));
@@ -229,7 +230,8 @@ std::optional<float> Highscores::ScrollPositionForRank(int rank, int maxHighScor
 void Highscores::ScrollToRank(int rank) {
   const std::optional<float> position = ScrollPositionForRank(rank, MaxHighScores());
   if (!position || !m_scrollRect) return;
-  if (engine::RectTransform* content = m_scrollRect->Content()) engine::LayoutRebuilder::ForceRebuildLayoutImmediate(*content);
+  if (engine::RectTransform* content = m_scrollRect->Content())
+    engine::LayoutRebuilder::ForceRebuildLayoutImmediate(*content);
   m_scrollRect->SetVerticalNormalizedPosition(*position);
 }
 

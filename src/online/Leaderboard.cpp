@@ -43,9 +43,7 @@ bool IsBlank(char32_t c) { return c == U' ' || c == U'\u00a0' || c == U'\u3000';
 
 // Control characters (C0, DEL, C1) and the Unicode line and paragraph separators: anything that
 // would break a line or draw nothing.
-bool IsControl(char32_t c) {
-  return c < 0x20 || (c >= 0x7f && c <= 0x9f) || c == 0x2028 || c == 0x2029 || c == 0xfeff;
-}
+bool IsControl(char32_t c) { return c < 0x20 || (c >= 0x7f && c <= 0x9f) || c == 0x2028 || c == 0x2029 || c == 0xfeff; }
 
 // A row value as a whole number: a JSON number without a fraction, or text holding one.
 std::optional<int> RowNumber(const JsonValue& value) {
@@ -137,7 +135,8 @@ std::string Leaderboard::CleanName(std::string_view name, int maxLength) {
   std::size_t begin = 0;
   while (begin < kept.size() && IsBlank(kept[begin])) ++begin;
   kept.erase(0, begin);
-  if (maxLength >= 0 && kept.size() > static_cast<std::size_t>(maxLength)) kept.resize(static_cast<std::size_t>(maxLength));
+  if (maxLength >= 0 && kept.size() > static_cast<std::size_t>(maxLength))
+    kept.resize(static_cast<std::size_t>(maxLength));
   while (!kept.empty() && IsBlank(kept.back())) kept.pop_back();
   return engine::Utf8::Encode(kept);
 }
@@ -227,8 +226,7 @@ engine::Routine Leaderboard::SaveScoreToNetwork() {
   s_newHighScore = true;
   co_await iAddGameStats(name);
   if (s_gameID < 0) co_return;
-  co_await iAddHighScore(s_gameID, name, Difficulty(), GameType(), c_gameIndex, score,
-                         Scorecard::GameTime(), wave);
+  co_await iAddHighScore(s_gameID, name, Difficulty(), GameType(), c_gameIndex, score, Scorecard::GameTime(), wave);
 }
 
 engine::Routine Leaderboard::iAddGameStats(std::string playername) {

@@ -72,8 +72,8 @@ class Leaderboard {
   // Inserts the game's statistics; s_gameID takes the answered id.
   static engine::Routine iAddGameStats(std::string playername);
   // Inserts the high score; on a rank: marks the save logged, pays blitz bonuses, opens the table.
-  static engine::Routine iAddHighScore(int gameid, std::string playername, int difficulty, int gametype,
-                                       int gameindex, int score, float time, int level);
+  static engine::Routine iAddHighScore(int gameid, std::string playername, int difficulty, int gametype, int gameindex,
+                                       int score, float time, int level);
   // s_minHighScore for the current difficulty and game type: 0 for a board that does not exist
   // yet; -1 when the server could not say.
   static engine::Routine GetMinHighScore();

@@ -32,7 +32,8 @@ TEST_F(EndOfGamePostingTest, AnArcadeGameAboveTheBoardEndsOnItsTableAtTheNewRank
     save.Write("WaveNumber", 12);
     ASSERT_TRUE(save.Save());
   }
-  Server().SetRoute(SetPath(2, 1, 0), Route::Answer(200, R"([["Baron",9000,"X",20,5],["Kite",8000,"Y",19,6],["Ace",6000,"Z",12,17]])"));
+  Server().SetRoute(SetPath(2, 1, 0),
+                    Route::Answer(200, R"([["Baron",9000,"X",20,5],["Kite",8000,"Y",19,6],["Ace",6000,"Z",12,17]])"));
   EndedGame(e_GameMode::Arcade, 2, 6000, 12);
   EnemyPlaneMgr::CurrentWave(nullptr);
   GameState::State(e_GameState::InCombat);

@@ -74,9 +74,9 @@ TEST_F(HighscoresTest, Rank150LoadsItsSetFirstThenTheRestInOrderAndScrollsToIt) 
     int rows;
     std::optional<float> position;
   };
-  const Case cases[] = {{0, 500, std::nullopt}, {5, 500, 1.0f}, {7, 500, 1.0f},     {8, 500, 1.0f - 1.0f / 486},
-                        {90, 100, 0.0f},        {86, 100, 0.0f}, {85, 100, 1.0f - 78.0f / 86}, {486, 500, 0.0f},
-                        {150, 500, 1.0f - 143.0f / 486}};
+  const Case cases[] = {{0, 500, std::nullopt},       {5, 500, 1.0f},   {7, 500, 1.0f},
+                        {8, 500, 1.0f - 1.0f / 486},  {90, 100, 0.0f},  {86, 100, 0.0f},
+                        {85, 100, 1.0f - 78.0f / 86}, {486, 500, 0.0f}, {150, 500, 1.0f - 143.0f / 486}};
   for (const Case& c : cases) {
     const std::optional<float> position = Highscores::ScrollPositionForRank(c.rank, c.rows);
     ASSERT_EQ(position.has_value(), c.position.has_value()) << c.rank;
@@ -87,9 +87,10 @@ TEST_F(HighscoresTest, Rank150LoadsItsSetFirstThenTheRestInOrderAndScrollsToIt) 
 }
 
 TEST_F(HighscoresTest, ANameFromTheServerShowsLiterallyOnItsOwnLine) {
-  Server().SetRoute(SetPath(1, 1, 0),
-                    Route::Answer(200, R"([["Alpha",900,"A",10,1],["<b>x\ny",800,"B",9,2],["Charlie",700,"C",8,null],)"
-                                       R"(["</color><size=200>Big",600,"D",7,4],["abcdefghijklmnopqrstuvwxy",500,"E",6,5]])"));
+  Server().SetRoute(
+      SetPath(1, 1, 0),
+      Route::Answer(200, R"([["Alpha",900,"A",10,1],["<b>x\ny",800,"B",9,2],["Charlie",700,"C",8,null],)"
+                         R"(["</color><size=200>Big",600,"D",7,4],["abcdefghijklmnopqrstuvwxy",500,"E",6,5]])"));
   ShowBoard(1, 0);
   engine::Text* names = screen->m_namesText.Get();
   EXPECT_EQ(ShownLine(names, 0), U"Alpha");
@@ -106,11 +107,11 @@ TEST_F(HighscoresTest, ANameFromTheServerShowsLiterallyOnItsOwnLine) {
 }
 
 TEST_F(HighscoresTest, RowsReadNumbersOrNumericTextAndABadRowEndsTheSet) {
-  Server().SetRoute(SetPath(2, 1, 0),
-                    Route::Answer(200, "[[\"One\",\"900\",\"" + Device::GUID() + "\",\"12\",\"33\"],"
-                                       "[\"Two\",800,\"Z\",11,7],"
-                                       "[\"Bad\",\"lots\",\"Z\",10,8],"
-                                       "[\"After\",600,\"Z\",9,9]]"));
+  Server().SetRoute(SetPath(2, 1, 0), Route::Answer(200, "[[\"One\",\"900\",\"" + Device::GUID() +
+                                                             "\",\"12\",\"33\"],"
+                                                             "[\"Two\",800,\"Z\",11,7],"
+                                                             "[\"Bad\",\"lots\",\"Z\",10,8],"
+                                                             "[\"After\",600,\"Z\",9,9]]"));
   Server().SetRoute(SetPath(2, 1, 1), Route::Answer(200, R"([["Short",500,"Z"]])"));
   Server().SetRoute(SetPath(2, 1, 2), Route::Answer(200, R"({"not":"rows"})"));
   Server().SetRoute(SetPath(2, 1, 3), Route::Answer(200, "[[\"Deep\"," + std::string(300, '[') + "]"));
@@ -175,10 +176,11 @@ TEST_F(HighscoresTest, ANewPlayersLocalPageShowsSixEmptyRowsInTheDeviceColour) {
   EXPECT_FALSE(screen->m_leftArrowButton->ActiveSelf());
   EXPECT_TRUE(screen->m_rightArrowButton->ActiveSelf());
   EXPECT_EQ(screen->m_titleText->GetText(), TermCatalog::Translate("HighScores/YourHighScores"));
-  const std::string labels[] = {TermCatalog::Translate("GameMode/Blitz"),
-                                TermCatalog::Translate("GameMode/Arcade") + " (" + TermCatalog::Translate("Difficulty/1") + ")",
-                                TermCatalog::Translate("GameMode/Arcade") + " (" + TermCatalog::Translate("Difficulty/4") + ")",
-                                TermCatalog::Translate("GameMode/Campaign")};
+  const std::string labels[] = {
+      TermCatalog::Translate("GameMode/Blitz"),
+      TermCatalog::Translate("GameMode/Arcade") + " (" + TermCatalog::Translate("Difficulty/1") + ")",
+      TermCatalog::Translate("GameMode/Arcade") + " (" + TermCatalog::Translate("Difficulty/4") + ")",
+      TermCatalog::Translate("GameMode/Campaign")};
   EXPECT_EQ(RawLine(screen->m_namesText.Get(), 0), "<color=#ff6600>" + labels[0] + "</color>");
   EXPECT_EQ(RawLine(screen->m_namesText.Get(), 1), "<color=#ff6600>" + labels[1] + "</color>");
   EXPECT_EQ(RawLine(screen->m_namesText.Get(), 4), "<color=#ff6600>" + labels[2] + "</color>");
@@ -200,9 +202,10 @@ TEST_F(HighscoresTest, TheArrowsWalkTheSixPagesAndStopAtTheEnds) {
     bool leftShown;
     bool rightShown;
   };
-  const Step_ steps[] = {{true, 0, true, true},  {true, 1, true, true},  {true, 2, true, true}, {true, 3, true, true},
-                         {true, 4, true, false}, {true, 4, true, false}, {false, 3, true, true}, {false, 2, true, true},
-                         {false, 1, true, true}, {false, 0, true, true}, {false, -1, false, true}, {false, -1, false, true}};
+  const Step_ steps[] = {{true, 0, true, true},  {true, 1, true, true},    {true, 2, true, true},
+                         {true, 3, true, true},  {true, 4, true, false},   {true, 4, true, false},
+                         {false, 3, true, true}, {false, 2, true, true},   {false, 1, true, true},
+                         {false, 0, true, true}, {false, -1, false, true}, {false, -1, false, true}};
   for (const Step_& s : steps) {
     s.right ? screen->OnRightArrowClicked() : screen->OnLeftArrowClicked();
     Pump([&] { return m_client->ActiveCount() == 0; });

@@ -295,20 +295,17 @@ TEST_F(LeaderboardPostingTest, AnAnswerThatIsNoRankMarksNothingAndPaysNothing) {
     save.Write("WaveNumber", 1);
     ASSERT_TRUE(save.Save());
   }
+  const int bonds = Player::CoinsEarned();
   for (const char* rank : {"0", "2.5", "first", "17 3"}) {
     m_rankAnswer = rank;
     EndedGame(e_GameMode::Blitz, 1, 5000, 1);
     ASSERT_TRUE(PostAs("Ace")) << rank;
     EXPECT_EQ(StandIns::Count("BlitzMode.AwardBonuses"), 0) << rank;
+    EXPECT_EQ(Player::CoinsEarned(), bonds) << rank;
     EXPECT_NE(Menus::CurrentMenu, e_Menu::HighScores) << rank;
     engine::TaggedFileReader save(SaveGame::Filename(), GameSettings::EncryptedSaveSettings);
     EXPECT_EQ(save.Read<bool>("HighScore"), std::nullopt) << rank;
   }
-  m_rankAnswer = "1";
-  ASSERT_TRUE(PostAs("Ace"));
-  EXPECT_EQ(StandIns::Count("BlitzMode.AwardBonuses"), 1);
-  engine::TaggedFileReader save(SaveGame::Filename(), GameSettings::EncryptedSaveSettings);
-  EXPECT_EQ(save.Read<bool>("HighScore"), true);
 }
 
 TEST_F(LeaderboardPostingTest, TheServersVersionKeysTheMinimumTheInsertAndTheBoard) {

@@ -50,8 +50,8 @@ struct Size {
 };
 
 bool Paper(const Color32& c) { return c.r > 200 && c.g > 185 && c.b > 140 && c.r > c.b + 25; }
-bool RowText(const Color32& c) { return c.b > 200 && c.r > 150 && c.g > 150; }  // #ccccff and kin
-bool Highlight(const Color32& c) { return c.r > 200 && c.g > 190 && c.b < 90; }   // #ffee00
+bool RowText(const Color32& c) { return c.b > 200 && c.r > 150 && c.g > 150; }   // #ccccff and kin
+bool Highlight(const Color32& c) { return c.r > 200 && c.g > 190 && c.b < 90; }  // #ffee00
 bool DeviceOrange(const Color32& c) { return c.r > 200 && c.g > 70 && c.g < 150 && c.b < 70; }
 
 class HighscoresScreenshotTest : public ::testing::TestWithParam<Size> {
@@ -135,8 +135,8 @@ class HighscoresScreenshotTest : public ::testing::TestWithParam<Size> {
 
 TEST_P(HighscoresScreenshotTest, AnArcadeBoardShowsItsRowsWithTheNewOneHighlighted) {
   std::string rows = "[";
-  const char* names[] = {"Baron", "Kite", "Ace", "Windy", "Hobbs", "<b>Mako</b>", "Dutch", "Vera", "Otto", "Lark",
-                         "Pip", "Moss", "Jonas", "Fenn", "Quill", "Rook"};
+  const char* names[] = {"Baron", "Kite", "Ace", "Windy", "Hobbs", "<b>Mako</b>", "Dutch", "Vera",
+                         "Otto",  "Lark", "Pip", "Moss",  "Jonas", "Fenn",        "Quill", "Rook"};
   for (int i = 0; i < 16; ++i) {
     if (i) rows += ",";
     const std::string device = i == 4 ? Device::GUID() : "X";
@@ -144,7 +144,8 @@ TEST_P(HighscoresScreenshotTest, AnArcadeBoardShowsItsRowsWithTheNewOneHighlight
             std::to_string(40 - i) + "," + std::to_string(i + 1) + "]";
   }
   rows += "]";
-  m_server->Server().SetRoute("/leaderboarddata/highscores/2_0_1_1_1_0.htm", test::LoopbackServer::Route::Answer(200, rows));
+  m_server->Server().SetRoute("/leaderboarddata/highscores/2_0_1_1_1_0.htm",
+                              test::LoopbackServer::Route::Answer(200, rows));
   Menus::ShowMenu(e_Menu::HighScores);
   Highscores* screen = Highscores::Instance;
   ASSERT_NE(screen, nullptr);
