@@ -133,9 +133,14 @@ for name in ORDER:
     cls = row['Class']
     upm = d.get('unitsPerMetre', 8)
     model = 'Models/Planes/' + name
+    # The giant target's hull covers its fuselage only: the rounds that go for the engine
+    # nacelles must reach the parts' own triggers, since a round stops at the first it touches.
     lo, hi = bounds(d)
-    centre = [(lo[i]+hi[i])/2*upm for i in range(3)]
     size = [(hi[i]-lo[i])*upm for i in range(3)]
+    if cls == 'Static':
+        lo, hi = bounds({'lofts': [l for l in d['lofts'] if l['name'] in ('Fuselage', 'Nose', 'Canopy')]})
+    hull_centre = [(lo[i]+hi[i])/2*upm for i in range(3)]
+    hull_size = [(hi[i]-lo[i])*upm for i in range(3)]
     power = float(row['EnginePower']); maxSpeed = float(row['MaxSpeed'])
     # The mass sets how far a one-off kick moves the plane: the kill's kick-up (25,000 to 50,000
     # for one step) lifts a plane of 10 to 50 by a few units, where a mass of 1 threw it hundreds.
@@ -235,8 +240,8 @@ for name in ORDER:
             "components": [comp,
                            {"type": "Rigidbody", "mass": mass, "drag": r(drag, 3), "angularDrag": 0.2,
                             "useGravity": False, "isKinematic": cls in ('Static',)},
-                           {"type": "BoxCollider", "isTrigger": True, "center": [r(c) for c in centre],
-                            "size": [r(s) for s in size]}],
+                           {"type": "BoxCollider", "isTrigger": True, "center": [r(c) for c in hull_centre],
+                            "size": [r(s) for s in hull_size]}],
             "children": children}
     text = dump({"root": root})
     head = (f"// {row['Name']}: {HEADER[cls]}, loaded as \"Planes/{name}\". Written by\n"

@@ -14,6 +14,7 @@
 #include "combat/waves/WavesFixture.h"
 #include "engine/core/Log.h"
 #include "engine/core/SpawnPool.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 
 namespace {
@@ -199,6 +200,31 @@ TEST_F(StaticTargetTest, ATargetWithNoPartToDestroyIsLoggedAndDies) {
   Step(2);
   EXPECT_EQ(plane->State(), S::dying);
   EXPECT_TRUE(errors.Contains("Ju390: no part left to destroy at its arrival"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(StaticTargetTest, TheTemplateLoadsWholeAndItsHullLeavesTheNacellesToTheirOwnTriggers) {
+  test::LogCapture errors(engine::LogType::Warning);
+  EnemyJu390* plane = SpawnJu390();
+  ASSERT_NE(plane, nullptr);
+  EXPECT_FALSE(errors.Contains("unknown component type"));
+  ASSERT_EQ(plane->m_components.size(), 6u);
+  // A round stops at the first trigger it touches: were a nacelle inside the hull's box, the
+  // hull (which takes nothing) would swallow the rounds aimed at it.
+  const auto* hull = plane->GetGameObject().GetComponent<engine::Collider>();
+  ASSERT_NE(hull, nullptr);
+  const engine::Collider::WorldShape box = hull->GetWorldShape();
+  for (const auto& part : plane->m_components) {
+    const auto* trigger = part->GetGameObject().GetComponent<engine::Collider>();
+    ASSERT_NE(trigger, nullptr);
+    const engine::Collider::WorldShape sphere = trigger->GetWorldShape();
+    const float gap = std::fabs(sphere.center.x - box.center.x) - box.halfExtents.x - sphere.halfExtents.x;
+    EXPECT_GT(gap, 0.0f) << part->GetGameObject().Name();
+    EXPECT_EQ(part->Owner(), plane);
+  }
 }
 
 }  // namespace
