@@ -274,13 +274,22 @@ std::shared_ptr<engine::Texture> DrawPoster(int number) {
     const float xs[] = {0.55f, 0.25f, 0.78f, 0.12f}, ys[] = {0.55f, 0.45f, 0.70f, 0.35f};
     for (int i = 0; i < 4; ++i) Aircraft(picture, InBomber, fw * xs[i], fh * ys[i], sizes[i], tilt, p.silhouette);
   } else {
-    // The emblem: a star on a disc with wings.
+    // The emblem: a star on a disc with swept wings of three feathered rows each side.
     const float cx = fw * 0.5f, cy = fh * 0.56f;
-    picture.Fill(p.silhouette, 0, static_cast<int>(cy) - 40, w - 1, static_cast<int>(cy) + 40, [&](float x, float y) {
-      const float dx = std::fabs(x - cx) / (fw * 0.46f);
-      const float top = cy + 26.0f - dx * 30.0f, bottom = cy - 6.0f - dx * 22.0f + std::sin(dx * 18.0f) * 3.0f;
-      return dx < 1.0f && y < top && y > bottom;
-    });
+    for (int row = 0; row < 3; ++row) {
+      const float reach = fw * (0.47f - 0.07f * static_cast<float>(row));
+      const float top = cy + 22.0f - 17.0f * static_cast<float>(row);
+      const Rgb colour = Mix(p.silhouette, p.skyTop, 0.18f * static_cast<float>(row));
+      picture.Fill(colour, 0, static_cast<int>(top) - 40, w - 1, static_cast<int>(top) + 30, [&](float x, float y) {
+        const float dx = std::fabs(x - cx);
+        if (dx > reach) return false;
+        const float t = dx / reach;
+        // Rising towards the tip, thinning, with a scalloped lower edge of feathers.
+        const float upper = top + t * 22.0f;
+        const float lower = upper - 15.0f * (1.0f - 0.55f * t) + 4.0f * std::fabs(std::sin(dx * 0.16f));
+        return y < upper && y > lower;
+      });
+    }
     Disc(picture, cx, cy, 62.0f, p.accent);
     Disc(picture, cx, cy, 54.0f, p.banner);
     FiveStar(picture, cx, cy, 50.0f, p.ink);

@@ -11,6 +11,7 @@
 #include <iostream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "combat/Player.h"
 #include "engine/anim/AnimationModule.h"
@@ -24,6 +25,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
 #include "engine/storage/PlainStore.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -162,6 +164,46 @@ TEST_P(BondScreensScreenshotTest, TheWarBondScreenTheAwardAndThePromotionPanelDr
   const Rect picture = At(e_Menu::KelpfallAd, "Panel/Promo");
   ExpectOnScreen(promo, At(e_Menu::KelpfallAd, "Panel"), "the promotion panel");
   EXPECT_GT(promo.Count(picture, Coloured), Area(picture) / 2) << "the promotion picture draws";
+}
+
+// All 21 posters side by side, to be looked at; each draws, and no two are alike.
+TEST_P(BondScreensScreenshotTest, TheTwentyOnePostersDrawAndDiffer) {
+  if (GetParam().width != 1280) GTEST_SKIP() << "one sheet is enough";
+  engine::GameObject* sheet = engine::GameObject::Create("PosterSheet");
+  sheet->AddComponent<engine::RectTransform>();
+  sheet->AddComponent<engine::Canvas>()->SetSortingOrder(100);
+  for (int n = 1; n <= 21; ++n) {
+    engine::GameObject* cell = engine::GameObject::Create("Poster" + std::to_string(n), &sheet->GetTransform());
+    auto* rect = cell->AddComponent<engine::RectTransform>();
+    rect->SetAnchorMin({0.0f, 0.0f});
+    rect->SetAnchorMax({0.0f, 0.0f});
+    rect->SetPivot({0.0f, 0.0f});
+    rect->SetSizeDelta({150.0f, 216.0f});
+    rect->SetAnchoredPosition(
+        {20.0f + 178.0f * static_cast<float>((n - 1) % 7), 490.0f - 236.0f * static_cast<float>((n - 1) / 7)});
+    cell->AddComponent<engine::Image>()->SetSprite(
+        engine::Resources::Load<engine::Sprite>(MenuBuyBonds::c_PosterPath + std::to_string(n)));
+  }
+  const Picture shot = Shoot("posters");
+  std::vector<std::vector<std::uint8_t>> samples;
+  for (int n = 1; n <= 21; ++n) {
+    const Rect r = sheet->GetTransform()
+                       .Find("Poster" + std::to_string(n))
+                       ->GetGameObject()
+                       .GetComponent<engine::RectTransform>()
+                       ->WorldRect();
+    EXPECT_GT(shot.Count(r, [](const Color32& c) { return std::min({c.r, c.g, c.b}) < 190; }), Area(r) / 2) << n;
+    std::vector<std::uint8_t> sample;
+    for (int i = 1; i < 8; ++i) {
+      const Color32 c = shot.At(static_cast<int>(r.xMin() + r.width * 0.5f),
+                                static_cast<int>(r.yMin() + r.height * static_cast<float>(i) / 8.0f));
+      sample.insert(sample.end(), {c.r, c.g, c.b});
+    }
+    samples.push_back(sample);
+  }
+  for (std::size_t a = 0; a < samples.size(); ++a) {
+    for (std::size_t b = a + 1; b < samples.size(); ++b) EXPECT_NE(samples[a], samples[b]) << a + 1 << " and " << b + 1;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Aspects, BondScreensScreenshotTest,
