@@ -3,11 +3,13 @@
 #include "combat/FXManager.h"
 #include "combat/FxTextures.h"
 #include "combat/FxUiFlash.h"
+#include "combat/SmokeGenerator.h"
 #include "engine/core/Engine.h"
 
 void RegisterEffectTypes() {
   FXManager::RegisterType();
   ExplosionFX::RegisterType();
   FxUiFlash::RegisterType();
+  SmokeGenerator::RegisterType();
   if (engine::Engine::HasCurrent()) FxTextures::Register(engine::Engine::Current().GetResources());
 }

@@ -10,7 +10,6 @@
 #include "combat/Powerups.h"
 #include "combat/Parachute.h"
 #include "combat/PulseJet.h"
-#include "combat/SmokeGenerator.h"
 #include "foundation/GUIDebug.h"
 #include "ui/ToastMessage.h"
 #include "combat/Ranks.h"
@@ -86,10 +85,6 @@ void Zuvezaz_Debug::Show(bool show) {
 
 void Contrail::SetOpacity(float /*opacity*/) { StandIns::Reached("Contrail.SetOpacity"); }
 void Contrail::Fade(float /*seconds*/) { StandIns::Reached("Contrail.Fade"); }
-void SmokeGenerator::Fade(float /*seconds*/) { StandIns::Reached("SmokeGenerator.Fade"); }
-void SmokeGenerator::Detach() { StandIns::Reached("SmokeGenerator.Detach"); }
-void SmokeGenerator::SetZOffsetSpeed(float /*speed*/) { StandIns::Reached("SmokeGenerator.SetZOffsetSpeed"); }
-void SmokeGenerator::FaceGunCamera() { StandIns::Reached("SmokeGenerator.FaceGunCamera"); }
 void Parachute::Create(const engine::Vector3& /*position*/) { StandIns::Reached("Parachute.Create"); }
 void PulseJet::Stop() { StandIns::Reached("PulseJet.Stop"); }
 

@@ -11,6 +11,7 @@
 
 #include "FxTestSupport.h"
 #include "combat/FxTextures.h"
+#include "foundation/GameSettings.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Texture.h"
@@ -22,7 +23,10 @@ using FxType = FXManager::FxType;
 
 class EffectTemplatesTest : public fxtest::FxTest {
  protected:
-  EffectTemplatesTest() : FxTest(fxtest::GameAssets()) {}
+  EffectTemplatesTest() : FxTest(fxtest::GameAssets()) {
+    // The main scene holds the settings too (the trails read the smoke switch).
+    GameSettings::Instance();
+  }
 
   FXManager* LoadManager() {
     auto tmpl = Resources::Load<Template>("Templates/Combat/FXManager");
@@ -34,8 +38,10 @@ class EffectTemplatesTest : public fxtest::FxTest {
   }
 
   // The effects that stay on what they are attached to until their caller lets go: an engine
-  // takes its fire back, a contrail lives as long as its plane.
-  static bool ReturnedByTheirCaller(FxType type) { return type == FxType::EngineFire || type == FxType::Contrail; }
+  // takes its fire back and lets go of its smoke, a contrail lives as long as its plane.
+  static bool ReturnedByTheirCaller(FxType type) {
+    return type == FxType::EngineFire || type == FxType::EngineSmoke || type == FxType::Contrail;
+  }
 };
 
 TEST_F(EffectTemplatesTest, TheManagerHoldsOneTemplatePerTypeInTypeOrder) {
@@ -61,7 +67,7 @@ TEST_F(EffectTemplatesTest, EveryEffectSpawnsCleanlyAndTheShortOnesReturnThemsel
   std::vector<Transform*> effects;
   for (int i = 0; i < FXManager::c_NumFxTypes; ++i) {
     const auto type = static_cast<FxType>(i);
-    const bool attached = ReturnedByTheirCaller(type) || type == FxType::EngineSmoke;
+    const bool attached = ReturnedByTheirCaller(type);
     Transform* effect = attached ? FXManager::AddFXToGameObject(type, *plane)
                                                     : FXManager::AddFXAtPosition(type, Vector3(-300, 50, 2000));
     ASSERT_NE(effect, nullptr) << FXManager::TypeName(type);
