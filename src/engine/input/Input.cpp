@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/input/InputBackend.h"
@@ -86,6 +87,12 @@ Vector3 Input::MousePosition() {
 Vector2 Input::MouseScrollDelta() { return s_state ? s_state->Scroll() : Vector2::Zero(); }
 bool Input::MousePositionKnown() { return s_state && s_state->MousePositionKnown(); }
 bool Input::MousePresent() { return s_state && s_state->MousePresent(); }
+void Input::WarpMouse(const Vector2& positionPixels) {
+  if (!s_state) return;
+  if (Engine::HasCurrent() && !Engine::Current().IsFocused()) return;
+  s_state->OnMouseWarped(positionPixels);
+  if (s_backend) s_backend->WarpMouse(positionPixels);
+}
 
 // --- Touches -------------------------------------------------------------------------------------
 

@@ -49,6 +49,10 @@ class Input {
   // Wheel steps this frame; +y is away from the user.
   static Vector2 MouseScrollDelta();
   static bool MousePresent();
+  // Puts the pointer at a point of the window (pixels, bottom-left origin): the position reads
+  // there at once and the jump counts as no movement. Nothing while the window has no focus —
+  // the pointer is another window's then.
+  static void WarpMouse(const Vector2& positionPixels);
 
   // --- Touches --------------------------------------------------------------------------
   static int TouchCount();

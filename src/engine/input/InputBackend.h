@@ -2,6 +2,8 @@
 // the scripted backend replays what a test queued. Both write into an InputState.
 #pragma once
 
+#include "engine/math/Vector2.h"
+
 namespace engine {
 
 class InputState;
@@ -18,6 +20,9 @@ class InputBackend {
   virtual void SetCursorVisible(bool /*visible*/) {}
   virtual void SetTextInput(bool /*active*/) {}
   virtual void SetScreenNeverSleeps(bool /*neverSleeps*/) {}
+  // Moves the platform's pointer to a point of the game's window (drawable pixels, bottom-left
+  // origin). Only asked while the window has focus.
+  virtual void WarpMouse(const Vector2& /*positionPixels*/) {}
   // Turns the gyroscope sensor on or off (the state integrates what it reports).
   virtual void SetGyroEnabled(bool /*enabled*/) {}
   // Strength 0..1 of the low- and high-frequency motors. False when the pad cannot rumble.

@@ -115,6 +115,12 @@ void InputState::OnMouseMoved(const Vector2& positionPixels) {
   m_mousePosition = positionPixels;
 }
 
+void InputState::OnMouseWarped(const Vector2& positionPixels) {
+  m_mouseKnown = true;
+  m_mousePosition = positionPixels;
+  m_lastMousePosition = positionPixels;
+}
+
 void InputState::OnMouseButton(int button, bool pressed) {
   if (button < 0 || button >= c_MouseButtonCount) return;
   std::uint8_t& flags = m_mouse[static_cast<std::size_t>(button)];

@@ -46,6 +46,8 @@ class InputState {
   // `repeat`: a key held long enough to auto-repeat (adds to the typed text, makes no edge).
   void OnKey(KeyCode key, bool pressed, bool repeat = false);
   void OnMouseMoved(const Vector2& positionPixels);  // bottom-left origin
+  // The game put the pointer there: no movement, so "Mouse X" and "Mouse Y" stay still.
+  void OnMouseWarped(const Vector2& positionPixels);
   void OnMouseButton(int button, bool pressed);      // 0 left, 1 right, 2 middle
   void OnScroll(const Vector2& delta);               // wheel steps, +y away from the user
   // Began, Moved, Ended or Canceled; positions in pixels, bottom-left origin.

@@ -224,6 +224,35 @@ TEST_F(InputTest, MouseReportsPixelsButtonsWheelAndMouseAxes) {
   EXPECT_FALSE(Input::GetMouseButtonDown(1));
 }
 
+// A warp is the game moving the pointer, not the player: the position reads there at once, the
+// backend is asked to move the real pointer, and the mouse axes see no movement. While the window
+// has no focus the pointer is another program's and stays put.
+TEST_F(InputTest, AWarpPutsThePointerThereWithoutMovementAndNeverWithoutFocus) {
+  input.MoveMouse(Vector2(1200, 10));
+  Step(2);
+  Input::WarpMouse(Vector2(640, 360));
+  EXPECT_EQ(Input::MousePosition(), Vector3(640, 360, 0));
+  EXPECT_EQ(input.MouseWarps(), (std::vector<Vector2>{Vector2(640, 360)}));
+  Step();
+  EXPECT_EQ(Input::MousePosition(), Vector3(640, 360, 0));
+  EXPECT_EQ(Input::GetAxis("Mouse X"), 0.0f);
+  EXPECT_EQ(Input::GetAxis("Mouse Y"), 0.0f);
+  // The player's next movement counts from the warped point.
+  input.MoveMouse(Vector2(650, 360));
+  Step();
+  EXPECT_NEAR(Input::GetAxis("Mouse X"), 1.0f, 1e-5f);
+
+  input.SetFocus(false);
+  Step();
+  Input::WarpMouse(Vector2(10, 10));
+  EXPECT_EQ(Input::MousePosition(), Vector3(650, 360, 0));
+  EXPECT_EQ(input.MouseWarps().size(), 1u);
+  input.SetFocus(true);
+  Step();
+  Input::WarpMouse(Vector2(10, 10));
+  EXPECT_EQ(input.MouseWarps().size(), 2u);
+}
+
 TEST_F(InputTest, GamepadsConnectReportAndRumble) {
   std::vector<std::string> events;
   Input::GamepadConnected().Subscribe([&](const Gamepad& p) { events.push_back("+" + p.name); });

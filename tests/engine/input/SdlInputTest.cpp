@@ -158,6 +158,29 @@ TEST_F(SdlInputTest, MousePositionsCountFromTheBottomLeft) {
   EXPECT_FALSE(Input::GetMouseButton(0));
 }
 
+// SDL counts the window in points from the top-left; the warp turns the engine's pixels back into
+// them, so the pointer SDL then reports is where it was put. A window that lost focus is not the
+// player's, and the pointer stays.
+TEST_F(SdlInputTest, AWarpMovesSdlsPointerToThatPixelOnlyWhileTheWindowHasFocus) {
+  MouseMove(1, 1);  // the pointer over the window, as the player left it
+  Step();
+  Input::WarpMouse(Vector2(30, 40));
+  Step();
+  int x = -1, y = -1;
+  SDL_GetMouseState(&x, &y);
+  EXPECT_EQ(x, 30);
+  EXPECT_EQ(y, c_Height - 1 - 40);
+  EXPECT_EQ(Input::MousePosition(), Vector3(30, 40, 0));
+
+  Window(SDL_WINDOWEVENT_FOCUS_LOST);
+  Step();
+  Input::WarpMouse(Vector2(200, 100));
+  Step();
+  SDL_GetMouseState(&x, &y);
+  EXPECT_EQ(x, 30);
+  EXPECT_EQ(Input::MousePosition(), Vector3(30, 40, 0));
+}
+
 TEST_F(SdlInputTest, FingersGetSmallIdsAndPixelPositions) {
   Finger(SDL_FINGERDOWN, 1001, 0.25f, 0.5f);
   Finger(SDL_FINGERDOWN, 1002, 0.5f, 0.0f);

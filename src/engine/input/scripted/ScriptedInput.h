@@ -87,11 +87,14 @@ class ScriptedInput final : public InputBackend {
   bool ScreenNeverSleeps() const { return m_screenNeverSleeps; }
   bool GyroSensorEnabled() const { return m_gyroEnabled; }
   const std::vector<RumbleRequest>& Rumbles() const { return m_rumbles; }
+  // Every pointer warp asked for, in order (pixels, bottom-left origin).
+  const std::vector<Vector2>& MouseWarps() const { return m_mouseWarps; }
 
   void SetCursorVisible(bool visible) override { m_cursorVisible = visible; }
   void SetTextInput(bool active) override { m_textInput = active; }
   void SetScreenNeverSleeps(bool neverSleeps) override { m_screenNeverSleeps = neverSleeps; }
   void SetGyroEnabled(bool enabled) override { m_gyroEnabled = enabled; }
+  void WarpMouse(const Vector2& positionPixels) override { m_mouseWarps.push_back(positionPixels); }
   bool Rumble(int gamepadId, float low, float high, float seconds) override;
 
  private:
@@ -106,6 +109,7 @@ class ScriptedInput final : public InputBackend {
   bool m_screenNeverSleeps = false;
   bool m_gyroEnabled = false;
   std::vector<RumbleRequest> m_rumbles;
+  std::vector<Vector2> m_mouseWarps;
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <vector>
 
@@ -182,6 +183,24 @@ class SdlInput final : public InputBackend {
     }
   }
 
+  void WarpMouse(const Vector2& positionPixels) override {
+    // The game's window: the one with the keyboard, else the last one SDL reported on (an X
+    // server without a window manager gives no window the keyboard). Whether the player is in
+    // the game at all is the engine's focus, asked before.
+    SDL_Window* window = SDL_GetKeyboardFocus();
+    if (!window && m_windowId) window = SDL_GetWindowFromID(m_windowId);
+    if (!window) return;
+    int points = 0, pointsHigh = 0, pixels = 0, pixelsHigh = 0;
+    SDL_GetWindowSize(window, &points, &pointsHigh);
+    SDL_GetWindowSizeInPixels(window, &pixels, &pixelsHigh);
+    if (points <= 0 || pixels <= 0) return;
+    // The inverse of ToPixels: drawable pixels, bottom-left origin, to points, top-left origin.
+    const float scale = static_cast<float>(pixels) / static_cast<float>(points);
+    const float x = positionPixels.x / scale;
+    const float y = (static_cast<float>(pixelsHigh) - 1.0f - positionPixels.y) / scale;
+    SDL_WarpMouseInWindow(window, static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)));
+  }
+
   void SetGyroEnabled(bool enabled) override {
     m_gyroWanted = enabled;
     for (auto& pad : m_pads) {
@@ -234,6 +253,7 @@ class SdlInput final : public InputBackend {
         SetPaused(false);
         break;
       case SDL_WINDOWEVENT:
+        m_windowId = e.window.windowID;
         HandleWindow(e.window, state);
         break;
       case SDL_KEYDOWN:
@@ -244,8 +264,9 @@ class SdlInput final : public InputBackend {
         state.OnText(e.text.text);
         break;
       case SDL_MOUSEMOTION:
-        if (e.motion.which != SDL_TOUCH_MOUSEID)
-          state.OnMouseMoved(ToPixels(e.motion.windowID, e.motion.x, e.motion.y));
+        if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+        m_windowId = e.motion.windowID;
+        state.OnMouseMoved(ToPixels(e.motion.windowID, e.motion.x, e.motion.y));
         break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:
@@ -435,6 +456,7 @@ class SdlInput final : public InputBackend {
   std::vector<Pad> m_pads;
   std::vector<TouchFinger> m_fingers;
   bool m_gyroWanted = false;
+  Uint32 m_windowId = 0;  // the window SDL last reported a window event or pointer move for
   bool m_paused = false;
   bool m_shutDown = false;
 };
