@@ -47,8 +47,8 @@ std::string CommandLine::Usage() {
          "  --seed N              seed the random generator (timing runs; default: the clock)\n"
          "  --no-frame-fence      let frames queue in the GL driver (measuring only)\n"
          "  --debug               debug overlay, debug logging and test switches\n"
-         "  --tournament FILE     play a tournament match with the rules in FILE (JSON)\n"
-         "  --start-game MODE     debug builds: start an arcade or campaign game at the main menu\n"
+         "  --tournament FILE     tournament edition: play the match with the rules in FILE (JSON) at once\n"
+         "  --start-game MODE     debug builds: start an arcade, campaign or blitz game at the main menu\n"
          "  --target-file FILE    debug builds: write the enemy planes' screen positions to FILE each frame\n"
          "  --help                show this text\n";
 }
@@ -130,8 +130,8 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
       if (!value(cl.tournamentFile)) return std::nullopt;
     } else if (flag == "--start-game") {
       if (!value(cl.startGame)) return std::nullopt;
-      if (cl.startGame != "arcade" && cl.startGame != "campaign") {
-        error = "--start-game needs arcade or campaign, not '" + cl.startGame + "'";
+      if (cl.startGame != "arcade" && cl.startGame != "campaign" && cl.startGame != "blitz") {
+        error = "--start-game needs arcade, campaign or blitz, not '" + cl.startGame + "'";
         return std::nullopt;
       }
     } else if (flag == "--target-file") {

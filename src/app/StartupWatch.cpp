@@ -2,20 +2,32 @@
 
 #include <utility>
 
+#include "combat/Competitive.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+#include "engine/platform/TournamentPlatform.h"
+#include "foundation/BuildInfo.h"
+#include "foundation/GameSettings.h"
 #include "foundation/GameState.h"
 #include "foundation/LoadScreen.h"
 #include "ui/Menus.h"
 
 void StartupWatch::StartGame(e_GameMode mode) {
   GameSettings::GameMode = mode;
+  // A match is launched as its button launches it: its values come with a scene of their own,
+  // and blitz pays its bonds as it starts.
+  if (GameSettings::CompetitiveOrBlitzMode()) {
+    if (mode == e_GameMode::Blitz) GameSettings::Difficulty(0);
+    Competitive::LaunchGame();
+    return;
+  }
   GameState::State(e_GameState::GameStarting);
 }
 
 std::optional<e_GameMode> StartupWatch::ParseMode(const std::string& name) {
   if (name == "arcade") return e_GameMode::Arcade;
   if (name == "campaign") return e_GameMode::Campaign;
+  if (name == "blitz") return e_GameMode::Blitz;
   return std::nullopt;
 }
 
@@ -25,7 +37,12 @@ void StartupWatch::EndFrame() {
   if (Menus::CurrentMenu == Menus::e_Menu::Main) {
     m_framesToMainMenu = m_frames;
     engine::Log::Infof("{} after {} frames", c_MainMenuLine, m_frames);
-    if (m_startMode) StartGame(*m_startMode);
+    if (m_startMode) {
+      StartGame(*m_startMode);
+    } else if (BuildInfo::VazuvaSKU() && engine::TournamentPlatform::Instance().HasMatch()) {
+      // The tournament edition given a match file plays it at once, as the platform would.
+      StartGame(e_GameMode::Competitive);
+    }
     return;
   }
   if (LoadScreen::LevelFailed()) {

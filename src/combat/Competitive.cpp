@@ -441,7 +441,12 @@ engine::Routine Competitive::iLaunch() {
   if (!s_qualityBeforeMatch) s_qualityBeforeMatch = engine::QualitySettings::GetQualityLevel();
   engine::QualitySettings::SetQualityLevel(engine::QualitySettings::c_Low);
   // The tournament edition loaded the match at start-up; a development start may not have.
-  if (!BuildInfo::VazuvaSKU() || !Instance()) Load();
+  if (!BuildInfo::VazuvaSKU()) {
+    Load();
+  } else if (!Instance()) {
+    // Its handler must be listening before the platform is asked to start the match.
+    co_await iLoad();
+  }
   if (GameSettings::BlitzMode() || BuildInfo::DevEnv()) {
     if (Menus* menus = Menus::Instance()) menus->StartRoutine(iPlay());
     co_return;

@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/platform/DeviceInfo.h"
+#include "engine/platform/TournamentPlatform.h"
 #include "engine/storage/PlainStore.h"
 #include "foundation/ErrorHandler.h"
 #include "foundation/SingleInstance.h"
@@ -108,6 +109,9 @@ void BuildInfo::Awake() {
   // Only the copy that stays installs the capture: a copy on its way out would leave it tied
   // to an object that is gone at the end of the frame.
   if (SingleInstance::KeepFirst(*this, instance)) ErrorHandler::Init();
+  // A run handed a tournament match (--tournament) is the tournament edition, whatever the
+  // level's object says: the match can only be played there.
+  if (engine::TournamentPlatform::Instance().HasMatch()) m_sku = e_SKU::Vazuva;
 }
 
 void BuildInfo::Update() {

@@ -48,7 +48,7 @@ TEST(CommandLineTest, BadFlagsAndValuesAreRefusedWithAReason) {
       {{"--quit-after", "soon"}, "seconds"},
       {{"--resolution", "1920"}, "WIDTHxHEIGHT"},
       {{"--resolution", "10x10"}, "at least"},
-      {{"--start-game", "blitz"}, "arcade or campaign"},
+      {{"--start-game", "practice"}, "arcade, campaign or blitz"},
       {{"--start-game"}, "--start-game needs a value"},
       {{"--seed", "0"}, "positive whole number"},
       {{"--seed", "-1"}, "positive whole number"},

@@ -1,7 +1,8 @@
 #include "engine/platform/TournamentPlatform.h"
 
+#include <cstddef>
 #include <fstream>
-#include <sstream>
+#include <string>
 
 #include "engine/core/JsonValue.h"
 #include "engine/core/Log.h"
@@ -39,10 +40,17 @@ bool TournamentPlatform::LoadMatchFile(const std::string& path) {
     Log::Errorf("The tournament match file '{}' cannot be opened", path);
     return false;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
+  // A rule table is a few hundred bytes; anything far larger is not one (and is not read whole).
+  constexpr std::size_t c_MaxFileBytes = 64 * 1024;
+  std::string text(c_MaxFileBytes + 1, '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  text.resize(static_cast<std::size_t>(in.gcount()));
+  if (text.size() > c_MaxFileBytes) {
+    Log::Errorf("The tournament match file '{}' is larger than {} bytes; not a match-rule table", path, c_MaxFileBytes);
+    return false;
+  }
   std::string error;
-  auto root = JsonValue::Parse(text.str(), &error);
+  auto root = JsonValue::Parse(text, &error);
   if (!root || !root->IsObject()) {
     Log::Errorf("The tournament match file '{}' is malformed: {}", path, error.empty() ? "not an object" : error);
     return false;

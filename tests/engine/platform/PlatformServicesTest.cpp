@@ -94,6 +94,16 @@ TEST_F(TournamentPlatformTest, AMissingOrMalformedFileLoadsNoMatch) {
   EXPECT_EQ(log.Messages().size(), 2u);
 }
 
+// The file is outside input: one far larger than any rule table is refused before it is read whole.
+TEST_F(TournamentPlatformTest, AFileFarLargerThanARuleTableIsRefused) {
+  WriteFile(m_folder / "huge.json", R"({"location": "2", "padding": ")" + std::string(70000, 'x') + R"("})");
+  test::LogCapture log(LogType::Error);
+  TournamentPlatform& platform = TournamentPlatform::Instance();
+  EXPECT_FALSE(platform.LoadMatchFile(m_folder / "huge.json"));
+  EXPECT_FALSE(platform.HasMatch());
+  EXPECT_TRUE(log.Contains("larger than"));
+}
+
 TEST(ConfigTest, TheDataFolderFileOverridesTheAssetsAndSecretsStayOutOfTheLog) {
   test::TempFolder assets;
   test::TempFolder data;
