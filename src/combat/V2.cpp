@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "combat/EnemyPlaneMgr.h"
 #include "combat/FXManager.h"
 #include "combat/Player.h"
 #include "combat/Scorecard.h"
@@ -14,6 +15,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Rigidbody.h"
 #include "foundation/Extensions.h"
+#include "foundation/GUIDebug.h"
 #include "foundation/GameSettings.h"
 
 void V2::Awake() {
@@ -26,6 +28,13 @@ void V2::Awake() {
 
 void V2::OnSpawned() {
   BaseSpawn();
+  // One that can never reach the escape height would hold its wave open for good.
+  if (!CanClimb()) {
+    GUIDebug::LogError("V2 {0}: no start speed and no acceleration, it could never climb out; not launched",
+                       {m_prefabName});
+    DespawnPlane();
+    return;
+  }
   m_state = e_state::special;
   m_speed = m_startSpeed;
   GetTransform().SetLocalEulerAngles(engine::Vector3(-115.0f, 0.0f, 0.0f));
@@ -65,21 +74,27 @@ void V2::Die(bool /*criticalHit*/) {
   m_state = e_state::exploded;
   FXManager::AddFXAtPosition(FXManager::FxType::V2Explosion, GetTransform().Position());
   DespawnPlane();
+  RewardSpecialKill(false);
+}
 
-  std::shared_ptr<Wave> wave = GetWave();
+void V2::RewardSpecialKill(bool shieldOnEveryKill) {
+  // The special launcher gives a special no wave of its own: the reward is the current wave's.
+  std::shared_ptr<Wave> wave = EnemyPlaneMgr::CurrentWave();
   if (GameSettings::CampaignMode()) {
     if (Player::Health() < GameSettings::PlayerHP) {
       Player::AddHealth();
     } else {
       Player::AwardRandomPowerup();
     }
-  } else if (!(wave && wave->m_specialKilled)) {
+  } else if (shieldOnEveryKill || !(wave && wave->m_specialKilled)) {
     Player::AddHealth();
   }
   Scorecard::LevelSpecialKills(Scorecard::LevelSpecialKills() + 1);
   Scorecard::TotalSpecialKills(Scorecard::TotalSpecialKills() + 1);
   if (wave) wave->m_specialKilled = true;
 }
+
+bool V2::CanClimb() const { return m_startSpeed > 0.0f || m_acceleration > 0.0f; }
 
 void V2::RegisterType() {
   engine::TypeRegistry::Register<V2>("V2")

@@ -22,6 +22,12 @@ class V2 : public EnemyPlane {
   void Specialing() override;
   void Die(bool criticalHit) override;
   static void RegisterType();
+  // Whether its speed ever gets above 0, so that it climbs toward the escape height.
+  bool CanClimb() const;
+  // The reward of a destroyed special target: in campaign games a shield below full shields,
+  // else a random power-up; in other modes a shield for the wave's first special kill only, or
+  // for every kill with `shieldOnEveryKill` (the UFO). Counts the special kill.
+  static void RewardSpecialKill(bool shieldOnEveryKill);
 
   float m_startSpeed = 200.0f;   // units per second at launch
   float m_acceleration = 20.0f;  // units per second gained each second

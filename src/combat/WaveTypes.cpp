@@ -11,6 +11,7 @@
 #include "combat/Engine.h"
 #include "combat/PulseJet.h"
 #include "combat/TargetComponent.h"
+#include "combat/UFO.h"
 #include "combat/V2.h"
 #include "engine/core/Reflection.h"
 #include "foundation/AirplaneSpec.h"
@@ -29,6 +30,7 @@ void RegisterWaveTypes() {
   TargetComponent::RegisterType();
   DeathEffect::RegisterType();
   V2::RegisterType();
+  UFO::RegisterType();
   Competitive::RegisterType();
   Engine::RegisterType();
   // The aircraft templates carry these parts; until their own code arrives they are registered
