@@ -132,6 +132,9 @@ bool FXManager::IsChildOf(const Transform* child, const Transform* parent) const
 
 void FXManager::Awake() {
   if (!instance.Get() || !SingleInstance::IsLive(instance.Get())) instance.Reset(this);
+  // Every despawned effect passes through here on its way back to the pool, and a busy wave has
+  // two thousand of them: their order means nothing, their leaving must cost nothing.
+  GetTransform().SetChildOrderMatters(false);
 }
 
 void FXManager::Start() {
@@ -147,7 +150,10 @@ void FXManager::OnApplicationQuit() {
 }
 
 SpawnPool* FXManager::GetPool() {
-  if (!m_pool) m_pool.Reset(PoolManager::Current().Create(c_PoolName));
+  if (!m_pool) {
+    m_pool.Reset(PoolManager::Current().Create(c_PoolName));
+    if (SpawnPool* pool = m_pool.Get()) pool->GetTransform().SetChildOrderMatters(false);
+  }
   return m_pool.Get();
 }
 

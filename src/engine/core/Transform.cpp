@@ -42,10 +42,22 @@ Matrix4x4 Transform::WorldToLocalMatrix() const { return LocalToWorldMatrix().In
 
 // --- hierarchy ------------------------------------------------------------------------------
 
+void Transform::RenumberChildren(std::size_t first) {
+  for (std::size_t i = first; i < m_children.size(); ++i) m_children[i]->m_siblingIndex = static_cast<std::uint32_t>(i);
+}
+
 void Transform::DetachFromParent() {
   if (m_parent) {
     auto& siblings = m_parent->m_children;
-    siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    const std::size_t at = m_siblingIndex;
+    if (!m_parent->m_childOrderMatters) {
+      siblings[at] = siblings.back();
+      siblings[at]->m_siblingIndex = static_cast<std::uint32_t>(at);
+      siblings.pop_back();
+    } else {
+      siblings.erase(siblings.begin() + static_cast<std::ptrdiff_t>(at));
+      m_parent->RenumberChildren(at);
+    }
     m_parent = nullptr;
   } else if (Scene* scene = GetGameObject().GetScene()) {
     scene->RemoveRoot(&GetGameObject());
@@ -66,6 +78,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   m_parent = parent;
   GameObject& object = GetGameObject();
   if (parent) {
+    m_siblingIndex = static_cast<std::uint32_t>(parent->m_children.size());
     parent->m_children.push_back(this);
     Scene* scene = parent->GetGameObject().GetScene();
     if (scene != object.GetScene()) object.SetSceneRecursive(scene);
@@ -101,10 +114,7 @@ Transform* Transform::Root() {
 }
 
 int Transform::GetSiblingIndex() const {
-  if (m_parent) {
-    auto& siblings = m_parent->m_children;
-    return static_cast<int>(std::find(siblings.begin(), siblings.end(), this) - siblings.begin());
-  }
+  if (m_parent) return static_cast<int>(m_siblingIndex);
   Scene* scene = GetGameObject().GetScene();
   return scene ? scene->RootIndex(&GetGameObject()) : 0;
 }
@@ -112,9 +122,11 @@ int Transform::GetSiblingIndex() const {
 void Transform::SetSiblingIndex(int index) {
   if (m_parent) {
     auto& siblings = m_parent->m_children;
-    siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    const std::size_t from = m_siblingIndex;
+    siblings.erase(siblings.begin() + static_cast<std::ptrdiff_t>(from));
     index = std::clamp(index, 0, static_cast<int>(siblings.size()));
     siblings.insert(siblings.begin() + index, this);
+    m_parent->RenumberChildren(std::min(from, static_cast<std::size_t>(index)));
   } else if (Scene* scene = GetGameObject().GetScene()) {
     scene->RemoveRoot(&GetGameObject());
     scene->AddRoot(&GetGameObject(), index);

@@ -30,6 +30,11 @@ class Transform final : public Component {
   const std::vector<Transform*>& Children() const { return m_children; }
   int GetSiblingIndex() const;
   void SetSiblingIndex(int index);
+  // For a container whose children's order means nothing (a pool's copies, effects waiting to
+  // go back to it): a child leaving it takes the last child into its place, so thousands of
+  // children come and go in constant time. Elsewhere a leaving child keeps the others' order.
+  void SetChildOrderMatters(bool matters) { m_childOrderMatters = matters; }
+  bool ChildOrderMatters() const { return m_childOrderMatters; }
   void SetAsFirstSibling() { SetSiblingIndex(0); }
   void SetAsLastSibling();
   // A direct child by name, or a path of names ("Panel_Info/text_Title"). Inactive children count.
@@ -95,9 +100,13 @@ class Transform final : public Component {
   void MarkDirty();
   void UpdateWorld() const;
   void DetachFromParent();
+  // Sets the sibling index of the children from `first` on.
+  void RenumberChildren(std::size_t first);
 
   Transform* m_parent = nullptr;
   std::vector<Transform*> m_children;
+  std::uint32_t m_siblingIndex = 0;  // this transform's place in m_parent->m_children
+  bool m_childOrderMatters = true;
   Vector3 m_localPosition = Vector3::Zero();
   Quaternion m_localRotation = Quaternion::Identity();
   Vector3 m_localScale = Vector3::One();

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+#include <vector>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
@@ -82,6 +86,63 @@ TEST_F(TransformTest, SiblingOrderAndFindByPath) {
   EXPECT_EQ(panel.Find("text_Title/Icon"), &deep->GetTransform());
   EXPECT_EQ(GameObject::Find("Icon"), nullptr);
   EXPECT_EQ(GameObject::FindIncludingInactive("Icon"), deep);
+}
+
+// Children coming and going under a parent whose child order matters (it is kept exactly, as a
+// list that only grows at the end and loses from anywhere would keep it) and under one whose
+// order does not (the same children, in constant time); every child knows its place in both.
+TEST_F(TransformTest, LeavingChildrenKeepTheOthersOrderWhereItMattersAndEveryIndexStaysTrue) {
+  for (const bool ordered : {true, false}) {
+    SCOPED_TRACE(ordered ? "order matters" : "order does not matter");
+    Transform& parent = GameObject::Create("Parent")->GetTransform();
+    parent.SetChildOrderMatters(ordered);
+    Transform& elsewhere = GameObject::Create("Elsewhere")->GetTransform();
+    std::vector<Transform*> model;  // the expected children, in order where order matters
+    std::mt19937 random(7);
+    int made = 0;
+    for (int step = 0; step < 400; ++step) {
+      const unsigned action = random() % 5;
+      if (model.empty() || action <= 1) {
+        model.push_back(&GameObject::Create("Child" + std::to_string(made++), &parent)->GetTransform());
+      } else {
+        const std::size_t at = random() % model.size();
+        Transform* child = model[at];
+        if (action == 2) {  // away to another parent
+          child->SetParent(&elsewhere);
+        } else if (action == 3) {  // destroyed at the end of the frame
+          Object::Destroy(&child->GetGameObject());
+          Step();
+        } else {  // moved within the parent
+          const int to = static_cast<int>(random() % model.size());
+          child->SetSiblingIndex(to);
+          model.erase(model.begin() + static_cast<std::ptrdiff_t>(at));
+          model.insert(model.begin() + to, child);
+          continue;
+        }
+        if (ordered) {
+          model.erase(model.begin() + static_cast<std::ptrdiff_t>(at));
+        } else {
+          model[at] = model.back();  // the last child takes the gap
+          model.pop_back();
+        }
+      }
+      if (ordered || action == 4) {
+        ASSERT_EQ(parent.Children(), model) << "step " << step;
+      } else {
+        std::vector<Transform*> got = parent.Children(), want = model;
+        std::sort(got.begin(), got.end());
+        std::sort(want.begin(), want.end());
+        ASSERT_EQ(got, want) << "step " << step;
+        model = parent.Children();
+      }
+      for (int i = 0; i < parent.ChildCount(); ++i) {
+        ASSERT_EQ(parent.GetChild(i)->GetSiblingIndex(), i) << "step " << step;
+        ASSERT_EQ(parent.GetChild(i)->Parent(), &parent);
+      }
+    }
+    EXPECT_GT(parent.ChildCount(), 10);
+    for (int i = 0; i < elsewhere.ChildCount(); ++i) EXPECT_EQ(elsewhere.GetChild(i)->GetSiblingIndex(), i);
+  }
 }
 
 TEST_F(TransformTest, TranslateRotateAndLookAt) {
