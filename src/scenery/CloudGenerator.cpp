@@ -174,6 +174,10 @@ void CloudGenerator::RebuildMesh(float dt) {
   m_localSpaceTransform = transform.WorldToLocalMatrix();
   const Vector3 left = (-transform.Right()).Normalized();
   const Vector3 up = Vector3::Up();
+  // A card's corners are its centre plus its half extents, so only the centre needs the whole
+  // transform: the extents are directions.
+  const Vector3 localLeft = m_localSpaceTransform.MultiplyVector(left);
+  const Vector3 localUp = m_localSpaceTransform.MultiplyVector(up);
 
   const std::size_t count = clouds.size();
   m_vertices.resize(count * 4);
@@ -187,8 +191,9 @@ void CloudGenerator::RebuildMesh(float dt) {
     const float t = m_lifetime > 0.0f ? cloud.age / m_lifetime : 1.0f;
     cloud.pos += m_offsetSpeed * dt;
     const float s = cloud.size + (cloud.size * m_endSize - cloud.size) * Mathf::Clamp01(t);
-    const Vector3 L = left * (s * 0.5f);
-    const Vector3 U = up * (s * 0.25f);  // cards are twice as wide as they are high
+    const Vector3 L = localLeft * (s * 0.5f);
+    const Vector3 U = localUp * (s * 0.25f);  // cards are twice as wide as they are high
+    const Vector3 centre = m_localSpaceTransform.MultiplyPoint3x4(cloud.pos);
 
     // The card covers only the tile's visible part: its corners and texture coordinates move in
     // together, so each texel lands where it did on the whole card.
@@ -196,13 +201,14 @@ void CloudGenerator::RebuildMesh(float dt) {
     Vector4 inset(0, 0, 1, 1);
     if (!m_tileInsets.empty() && m_UVtileSize.x > 0.0f && m_UVtileSize.y > 0.0f) {
       const int rows = std::max(1, static_cast<int>(m_TextureTiles.y));
-      const int c = static_cast<int>(std::lround(low.x / m_UVtileSize.x));
-      const int r = static_cast<int>(std::lround(low.y / m_UVtileSize.y));
+      // Tile corners lie on whole multiples of the tile size: rounding is a truncation of +0.5.
+      const int c = static_cast<int>(low.x / m_UVtileSize.x + 0.5f);
+      const int r = static_cast<int>(low.y / m_UVtileSize.y + 0.5f);
       const std::size_t tile = static_cast<std::size_t>(c * rows + r);
       if (c >= 0 && r >= 0 && r < rows && tile < m_tileInsets.size()) inset = m_tileInsets[tile];
     }
     auto corner = [&](float fx, float fy) {
-      return m_localSpaceTransform.MultiplyPoint3x4(cloud.pos + L * (1.0f - 2.0f * fx) + U * (2.0f * fy - 1.0f));
+      return centre + L * (1.0f - 2.0f * fx) + U * (2.0f * fy - 1.0f);
     };
     auto uv = [&](float fx, float fy) {
       return Vector2(low.x + (high.x - low.x) * fx, low.y + (high.y - low.y) * fy);
@@ -220,8 +226,12 @@ void CloudGenerator::RebuildMesh(float dt) {
     // Past the fade start the alpha falls from 1 to 0, whatever the cloud's own alpha was.
     Color color = cloud.color;
     if (t > m_fadeOutStart) color.a = 1.0f - Numbers::UnitValue(t, m_fadeOutStart, 1.0f);
-    const Color32 color32(color);
-    for (std::size_t i = 0; i < 4; ++i) m_colors[v + i] = color32;
+    const Color& was = cloud.madeFrom;  // exactly: a near colour may round to another byte
+    if (color.r != was.r || color.g != was.g || color.b != was.b || color.a != was.a) {
+      cloud.madeFrom = color;
+      cloud.made = Color32(color);
+    }
+    for (std::size_t i = 0; i < 4; ++i) m_colors[v + i] = cloud.made;
 
     // The oldest cloud's triangles come first: clouds drift away from where they are born, so
     // this draws the far ones before the near ones and their soft edges blend the right way

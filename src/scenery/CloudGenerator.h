@@ -25,6 +25,9 @@ class CloudGenerator : public engine::Component {
     std::array<engine::Vector2, 4> UVs;  // the atlas tile's corners, in vertex order
     float age = 0.0f;                    // seconds
     engine::Color color = engine::Color::White();
+    // The vertex colour last made from `color` (the conversion costs more than the card).
+    engine::Color madeFrom = engine::Color(-1, -1, -1, -1);
+    engine::Color32 made;
   };
 
   float m_emissionRate = 1.0f;                                  // clouds per second; <= 0 keeps one cloud alive
