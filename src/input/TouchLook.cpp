@@ -31,6 +31,12 @@ void TouchLook::CenterCamera(bool instant) {
   if (Transform* target = look->m_target.Get()) target->SetLocalPosition(Vector3(0.0f, 0.0f, c_TargetDistance));
   if (Transform* rotator = look->m_rotator.Get()) rotator->SetLocalEulerAngles(Vector3::Zero());
   if (instant) look->GetTransform().SetRotation(Quaternion::Identity());
+  // The mouse aims where the pointer is: left where the last click was (Continue, a toast, the
+  // pause menu), it would swing the view straight back there on the next frame, and with the
+  // button aiming the next press would jump. The window's centre is straight ahead.
+  if (InputMode::MouseMode()) {
+    Input::WarpMouse(Vector2(static_cast<float>(Screen::Width()) * 0.5f, static_cast<float>(Screen::Height()) * 0.5f));
+  }
 }
 
 float TouchLook::NextPitch(float currentPitch, float change, float limit) {

@@ -30,7 +30,8 @@ class TouchLook : public engine::Component {
   // per frame. Every change to Touch or Mouse mode and every game start outside gyroscope mode.
   static void Init();
   // Puts rotator and target back to straight ahead; the view turns back at the normal rate, or at
-  // once with `instant`. Nothing without a TouchLook in the scene.
+  // once with `instant`. In mouse mode the pointer goes to the window's centre as well, so that it
+  // points where the view heads. Nothing without a TouchLook in the scene.
   static void CenterCamera();
   static void CenterCamera(bool instant);
 

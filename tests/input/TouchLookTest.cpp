@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
+#include <string>
 
 #include "AimingFixture.h"
+#include "combat/Gun.h"
+#include "engine/input/Input.h"
 #include "foundation/GameTypes.h"
 #include "engine/input/TouchGestures.h"
 #include "engine/math/Mathf.h"
@@ -208,6 +213,76 @@ TEST_F(TouchLookTest, CentringResetsTheAimAtOnceWhileTheViewSwingsBack) {
 
   TouchLook::CenterCamera(true);
   EXPECT_LT(ViewAngleFromAhead(), 1e-3f);
+}
+
+// Every centring in mouse mode: the pointer goes to the window's centre with the aim, so a pointer
+// left in a corner by the last click (Continue, a toast) neither swings the view back there on the
+// next frame nor, with the button aiming, makes the next press jump.
+TEST_F(TouchLookTest, CentringInMouseModeBringsThePointerToTheCentreSoTheViewStaysAhead) {
+  struct Centring {
+    const char* name;
+    std::function<void()> centre;
+  };
+  const Centring centrings[] = {
+      {"the touch camera", [] { TouchLook::CenterCamera(); }},
+      {"the guns' centring", [] { Gun::Center(); }},
+      {"the mode change", [] { InputMode::Mode(e_inputMode::Mouse); }},
+      {"the game start", [] { InputMode::Init(); }},
+  };
+  MakeAiming(e_inputMode::Mouse);
+  for (const bool buttonFires : {true, false}) {
+    for (const Centring& c : centrings) {
+      SCOPED_TRACE(std::string(c.name) + (buttonFires ? ", the button fires" : ", the button aims"));
+      GameSettings::Instance()->m_mouseButtonFires = buttonFires;
+      input->MoveMouse(Vector2(1279, 0));  // the bottom-right corner
+      input->PressMouseButton(0);
+      Step(50);
+      input->ReleaseMouseButton(0);
+      Step();
+      ASSERT_GT(ViewAngleFromAhead(), 30.0f);
+
+      const std::size_t warps = input->MouseWarps().size();
+      c.centre();
+      ASSERT_EQ(input->MouseWarps().size(), warps + 1);
+      EXPECT_EQ(input->MouseWarps().back(), Vector2(640, 360));
+      EXPECT_EQ(engine::Input::MousePosition(), Vector3(640, 360, 0));
+      Step(60);  // back ahead at the normal rate
+      // The mouse not moved: with the button aiming, a press where the pointer now is.
+      if (!buttonFires) input->PressMouseButton(0);
+      float furthest = 0.0f;
+      for (int frame = 0; frame < 60; ++frame) {
+        Step();
+        furthest = std::max(furthest, ViewAngleFromAhead());
+      }
+      EXPECT_LT(furthest, 0.05f);
+      if (!buttonFires) input->ReleaseMouseButton(0);
+    }
+  }
+}
+
+// Only the mouse aims by the pointer: the other modes leave it where the player has it, and a
+// window without focus never has its pointer taken.
+TEST_F(TouchLookTest, CentringLeavesThePointerAloneOutsideMouseModeAndWithoutFocus) {
+  MakeAiming(e_inputMode::Touch);
+  input->MoveMouse(Vector2(1279, 0));
+  Step();
+  const std::size_t warps = input->MouseWarps().size();
+  for (const e_inputMode mode : {e_inputMode::Touch, e_inputMode::Gyro, e_inputMode::Blaster}) {
+    GameSettings::Instance()->m_inputMode = mode;
+    Gun::Center();
+    InputMode::Init();
+    TouchLook::CenterCamera();
+    EXPECT_EQ(input->MouseWarps().size(), warps) << static_cast<int>(mode);
+  }
+  InputMode::Mode(e_inputMode::Touch);
+  EXPECT_EQ(input->MouseWarps().size(), warps);
+
+  GameSettings::Instance()->m_inputMode = e_inputMode::Mouse;
+  input->SetFocus(false);
+  Step();
+  TouchLook::CenterCamera();
+  EXPECT_EQ(input->MouseWarps().size(), warps);
+  EXPECT_EQ(engine::Input::MousePosition(), Vector3(1279, 0, 0));
 }
 
 TEST_F(TouchLookTest, DragsDoNothingOutsideTouchMode) {

@@ -116,7 +116,8 @@ void InputState::OnMouseMoved(const Vector2& positionPixels) {
 }
 
 void InputState::OnMouseWarped(const Vector2& positionPixels) {
-  m_mouseKnown = true;
+  // Known only once the pointer itself reports (the real one, after a warp, does): a window the
+  // pointer never crossed has no pointer to put anywhere.
   m_mousePosition = positionPixels;
   m_lastMousePosition = positionPixels;
 }
