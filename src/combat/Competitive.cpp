@@ -303,9 +303,8 @@ bool Competitive::ParseMatchRules(const MatchRules& rules) {
   }
   std::string applied = "Vazuva tournament rules loaded:\n";
   auto refuse = [](std::string_view key, std::string_view value, std::string_view why) {
-    engine::Log::Warning("Match rule \"" + std::string(key) + "\" = \"" +
-                         std::string(value.substr(0, c_MaxRuleText)) + "\" " + std::string(why) +
-                         "; the value in force is kept");
+    engine::Log::Warning("Match rule \"" + std::string(key) + "\" = \"" + std::string(value.substr(0, c_MaxRuleText)) +
+                         "\" " + std::string(why) + "; the value in force is kept");
   };
   auto note = [&applied](std::string_view key, const std::string& value) {
     applied += std::string(key) + ": " + value + "\n";
@@ -377,10 +376,18 @@ bool Competitive::ParseMatchRules(const MatchRules& rules) {
   wholeRule("kill_bonus", live->m_pointsPerKill, -c_AnyInt, c_AnyInt);
   floatRule("time_bonus", live->m_pointsPerSecond, -std::numeric_limits<float>::max());
   for (const auto& [key, value] : rules) {
-    static const char* const known[] = {"location",          "toggle_aim_assist",     "gun_heat_rate",
-                                        "total_planes",      "quick_launch_time",     "time_between_launches",
-                                        "light_fighter_amount", "hit_bonus",          "critical_bonus",
-                                        "kill_bonus",        "time_bonus",            "vazuva_difficulty"};
+    static const char* const known[] = {"location",
+                                        "toggle_aim_assist",
+                                        "gun_heat_rate",
+                                        "total_planes",
+                                        "quick_launch_time",
+                                        "time_between_launches",
+                                        "light_fighter_amount",
+                                        "hit_bonus",
+                                        "critical_bonus",
+                                        "kill_bonus",
+                                        "time_bonus",
+                                        "vazuva_difficulty"};
     if (std::none_of(std::begin(known), std::end(known), [&key](const char* k) { return key == k; })) {
       engine::Log::Warning("Match rule \"" + key.substr(0, c_MaxRuleText) + "\" is not one of ours; ignored");
     }
@@ -392,8 +399,9 @@ bool Competitive::ParseMatchRules(const MatchRules& rules) {
       refuse("vazuva_difficulty", found->second, "is not a whole number");
     } else {
       const int d = std::clamp(*value, 0, 10);
-      if (d != *value) engine::Log::Warning("Match rule \"vazuva_difficulty\" " + std::to_string(*value) +
-                                            " is held to " + std::to_string(d) + " (0 to 10)");
+      if (d != *value)
+        engine::Log::Warning("Match rule \"vazuva_difficulty\" " + std::to_string(*value) + " is held to " +
+                             std::to_string(d) + " (0 to 10)");
       live->m_difficulty = d;
       const float k = (live->m_maxDifficultySpeedMult - 1.0f) / 5.0f;
       live->m_speedMult = k * static_cast<float>(d - 5) + 1.0f;
@@ -476,17 +484,16 @@ engine::Routine Competitive::iLoad() {
   Unload();
   s_launchToken = Wave::OnPlaneLaunched.Subscribe(&Competitive::OnPlaneLaunched);
   if (BuildInfo::VazuvaSKU() && !s_matchStartedToken) {
-    s_matchStartedToken =
-        engine::TournamentPlatform::Instance().matchStarted.Subscribe([](const MatchRules& rules) {
-          GameSettings::GameMode = e_GameMode::Competitive;
-          if (!ParseMatchRules(rules)) {
-            s_launching = false;
-            RestoreQuality();
-            return;
-          }
-          s_launching = false;
-          GameState::State(e_GameState::GameStarting);
-        });
+    s_matchStartedToken = engine::TournamentPlatform::Instance().matchStarted.Subscribe([](const MatchRules& rules) {
+      GameSettings::GameMode = e_GameMode::Competitive;
+      if (!ParseMatchRules(rules)) {
+        s_launching = false;
+        RestoreQuality();
+        return;
+      }
+      s_launching = false;
+      GameState::State(e_GameState::GameStarting);
+    });
   }
 }
 

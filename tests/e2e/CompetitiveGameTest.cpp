@@ -33,8 +33,8 @@
 #include "engine/core/Transform.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/scripted/ScriptedInput.h"
-#include "engine/platform/TournamentPlatform.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/platform/TournamentPlatform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/ui/Button.h"
@@ -200,10 +200,11 @@ class CompetitiveGameTest : public ::testing::Test {
     Trigger(false);
     m_gunner = false;
     Wave::OnPlaneLaunched.Unsubscribe(launches);
-    std::printf("[ e2e      ] match: %d planes, %d hits (%d critical), %d kills, wave time %.1f s, par %.1f s, frame %d\n",
-                launched, Scorecard::TotalHits(), Scorecard::TotalCritHits(), Scorecard::TotalKills(),
-                EnemyPlaneMgr::CurrentWave() ? EnemyPlaneMgr::CurrentWave()->m_duration : -1.0f, Competitive::parTime,
-                m_frames);
+    std::printf(
+        "[ e2e      ] match: %d planes, %d hits (%d critical), %d kills, wave time %.1f s, par %.1f s, frame %d\n",
+        launched, Scorecard::TotalHits(), Scorecard::TotalCritHits(), Scorecard::TotalKills(),
+        EnemyPlaneMgr::CurrentWave() ? EnemyPlaneMgr::CurrentWave()->m_duration : -1.0f, Competitive::parTime,
+        m_frames);
     return launched;
   }
 
@@ -217,8 +218,8 @@ class CompetitiveGameTest : public ::testing::Test {
 
   std::string LabelText(const std::string& row) {
     engine::GameObject* screen = Menus::GetMenuObj(e_Menu::CompetitiveResults);
-    engine::Transform* at = screen ? screen->GetTransform().Find(std::string(MenuCompetitiveResults::c_LabelPath) + row)
-                                   : nullptr;
+    engine::Transform* at =
+        screen ? screen->GetTransform().Find(std::string(MenuCompetitiveResults::c_LabelPath) + row) : nullptr;
     engine::Text* text = at ? at->GetGameObject().GetComponent<engine::Text>() : nullptr;
     return text ? text->GetText() : std::string("(no label ") + row + ")";
   }
@@ -296,8 +297,8 @@ TEST_F(CompetitiveGameTest, TournamentRulesFilePlaysItsMatchToTheResults) {
   EXPECT_EQ(PlayMatchToResults(), 6);
   ASSERT_FALSE(HasFatalFailure());
   ASSERT_NO_FATAL_FAILURE(FinishResults());
-  EXPECT_EQ(LabelText("Planes Destroyed"),
-            "(" + std::to_string(Scorecard::TotalKills()) + ") " + TermCatalog::Translate("GameResults/PlanesDestroyed"));
+  EXPECT_EQ(LabelText("Planes Destroyed"), "(" + std::to_string(Scorecard::TotalKills()) + ") " +
+                                               TermCatalog::Translate("GameResults/PlanesDestroyed"));
   // Closed, the tournament's match stays where it ended: the platform decides what comes next.
   MenuCompetitiveResults::Instance()->MenuTouched();
   StepUntil([] { return false; }, 200);

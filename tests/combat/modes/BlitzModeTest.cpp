@@ -70,8 +70,12 @@ TEST_F(BlitzModeTest, TheAwardsGrowWithTheRankAndEachPopupIsPaidAsItShows) {
     std::vector<std::string> reasons;
   };
   const Case cases[] = {
-      {1, 40, {board, top10, first}}, {7, 20, {board, top10}},  {10, 20, {board, top10}},
-      {11, 10, {board}},              {25, 10, {board}},        {0, 0, {}},
+      {1, 40, {board, top10, first}},
+      {7, 20, {board, top10}},
+      {10, 20, {board, top10}},
+      {11, 10, {board}},
+      {25, 10, {board}},
+      {0, 0, {}},
       {-3, 0, {}},
   };
   for (const Case& c : cases) {
@@ -83,7 +87,8 @@ TEST_F(BlitzModeTest, TheAwardsGrowWithTheRankAndEachPopupIsPaidAsItShows) {
     int paid = 5;
     for (std::size_t i = 0; i < popups.size(); ++i) {
       EXPECT_EQ(popups[i].reason, c.reasons[i]);
-      const int amount = i == 2 ? BlitzMode::AwardFirstPlace : (i == 1 ? BlitzMode::AwardTop10 : BlitzMode::AwardLeaderboard);
+      const int amount =
+          i == 2 ? BlitzMode::AwardFirstPlace : (i == 1 ? BlitzMode::AwardTop10 : BlitzMode::AwardLeaderboard);
       EXPECT_EQ(popups[i].amount, std::to_string(amount));
       paid += amount;
       EXPECT_EQ(popups[i].bondsWhenShown, paid) << "paid as its popup shows";

@@ -65,11 +65,10 @@ TEST_F(CompetitiveTest, DifficultyScalesSpeedGapsQuickLaunchAndPlaneCount) {
     int planes;
   };
   const Case cases[] = {
-      {10, 2.0f, 1.0f, 3.0f, 0.0f, 45},    // gaps of 0 raised to the floors (1, 3)
-      {1, 0.2f, 3.6f, 10.8f, 1.8f, 9},
-      {5, 1.0f, 2.0f, 6.0f, 1.0f, 25},     // neutral
-      {99, 2.0f, 1.0f, 3.0f, 0.0f, 45},    // held to 10
-      {-7, 0.0f, 4.0f, 12.0f, 2.0f, 5},    // held to 0
+      {10, 2.0f, 1.0f, 3.0f, 0.0f, 45},                                   // gaps of 0 raised to the floors (1, 3)
+      {1, 0.2f, 3.6f, 10.8f, 1.8f, 9},  {5, 1.0f, 2.0f, 6.0f, 1.0f, 25},  // neutral
+      {99, 2.0f, 1.0f, 3.0f, 0.0f, 45},                                   // held to 10
+      {-7, 0.0f, 4.0f, 12.0f, 2.0f, 5},                                   // held to 0
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("difficulty " + std::to_string(c.difficulty));
@@ -122,10 +121,10 @@ TEST_F(CompetitiveTest, TheTimeBonusPaysEachSecondUnderParAndRoundsHalvesToEven)
     int bonus;
   };
   const Case cases[] = {
-      {100.0f, 1.0f, 60},  {100.0f, 250.0f, 15000},  // 60 s under a par of 160
-      {170.0f, 1.0f, 0},   {160.0f, 1.0f, 0},        // slower than par, or just on it
-      {159.5f, 1.0f, 0},   {158.5f, 1.0f, 2},        // 0.5 to 0, 1.5 to 2
-      {0.0f, 1.0f, 0},                                // a wave that never finished
+      {100.0f, 1.0f, 60}, {100.0f, 250.0f, 15000},  // 60 s under a par of 160
+      {170.0f, 1.0f, 0},  {160.0f, 1.0f, 0},        // slower than par, or just on it
+      {159.5f, 1.0f, 0},  {158.5f, 1.0f, 2},        // 0.5 to 0, 1.5 to 2
+      {0.0f, 1.0f, 0},                              // a wave that never finished
   };
   auto wave = std::make_shared<Wave>(1);
   EnemyPlaneMgr::CurrentWave(wave);
@@ -163,8 +162,8 @@ TEST_F(CompetitiveTest, TheLaunchHandlerIsSubscribedOnceAndActsOnlyInMatches) {
     e_GameMode mode;
     bool scaled;
   };
-  for (const Case c : {Case{e_GameMode::Competitive, true}, Case{e_GameMode::Blitz, true},
-                       Case{e_GameMode::Arcade, false}}) {
+  for (const Case c :
+       {Case{e_GameMode::Competitive, true}, Case{e_GameMode::Blitz, true}, Case{e_GameMode::Arcade, false}}) {
     GameSettings::GameMode = c.mode;
     wave->LaunchPlane();
     ASSERT_FALSE(wave->m_planes.empty());
@@ -200,14 +199,30 @@ TEST_F(CompetitiveTest, DamagedRuleValuesKeepTheValueInForce) {
     const char* value;
   };
   const Case cases[] = {
-      {"gun_heat_rate", "0"},          {"gun_heat_rate", "-2"},       {"gun_heat_rate", "nan"},
-      {"gun_heat_rate", "inf"},        {"gun_heat_rate", "1e40"},     {"gun_heat_rate", "fast"},
-      {"total_planes", "0"},           {"total_planes", "-4"},        {"total_planes", "100000000"},
-      {"total_planes", "2.5"},         {"quick_launch_time", ""},      {"quick_launch_time", "-1"},
-      {"time_between_launches", "2"},  {"time_between_launches", "2;6"}, {"time_between_launches", ",6"},
-      {"time_between_launches", "2,x"}, {"time_between_launches", "-1,6"}, {"light_fighter_amount", "100"},
-      {"light_fighter_amount", "50,500"}, {"hit_bonus", "1e3"},      {"kill_bonus", "99999999999"},
-      {"time_bonus", "NaN"},           {"location", "99"},            {"location", "-1"},
+      {"gun_heat_rate", "0"},
+      {"gun_heat_rate", "-2"},
+      {"gun_heat_rate", "nan"},
+      {"gun_heat_rate", "inf"},
+      {"gun_heat_rate", "1e40"},
+      {"gun_heat_rate", "fast"},
+      {"total_planes", "0"},
+      {"total_planes", "-4"},
+      {"total_planes", "100000000"},
+      {"total_planes", "2.5"},
+      {"quick_launch_time", ""},
+      {"quick_launch_time", "-1"},
+      {"time_between_launches", "2"},
+      {"time_between_launches", "2;6"},
+      {"time_between_launches", ",6"},
+      {"time_between_launches", "2,x"},
+      {"time_between_launches", "-1,6"},
+      {"light_fighter_amount", "100"},
+      {"light_fighter_amount", "50,500"},
+      {"hit_bonus", "1e3"},
+      {"kill_bonus", "99999999999"},
+      {"time_bonus", "NaN"},
+      {"location", "99"},
+      {"location", "-1"},
       {"vazuva_difficulty", "hard"},
   };
   for (const Case& c : cases) {
@@ -244,10 +259,17 @@ TEST_F(CompetitiveTest, AWholeTableIsAppliedAndItsLocationIsTheMatchWorld) {
   Gun* gun = engine::GameObject::Create("PlayerGun")->AddComponent<Gun>();
   ASSERT_NE(gun, nullptr);
   const Rules rules = {
-      {"location", "2"},         {"toggle_aim_assist", "1"},      {"gun_heat_rate", "4.5"},
-      {"total_planes", "12"},    {"quick_launch_time", "0.5"},    {"time_between_launches", " 1.5 , 4 "},
-      {"light_fighter_amount", "80,20"}, {"hit_bonus", "3"},      {"critical_bonus", "250"},
-      {"kill_bonus", "5000"},    {"time_bonus", "2.5"},
+      {"location", "2"},
+      {"toggle_aim_assist", "1"},
+      {"gun_heat_rate", "4.5"},
+      {"total_planes", "12"},
+      {"quick_launch_time", "0.5"},
+      {"time_between_launches", " 1.5 , 4 "},
+      {"light_fighter_amount", "80,20"},
+      {"hit_bonus", "3"},
+      {"critical_bonus", "250"},
+      {"kill_bonus", "5000"},
+      {"time_bonus", "2.5"},
   };
   ASSERT_TRUE(Competitive::ParseMatchRules(rules));
   EXPECT_FLOAT_EQ(Gun::HeatRate(), 4.5f);
