@@ -21,6 +21,19 @@ constexpr float c_DetachSeconds = 5.0f;   // fade and return of a trail let go o
 constexpr float c_SideDistance = 300.0f;  // from here out a segment leans fully towards the viewpoint
 constexpr float c_MinLength = 1e-6f;
 
+// The smoke switch of the settings. Found once a frame at most while there are none, and never
+// made here: a trail must not create the settings object (its Awake resets the game's settings).
+bool SmokeEnabled() {
+  static Ref<GameSettings> s_settings;
+  static int s_lookedAtFrame = -1;
+  if (!s_settings && s_lookedAtFrame != Time::FrameCount()) {
+    s_lookedAtFrame = Time::FrameCount();
+    s_settings.Reset(GameObject::FindObjectOfType<GameSettings>());
+  }
+  const GameSettings* settings = s_settings.Get();
+  return !settings || settings->m_enableSmoke;
+}
+
 Vector3 SafeNormalized(const Vector3& v, const Vector3& fallback) {
   const float length = v.Magnitude();
   return length > c_MinLength ? v / length : fallback;
@@ -125,8 +138,7 @@ void SmokeGenerator::LateUpdate() {
   const float dt = Time::DeltaTime();
   m_time += dt;
   if (m_mesh) m_mesh->Clear();
-  const GameSettings* settings = GameSettings::Instance();
-  if (settings && !settings->m_enableSmoke) return;
+  if (!SmokeEnabled()) return;
 
   m_position = GetTransform().Position();
   m_birthPosition += m_offsetSpeed * dt;

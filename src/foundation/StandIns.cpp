@@ -21,7 +21,6 @@
 #include "input/Tutorial.h"
 #include "input/Zuvezaz_Debug.h"
 #include "ui/CovertArt.h"
-#include "scenery/Contrail.h"
 #include "ui/HUD.h"
 #include "ui/HUDMessage.h"
 #include "ui/HealthBar.h"
@@ -83,8 +82,6 @@ void Zuvezaz_Debug::Show(bool show) {
 
 // --- Combat effects and the overlay around the enemy planes --------------------------------------
 
-void Contrail::SetOpacity(float /*opacity*/) { StandIns::Reached("Contrail.SetOpacity"); }
-void Contrail::Fade(float /*seconds*/) { StandIns::Reached("Contrail.Fade"); }
 void Parachute::Create(const engine::Vector3& /*position*/) { StandIns::Reached("Parachute.Create"); }
 void PulseJet::Stop() { StandIns::Reached("PulseJet.Stop"); }
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "scenery/CloudGenerator.h"
+#include "scenery/Contrail.h"
 #include "scenery/Gradients.h"
 #include "scenery/Island.h"
 #include "scenery/IslandData.h"
@@ -24,6 +25,7 @@ void RegisterSceneryTypes() {
   IslandGroup::RegisterType();
   TreeCard::RegisterType();
   WorldSun::RegisterType();
+  Contrail::RegisterType();
   // The recipes answer for "Textures/Scenery/..." pictures that no file provides.
   if (engine::Engine::HasCurrent()) SceneryTextures::Register(engine::Engine::Current().GetResources());
 }

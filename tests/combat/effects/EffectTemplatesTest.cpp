@@ -11,7 +11,6 @@
 
 #include "FxTestSupport.h"
 #include "combat/FxTextures.h"
-#include "foundation/GameSettings.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Texture.h"
@@ -23,10 +22,7 @@ using FxType = FXManager::FxType;
 
 class EffectTemplatesTest : public fxtest::FxTest {
  protected:
-  EffectTemplatesTest() : FxTest(fxtest::GameAssets()) {
-    // The main scene holds the settings too (the trails read the smoke switch).
-    GameSettings::Instance();
-  }
+  EffectTemplatesTest() : FxTest(fxtest::GameAssets()) {}
 
   FXManager* LoadManager() {
     auto tmpl = Resources::Load<Template>("Templates/Combat/FXManager");

@@ -32,6 +32,7 @@ namespace fxtest {
 
 // "Plain": nothing on it, it never returns by itself. "Burst": five one-second sparks.
 // "Long": ten-second particles cut to 2 s. "Loud": half-second particles and a 2 s sound.
+// "Wing": a plane's wing with a contrail at its tip.
 inline const char* TemplateText(const std::string& path) {
   if (path == "Templates/FXTest/Plain") return R"({ "root": { "name": "Plain" } })";
   if (path == "Templates/FXTest/Burst")
@@ -52,6 +53,10 @@ inline const char* TemplateText(const std::string& path) {
       { "type": "ParticleSystem",
         "main": { "duration": 0.1, "looping": false, "startLifetime": [0.5, 0.5] },
         "emission": { "rateOverTime": 0, "bursts": [ { "time": 0, "count": 2 } ] } } ] } })";
+  if (path == "Templates/FXTest/Wing")
+    return R"({ "root": { "name": "Wing", "children": [
+      { "name": "Contrail_L", "transform": { "position": [-20, 0, 0] },
+        "components": [ { "type": "Contrail", "m_width": 6 } ] } ] } })";
   return nullptr;
 }
 

@@ -14,6 +14,7 @@
 #include "engine/core/Random.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
+#include "foundation/GameSettings.h"
 
 // Counts the allocations made while `s_countAllocations` is set, to hold the trail to its
 // promise of reusing its arrays. Replacing the global allocator covers the whole binary; it only
@@ -147,6 +148,22 @@ TEST_F(SmokeGeneratorTest, EveryEighthToEleventhSegmentCarriesACard) {
     EXPECT_LE(segment.cardScale, 1.1f);
   }
   EXPECT_GT(gaps, 30);
+}
+
+TEST_F(SmokeGeneratorTest, TheSmokeSwitchOffEmptiesTheMeshAndStopsTheTrail) {
+  SmokeGenerator* trail = MakeTrail();
+  Fly(10, 11.0f);
+  ASSERT_GT(MeshOf(trail).VertexCount(), 0);
+  GameSettings* settings = GameSettings::Instance();
+  ASSERT_NE(settings, nullptr);
+  settings->m_enableSmoke = false;
+  const int segments = trail->SegmentCount();
+  Fly(10, 11.0f);
+  EXPECT_EQ(MeshOf(trail).VertexCount(), 0);
+  EXPECT_EQ(trail->SegmentCount(), segments);
+  settings->m_enableSmoke = true;
+  Fly(2, 11.0f);
+  EXPECT_GT(MeshOf(trail).VertexCount(), 0);
 }
 
 // Settings of 0 (and a fade that starts at the very end) used to give 0 / 0 on the way to a
