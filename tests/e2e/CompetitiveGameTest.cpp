@@ -90,6 +90,9 @@ class CompetitiveGameTest : public ::testing::Test {
     m_watch = watch.get();
     m_engine->AddSystem(std::move(watch));
     engine::Random::InitState(1944);
+    // Kept across engines (not cleared at quit): an earlier test's last attack time would hold
+    // back this run's attack runs until the new clock passes it.
+    EnemyPlaneMgr::s_lastAttackTime = 0.0f;
     Menus::CurrentMenu = e_Menu::none;
     GameSettings::GameMode = e_GameMode::Arcade;
     ASSERT_NE(engine::SceneManager::Current().LoadScene("Loading"), nullptr);
