@@ -1,15 +1,18 @@
-// The blitz awards for a posted score, through the shipped bond-award popup: one award on the
-// leaderboard, one more in the first ten, one more for first place, each shown and closed by OK
-// before the next; no place, no award.
+// Blitz through the shipped screens: the awards for a posted score on the bond-award popup (one
+// award on the leaderboard, one more in the first ten, one more for first place, each shown and
+// closed by OK before the next; no place, no award), and the price of a match, paid only when it
+// starts.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "combat/BlitzMode.h"
+#include "combat/Competitive.h"
 #include "combat/Player.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Template.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/ui/Button.h"
 #include "ui/MenuBondAward.h"
 #include "ui/ScreensFixture.h"
@@ -94,6 +97,34 @@ TEST_F(BlitzModeTest, TheAwardsGrowWithTheRankAndEachPopupIsPaidAsItShows) {
       EXPECT_EQ(popups[i].bondsWhenShown, paid) << "paid as its popup shows";
     }
   }
+}
+
+// The launch pays when the match starts: bonds spent elsewhere in between leave the match unstarted
+// and unpaid, the war-bond screen open and the quality level as it was.
+TEST_F(BlitzModeTest, AMatchThatCannotStartCostsNothing) {
+  engine::QualitySettings::SetQualityLevel(engine::QualitySettings::c_High);
+  Player::CoinsEarned(14);
+  GameSettings::GameMode = e_GameMode::Blitz;
+  Competitive::LaunchGame();
+  Competitive::LaunchGame();  // a second click while the first launch is under way
+  EXPECT_TRUE(Player::SpendCoins(10));
+  Step(10);
+  EXPECT_EQ(Player::Coins(), 4);
+  EXPECT_FALSE(WasEver(e_GameState::GameStarting));
+  EXPECT_EQ(Menus::CurrentMenu, e_Menu::BuyBonds);
+  EXPECT_EQ(engine::QualitySettings::GetQualityLevel(), engine::QualitySettings::c_High);
+
+  // With the bonds there, one launch starts one match and pays once.
+  Player::CoinsEarned(25);
+  Competitive::LaunchGame();
+  Competitive::LaunchGame();
+  Step(10);
+  EXPECT_EQ(Player::Coins(), 15);
+  EXPECT_TRUE(WasEver(e_GameState::GameStarting));
+  EXPECT_EQ(engine::QualitySettings::GetQualityLevel(), engine::QualitySettings::c_Low);
+  GameState::QuitGame();
+  Step();
+  EXPECT_EQ(engine::QualitySettings::GetQualityLevel(), engine::QualitySettings::c_High) << "back when the game ends";
 }
 
 }  // namespace
