@@ -216,10 +216,53 @@ for name in ORDER:
         for it, sx, pname in props:
             at = [sx*it['at'][0], it['at'][1], it['at'][2] - 2.5]
             part = pname.replace('Propeller', 'Nacelle')
+            # The nacelle is drawn by the part (Models/Planes/Ju390Nacelle<n>) so that its
+            # DeathEffect can swap it for the burnt stub, throw two pieces of cowling off to fall
+            # and shrink away, and set the stub burning and smoking.
+            n = pname[-1] if pname[-1].isdigit() else '1'
+            debris = []
+            for j, (dx, dy, dz, sc) in enumerate([(0.6, 0.5, 1.2, [7, 2.5, 9]), (-0.5, -0.4, -1.5, [5, 3.5, 6])]):
+                debris.append({"name": f"Debris{j+1}", "transform": {"position": vec([sx*dx, dy, dz], upm),
+                                "rotation": [15*(j+1), 30*sx, 40*sx*(1 if j else -1)], "scale": sc},
+                    "components": mesh("Builtin/Cube", "FX/Materials/Debris",
+                        [{"type": "Rigidbody", "mass": 1.5, "drag": 0.3, "angularDrag": 0.5}])})
+            fire = {"name": "Fire", "transform": {"position": vec([0, 0.2, 0.4], upm)}, "components": [{
+                "type": "ParticleSystem", "materials": ["FX/Materials/FireGlow"],
+                "main": {"duration": 1, "looping": True, "startLifetime": [0.2, 0.4], "startSpeed": [8, 24],
+                         "startSize": [10, 18], "startRotation": [0, 360], "startColor": "#fff4c0ff",
+                         "startColor2": "#ffb050ff",
+                         "sizeOverLifetimeKeys": [{"time": 0, "value": 1}, {"time": 1, "value": 0.3}],
+                         "colorOverLifetimeKeys": [{"time": 0, "color": "#ffffffff"},
+                                                   {"time": 0.5, "color": "#ff9030ff"},
+                                                   {"time": 1, "color": "#a0200000"}]},
+                "emission": {"rateOverTime": 50, "bursts": []}, "shape": {"shape": "Sphere", "radius": 6},
+                "sortingOrder": 2}]}
+            smoke = {"name": "Smoke", "transform": {"position": vec([0, 0.6, -0.5], upm)}, "components": [{
+                "type": "ParticleSystem", "materials": ["FX/Materials/Smoke"],
+                "main": {"duration": 1, "looping": True, "startLifetime": [2.0, 3.0], "startSpeed": [10, 30],
+                         "startSize": [20, 36], "startRotation": [0, 360], "angularVelocity": [-20, 20],
+                         "drag": 0.5, "gravityModifier": -0.4, "startColor": "#1e1c1aff",
+                         "startColor2": "#4a4640ff",
+                         "sizeOverLifetimeKeys": [{"time": 0, "value": 0.5}, {"time": 1, "value": 2.5}],
+                         "colorOverLifetimeKeys": [{"time": 0, "color": "#ffffff00"},
+                                                   {"time": 0.1, "color": "#ffffffc0"},
+                                                   {"time": 1, "color": "#ffffff00"}]},
+                "emission": {"rateOverTime": 8, "bursts": []}, "shape": {"shape": "Sphere", "radius": 5},
+                "sortingOrder": 1}]}
             children.append({"name": part, "layer": "Enemy", "transform": {"position": vec(at, upm)},
                 "components": [{"type": "TargetComponent", "m_HitPoints": 40, "m_HPincreasePerWave": 10,
                                 "m_maxHitPoints": 80, "m_destructElements": [pname]},
-                               {"type": "SphereCollider", "isTrigger": True, "radius": r(2.2*upm)}]})
+                               {"type": "SphereCollider", "isTrigger": True, "radius": r(2.2*upm)},
+                               {"type": "DeathEffect", "m_hideOnDeath": [part + "/Intact"],
+                                "m_showOnDeath": [part + "/Wreck"] + [part + "/" + d["name"] for d in debris],
+                                "m_dissolve": [part + "/" + d["name"] for d in debris],
+                                "m_playParticles": [part + "/Fire", part + "/Smoke"],
+                                "m_dissolveTime": 8, "m_dissolveDelay": 5}],
+                "children": [{"name": "Intact", "components": mesh(f"Models/Planes/{name}Nacelle{n}/Body",
+                                                                   "Materials/Planes/PlaneBody")},
+                             {"name": "Wreck", "components": mesh(f"Models/Planes/{name}NacelleWreck/Body",
+                                                                  "Materials/Planes/PlaneBody")}]
+                            + debris + [fire, smoke]})
         for i, (x, delay) in enumerate([(-7.0, 3.0), (7.0, 5.0), (-12.0, 7.0), (12.0, 9.0)]):
             children.append({"name": f"RocketLauncher{i+1}", "transform": {"position": vec([x, -1.4, 2.0], upm)},
                 "components": [{"type": "RocketLauncher", "m_launchDelay": delay, "m_launchFreq": 8.0}]})
