@@ -15,7 +15,6 @@
 #include "combat/V2.h"
 #include "engine/core/Reflection.h"
 #include "foundation/AirplaneSpec.h"
-#include "scenery/Contrail.h"
 
 void RegisterWaveTypes() {
   // The class and nation enumerations are registered with the aircraft table.
@@ -33,11 +32,5 @@ void RegisterWaveTypes() {
   UFO::RegisterType();
   Competitive::RegisterType();
   Engine::RegisterType();
-  // The aircraft templates carry these parts; until their own code arrives they are registered
-  // here with the fields the templates set, so the templates load without errors.
-  engine::TypeRegistry::Register<Contrail>("Contrail").Base<engine::Component>().Field("m_width", &Contrail::m_width);
-  engine::TypeRegistry::Register<PulseJet>("PulseJet")
-      .Base<engine::Component>()
-      .Field("m_flameJet", &PulseJet::m_flameJet)
-      .Field("m_flamePuffFront", &PulseJet::m_flamePuffFront);
+  PulseJet::RegisterType();
 }

@@ -5,11 +5,9 @@
 #include <map>
 #include <utility>
 
-#include "combat/CameraShake.h"
 #include "combat/EnemyPlaneMgr.h"
 #include "combat/Powerups.h"
 #include "combat/Parachute.h"
-#include "combat/PulseJet.h"
 #include "foundation/GUIDebug.h"
 #include "ui/ToastMessage.h"
 #include "combat/Ranks.h"
@@ -83,7 +81,6 @@ void Zuvezaz_Debug::Show(bool show) {
 // --- Combat effects and the overlay around the enemy planes --------------------------------------
 
 void Parachute::Create(const engine::Vector3& /*position*/) { StandIns::Reached("Parachute.Create"); }
-void PulseJet::Stop() { StandIns::Reached("PulseJet.Stop"); }
 
 // --- The player's plane and guns ----------------------------------------------------------------
 
@@ -101,7 +98,6 @@ bool ZuveZazInput::GetButtonDown(e_Button /*button*/) {
 void ZuveZazInput::TakeDamage(float /*duration*/) { StandIns::Reached("ZuveZazInput.TakeDamage"); }
 void ZuveZazInput::Heal(float /*duration*/) { StandIns::Reached("ZuveZazInput.Heal"); }
 
-void CameraShake::ShakeCamera() { StandIns::Reached("CameraShake.ShakeCamera"); }
 
 
 // --- World loading and start-up -----------------------------------------------------------------

@@ -8,6 +8,7 @@
 
 #include "PlayerFixture.h"
 #include "combat/EnemyPlaneMgr.h"
+#include "combat/CameraShake.h"
 #include "combat/Player.h"
 #include "combat/Wave.h"
 #include "engine/core/GameObject.h"
@@ -81,6 +82,7 @@ TEST_F(PlayerTest, DeductHealthEndsTheGameAtZeroShieldsAndCountsEveryAttemptTher
   } cases[] = {{3, 2, false}, {1, 0, true}, {0, 0, true}};
   HealthBar* row = MakeShieldRow();
   ASSERT_NE(row, nullptr);
+  engine::GameObject* rig = engine::GameObject::Create(CameraShake::TargetObjName);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.shields);
     StandIns::Clear();
@@ -93,7 +95,11 @@ TEST_F(PlayerTest, DeductHealthEndsTheGameAtZeroShieldsAndCountsEveryAttemptTher
     EXPECT_EQ(GameState::State() == e_GameState::GameOver, c.gameOver);
     EXPECT_EQ(Player::FailedAttempts(), c.gameOver ? 3 : 2);
     EXPECT_EQ(FullShields(*row), c.left);
-    EXPECT_EQ(StandIns::Count("CameraShake.ShakeCamera"), 1);
+    std::vector<CameraShake*> shakes;
+    rig->GetComponents(shakes);
+    ASSERT_FALSE(shakes.empty()) << "the camera shakes";
+    EXPECT_EQ(shakes.back()->m_intensity, 2.0f);
+    shakes.back()->Stop();
     EXPECT_EQ(StandIns::Count("ZuveZazInput.TakeDamage"), 1);
   }
 }
