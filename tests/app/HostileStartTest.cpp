@@ -100,7 +100,8 @@ TEST_F(HostileStartTest, ADataFolderThatCannotBeMadeIsToldToThePlayer) {
 }
 
 TEST_F(HostileStartTest, BadFlagsAndMatchFilesStopWithAMessage) {
-  WriteFile(m_folder / "match.json", Deep(150'000));  // 300 KB
+  WriteFile(m_folder / "match.json", Deep(150'000));       // 300 KB: refused for its size
+  WriteFile(m_folder / "deep-match.json", Deep(20'000));   // 40 KB, 20,000 levels: refused for its depth
   struct Case {
     std::string flags;
     int exitCode;
@@ -110,7 +111,8 @@ TEST_F(HostileStartTest, BadFlagsAndMatchFilesStopWithAMessage) {
       {"--fixed-fps inf --quit-after 5", 2, "--fixed-fps needs a positive frame rate"},
       {"--fixed-fps nan", 2, "--fixed-fps needs a positive frame rate"},
       {"--quit-after 1e300", 2, "--quit-after needs a number of seconds"},
-      {"--tournament '" + (m_folder / "match.json").string() + "'", 1, "nest deeper than"},
+      {"--tournament '" + (m_folder / "match.json").string() + "'", 1, "is larger than"},
+      {"--tournament '" + (m_folder / "deep-match.json").string() + "'", 1, "nest deeper than"},
   };
   for (const Case& c : cases) {
     const Outcome run = Run(c.flags);
