@@ -10,6 +10,7 @@
 #include "engine/core/Resources.h"
 #include "engine/core/Transform.h"
 #include "engine/i18n/TextFormat.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Text.h"
 #include "foundation/BuildInfo.h"
 #include "foundation/GUIDebug.h"
@@ -52,6 +53,11 @@ void MenuCompetitiveResults::Awake() {
 
 void MenuCompetitiveResults::Start() { ResetNumbers(); }
 
+void MenuCompetitiveResults::Update() {
+  // Return, Submit and pad A close a finished screen whatever has the focus.
+  if (Finished && Menus::CurrentMenu == e_Menu::CompetitiveResults && Input::GetButtonDown("Submit")) MenuTouched();
+}
+
 void MenuCompetitiveResults::OnDestroy() {
   if (instance == this) instance.Reset();
 }
@@ -61,6 +67,7 @@ void MenuCompetitiveResults::ResetNumbers() {
        {&m_hitsSpinner, &m_critHitsSpinner, &m_killsSpinner, &m_timeBonusSpinner, &m_finalScoreSpinner}) {
     if (*spinner) (*spinner)->Reset();
   }
+  if (m_continueHint) m_continueHint->SetActive(false);
 }
 
 void MenuCompetitiveResults::UpdateLabel(const std::string& key, const std::string& objName, int value) {
@@ -108,6 +115,8 @@ Routine MenuCompetitiveResults::iHide() {
 }
 
 void MenuCompetitiveResults::MenuTouched() {
+  // A key and the focused touch area can both ask in one frame; the second finds it closed.
+  if (Menus::CurrentMenu != e_Menu::CompetitiveResults) return;
   if (Finished) {
     Hide();
     return;
@@ -134,6 +143,7 @@ Routine MenuCompetitiveResults::iDisplayResults() {
   co_await iSpin(m_critHitsSpinner.Get(), Scorecard::TotalCritHits() * GameSettings::PointsPerCritHit());
   co_await iSpin(m_killsSpinner.Get(), Scorecard::TotalKills() * Competitive::PointsPerKill());
   co_await iWait(1.0f);
+  if (m_continueHint) m_continueHint->SetActive(true);
   Finished = true;
   co_await NextFrame();
 }
@@ -146,5 +156,6 @@ void MenuCompetitiveResults::RegisterType() {
       .Field("m_killsSpinner", &MenuCompetitiveResults::m_killsSpinner)
       .Field("m_timeBonusSpinner", &MenuCompetitiveResults::m_timeBonusSpinner)
       .Field("m_finalScoreSpinner", &MenuCompetitiveResults::m_finalScoreSpinner)
+      .Field("m_continueHint", &MenuCompetitiveResults::m_continueHint)
       .Method("MenuTouched", &MenuCompetitiveResults::MenuTouched);
 }

@@ -11,6 +11,10 @@
 #include "engine/core/Routine.h"
 #include "ui/Menus.h"
 
+namespace engine {
+class GameObject;
+}
+
 class SpinUpNumber;
 
 class MenuCompetitiveResults : public Menu {
@@ -27,7 +31,7 @@ class MenuCompetitiveResults : public Menu {
   // Closes every screen and, after the cover-art fade, goes back to the menu in the development
   // environment (a tournament build leaves that to the tournament platform).
   static void Hide();
-  // Bound to the full-screen touch area.
+  // Bound to the full-screen touch area, which lies over the whole screen, panel included.
   void MenuTouched();
   // The row objName becomes "(value) " and the translation of "GameResults/" + key.
   void UpdateLabel(const std::string& key, const std::string& objName, int value);
@@ -37,11 +41,14 @@ class MenuCompetitiveResults : public Menu {
   engine::Ref<SpinUpNumber> m_killsSpinner;
   engine::Ref<SpinUpNumber> m_timeBonusSpinner;
   engine::Ref<SpinUpNumber> m_finalScoreSpinner;
+  // "Tap to continue": shown once finished, so the player knows the screen waits for them.
+  engine::Ref<engine::GameObject> m_continueHint;
 
   engine::RoutineHandle m_formFillCoroutine;
 
   void Awake() override;
   void Start() override;
+  void Update() override;
   void OnDestroy() override;
   static void RegisterType();
 

@@ -9,6 +9,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
+#include "engine/input/Input.h"
 #include "engine/math/Color.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -48,6 +49,11 @@ void MenuGameResults::Awake() {
 
 void MenuGameResults::Start() { ResetForm(); }
 
+void MenuGameResults::Update() {
+  // Return, Submit and pad A close a finished screen whatever has the focus.
+  if (Finished && Menus::CurrentMenu == e_Menu::GameResults && Input::GetButtonDown("Submit")) MenuTouched();
+}
+
 void MenuGameResults::OnDestroy() {
   if (instance == this) instance.Reset();
 }
@@ -64,6 +70,7 @@ void MenuGameResults::ResetForm() {
   }
   if (m_personalBestText) m_personalBestText->SetText("");
   if (m_personalBestSpacerText) m_personalBestSpacerText->SetText("");
+  if (m_continueHint) m_continueHint->SetActive(false);
   Finished = false;
   QuickFinish = false;
 }
@@ -89,6 +96,8 @@ void MenuGameResults::Show() {
 void MenuGameResults::Hide() { Menus::HideMenu(e_Menu::GameResults); }
 
 void MenuGameResults::MenuTouched() {
+  // A key and the focused touch area can both ask in one frame; the second finds it closed.
+  if (Menus::CurrentMenu != e_Menu::GameResults) return;
   if (Finished) {
     Hide();
   } else {
@@ -137,6 +146,7 @@ Routine MenuGameResults::iDisplayResults() {
     m_rankInsignia->SetColor(Color::White());
     if (flares) flares->LensFlare(&m_rankInsignia->GetGameObject());
   }
+  if (m_continueHint) m_continueHint->SetActive(true);
   Finished = true;
   co_await NextFrame();
 }
@@ -153,5 +163,6 @@ void MenuGameResults::RegisterType() {
       .Field("m_rankInsignia", &MenuGameResults::m_rankInsignia)
       .Field("m_personalBestText", &MenuGameResults::m_personalBestText)
       .Field("m_personalBestSpacerText", &MenuGameResults::m_personalBestSpacerText)
+      .Field("m_continueHint", &MenuGameResults::m_continueHint)
       .Method("MenuTouched", &MenuGameResults::MenuTouched);
 }

@@ -9,6 +9,7 @@
 #include "ui/Menus.h"
 
 namespace engine {
+class GameObject;
 class Image;
 class Text;
 }  // namespace engine
@@ -26,7 +27,7 @@ class MenuGameResults : public Menu {
 
   static void Show();
   static void Hide();
-  // Bound to the full-screen touch area.
+  // Bound to the full-screen touch area, which lies over the whole screen, panel included.
   void MenuTouched();
 
   engine::Ref<SpinUpNumber> m_hitsSpinner;
@@ -38,11 +39,14 @@ class MenuGameResults : public Menu {
   engine::Ref<engine::Image> m_rankInsignia;
   engine::Ref<engine::Text> m_personalBestText;
   engine::Ref<engine::Text> m_personalBestSpacerText;
+  // "Tap to continue": shown once finished, so the player knows the screen waits for them.
+  engine::Ref<engine::GameObject> m_continueHint;
 
   engine::RoutineHandle m_formFillCoroutine;
 
   void Awake() override;
   void Start() override;
+  void Update() override;
   void OnDestroy() override;
   static void RegisterType();
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <string>
 
 #include "combat/Campaign.h"
 #include "combat/EnemyPlane.h"
@@ -142,11 +143,19 @@ void MenuWaveResults::Show() {
   if (shieldsLeft && waveNum > Player::LastCompletedWave()) Player::LastCompletedWave(waveNum);
 
   if (campaign) SetLabel(menu->m_coinsText, std::to_string(Player::Coins()));
-  // Every mode sets the caption, so a campaign's "Exit" never stays on for the next game.
-  SetLabel(menu->m_continueButtonText, campaign && !shieldsLeft ? T("Common/Exit") : T("Difficulty/Continue"));
+  // "Continue campaign" is a campaign's caption only; other modes go on to the next wave, or
+  // after a loss to the game results. Every mode sets it, so no caption outlives its game.
+  std::string caption;
+  if (campaign) {
+    caption = shieldsLeft ? T("Difficulty/Continue") : T("Common/Exit");
+  } else {
+    caption = shieldsLeft ? T("WaveResults/NextWave") : T("GameSelect/Continue");
+  }
+  SetLabel(menu->m_continueButtonText, caption);
 
   SetVisible(menu->m_continueButton, false);
   SetVisible(menu->m_retryButton, false);
+  SetVisible(menu->m_continueHint, false);
   SetVisible(menu->m_coinBonusCrits, false);
   SetVisible(menu->m_coinBonusWipe, false);
   SetVisible(menu->m_coinBonusUFO, false);
@@ -326,6 +335,8 @@ Routine MenuWaveResults::iDisplayResults() {
 
   SetVisible(m_continueButton, true);
   if (campaign && !won) SetVisible(m_retryButton, true);
+  // With Retry beside Continue a stray touch must not choose for the player.
+  SetVisible(m_continueHint, !(campaign && !won));
   FocusContinue();
   Finished = true;
 }
@@ -414,6 +425,16 @@ Routine MenuWaveResults::iPromotion(int waveNum, bool won) {
 
 void MenuWaveResults::Button_QuickFinish() { QuickFinish = true; }
 
+void MenuWaveResults::Button_Touched() {
+  if (Menus::CurrentMenu != e_Menu::WaveResults) return;
+  if (!Finished) {
+    QuickFinish = true;
+    return;
+  }
+  if (m_retryButton && m_retryButton->ActiveSelf()) return;
+  Button_Continue();
+}
+
 void MenuWaveResults::Button_Continue() {
   if (!Finished) {
     QuickFinish = true;
@@ -492,6 +513,7 @@ void MenuWaveResults::RegisterType() {
       .Field("m_retryButton", &MenuWaveResults::m_retryButton)
       .Field("m_continueButton", &MenuWaveResults::m_continueButton)
       .Field("m_continueButtonText", &MenuWaveResults::m_continueButtonText)
+      .Field("m_continueHint", &MenuWaveResults::m_continueHint)
       .Field("m_coinBonusCrits", &MenuWaveResults::m_coinBonusCrits)
       .Field("m_coinBonusWipe", &MenuWaveResults::m_coinBonusWipe)
       .Field("m_coinBonusUFO", &MenuWaveResults::m_coinBonusUFO)
@@ -499,6 +521,7 @@ void MenuWaveResults::RegisterType() {
       .Field("m_coinBonusWipeText", &MenuWaveResults::m_coinBonusWipeText)
       .Field("m_coinBonusUFOText", &MenuWaveResults::m_coinBonusUFOText)
       .Method("Button_QuickFinish", &MenuWaveResults::Button_QuickFinish)
+      .Method("Button_Touched", &MenuWaveResults::Button_Touched)
       .Method("Button_Continue", &MenuWaveResults::Button_Continue)
       .Method("Button_Retry", &MenuWaveResults::Button_Retry);
 }

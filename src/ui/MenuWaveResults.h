@@ -61,6 +61,9 @@ class MenuWaveResults : public Menu {
 
   // --- Buttons --------------------------------------------------------------------------------
   void Button_QuickFinish();
+  // Bound to the backdrop and the panel, so a touch anywhere off the buttons counts: it hurries
+  // the count and, once finished with Continue the only way on, continues.
+  void Button_Touched();
   void Button_Continue();
   void Button_Retry();
 
@@ -90,6 +93,8 @@ class MenuWaveResults : public Menu {
   engine::Ref<engine::GameObject> m_retryButton;
   engine::Ref<engine::GameObject> m_continueButton;
   engine::Ref<engine::Text> m_continueButtonText;
+  // "Tap to continue", shown once finished when a touch anywhere continues.
+  engine::Ref<engine::GameObject> m_continueHint;
   engine::Ref<engine::GameObject> m_coinBonusCrits;
   engine::Ref<engine::GameObject> m_coinBonusWipe;
   engine::Ref<engine::GameObject> m_coinBonusUFO;

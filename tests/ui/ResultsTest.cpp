@@ -14,6 +14,7 @@
 #include "combat/EnemyPlane.h"
 #include "combat/Powerup.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Screen.h"
 #include "engine/input/InputTypes.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
@@ -162,7 +163,7 @@ TEST_F(ResultsTest, ALostWaveShowsNoBonusOrPromotionAndKeepsOnlyTheCampaignSave)
     const char* continueKey;
     bool retry;
   };
-  for (const Case& c : {Case{e_GameMode::Arcade, false, "Difficulty/Continue", false},
+  for (const Case& c : {Case{e_GameMode::Arcade, false, "GameSelect/Continue", false},
                         Case{e_GameMode::Campaign, true, "Common/Exit", true}}) {
     SCOPED_TRACE(static_cast<int>(c.mode));
     GameSettings::GameMode = c.mode;
@@ -182,6 +183,23 @@ TEST_F(ResultsTest, ALostWaveShowsNoBonusOrPromotionAndKeepsOnlyTheCampaignSave)
     EXPECT_EQ(Shown(s.m_retryButton), c.retry);
     Player::Health(GameSettings::PlayerHP);
   }
+}
+
+// An arcade player was offered "Continue campaign": that caption belongs to campaigns only.
+TEST_F(ResultsTest, AWonWaveOffersTheCampaignToCampaignsAndTheNextWaveToOtherModes) {
+  struct Case {
+    e_GameMode mode;
+    const char* continueKey;
+  };
+  for (const Case& c : {Case{e_GameMode::Arcade, "WaveResults/NextWave"},
+                        Case{e_GameMode::Campaign, "Difficulty/Continue"}, Case{e_GameMode::Arcade, "WaveResults/NextWave"}}) {
+    SCOPED_TRACE(static_cast<int>(c.mode));
+    GameSettings::GameMode = c.mode;
+    FlyWave(2, {.hits = 10, .kills = 2});
+    RunWaveResults();
+    EXPECT_EQ(TextOf(Wave().m_continueButtonText), T(c.continueKey));
+  }
+  EXPECT_NE(T("WaveResults/NextWave"), T("Difficulty/Continue"));
 }
 
 TEST_F(ResultsTest, ContinueBeforeTheEndOnlyHurriesAndAfterTheEndMovesOn) {
@@ -367,6 +385,92 @@ TEST_F(ResultsTest, ATouchDuringTheGameResultsLetsTheRunningCountFinishAndTheRes
   StepUntil([] { return MenuGameResults::Finished; }, 10);
   EXPECT_TRUE(MenuGameResults::Finished);
   EXPECT_EQ(Menus::CurrentMenu, M::GameResults) << "the touch that hurried does not close";
+}
+
+// Game over used to look stuck: only the dim backdrop around the panel closed it. The whole screen
+// is the touch area, Return / pad A close it too, and a hint says so; none of it closes the
+// screen before the counts are done.
+TEST_F(ResultsTest, AFinishedEndOfGameScreenClosesOnReturnPadAOrAClickAnywhereAndShowsTheHint) {
+  struct Case {
+    const char* name;
+    M screen;
+    int how;  // 0 Return, 1 pad A, 2 click on the panel, 3 click in a corner
+  };
+  const Case cases[] = {{"game results, Return", M::GameResults, 0},
+                        {"game results, pad A", M::GameResults, 1},
+                        {"game results, click on the panel", M::GameResults, 2},
+                        {"game results, click in a corner", M::GameResults, 3},
+                        {"competitive results, Return", M::CompetitiveResults, 0},
+                        {"competitive results, click on the panel", M::CompetitiveResults, 2}};
+  const int pad = m_input->ConnectGamepad();
+  const Vector2 centre(Screen::Width() * 0.5f, Screen::Height() * 0.5f);
+  const Vector2 corner(8.0f, 8.0f);
+  auto act = [&](int how) {
+    if (how == 0) m_input->TapKey("Return");
+    if (how == 1) {
+      m_input->SetGamepadButton(pad, GamepadButton::South, true);
+      Step();
+      m_input->SetGamepadButton(pad, GamepadButton::South, false);
+    }
+    if (how == 2) m_input->ClickMouse(centre);
+    if (how == 3) m_input->ClickMouse(corner);
+    Step(2);
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Menus::HideAllMenus();
+    m_gameState->m_gameState = e_GameState::GameOver;
+    const bool game = c.screen == M::GameResults;
+    if (game) {
+      MenuGameResults::Show();
+    } else {
+      GameSettings::GameMode = e_GameMode::Competitive;
+      MenuCompetitiveResults::Show();
+    }
+    bool (*finished)() = game ? +[] { return MenuGameResults::Finished; }
+                              : +[] { return MenuCompetitiveResults::Finished; };
+    GameObject* hint = game ? MenuGameResults::Instance()->m_continueHint.Get()
+                            : MenuCompetitiveResults::Instance()->m_continueHint.Get();
+    ASSERT_NE(hint, nullptr);
+    ASSERT_EQ(Menus::CurrentMenu, c.screen);
+    Step(10);
+    EXPECT_FALSE(hint->ActiveInHierarchy()) << "no hint while counting";
+    act(c.how);
+    EXPECT_EQ(Menus::CurrentMenu, c.screen) << "nothing closes it before it is finished";
+    StepUntil(finished, 3000);
+    ASSERT_TRUE(finished());
+    EXPECT_TRUE(hint->ActiveInHierarchy());
+    EXPECT_EQ(hint->GetComponent<Text>()->GetText(), T("Tutorial/Continue"));
+    act(c.how);
+    Step(2);
+    EXPECT_NE(Menus::CurrentMenu, c.screen) << "closed once finished";
+  }
+}
+
+// The wave results hurry on a touch anywhere, the panel included, and once finished a touch
+// continues, unless Retry stands beside Continue and the choice is the player's.
+TEST_F(ResultsTest, ATouchOnTheWaveResultsPanelHurriesAndOnceFinishedContinuesUnlessRetryShows) {
+  const Vector2 centre(Screen::Width() * 0.5f, Screen::Height() * 0.5f);
+  for (bool lostCampaign : {false, true}) {
+    SCOPED_TRACE(lostCampaign ? "lost campaign wave" : "won arcade wave");
+    Menus::HideAllMenus();
+    GameSettings::GameMode = lostCampaign ? e_GameMode::Campaign : e_GameMode::Arcade;
+    FlyWave(3, {.hits = 400, .critHits = 30, .kills = 5}, /*shotDown=*/lostCampaign);
+    MenuWaveResults::Show();
+    MenuWaveResults& s = Wave();
+    Step(5);
+    m_input->ClickMouse(centre);
+    Step();
+    EXPECT_TRUE(MenuWaveResults::QuickFinish) << "the panel hurries";
+    StepUntil([] { return MenuWaveResults::Finished; }, 600);
+    ASSERT_TRUE(MenuWaveResults::Finished);
+    EXPECT_EQ(Menus::CurrentMenu, M::WaveResults);
+    EXPECT_EQ(Shown(s.m_continueHint), !lostCampaign);
+    m_input->ClickMouse(centre);
+    Step(2);
+    EXPECT_EQ(Menus::CurrentMenu == M::WaveResults, lostCampaign);
+    Player::Health(GameSettings::PlayerHP);
+  }
 }
 
 // Shot down in wave 5 of a campaign: Continue has moved the wave number on before the game

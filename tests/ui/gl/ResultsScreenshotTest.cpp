@@ -163,6 +163,36 @@ TEST_F(ResultsScreenshotTest, TheWaveResultsCountUpOnThePaperPanelWithTheirKillM
   EXPECT_GT(end.Count(RectOf(*s.m_rankInsignia), Metal), 200) << "the new insignia shows";
 }
 
+// An arcade wave at its end: Continue names the next wave and the hint says a touch continues.
+TEST_F(ResultsScreenshotTest, AnArcadeWaveEndsWithTheNextWaveAndTheTapHint) {
+  auto canvas = Resources::Load<Template>("Templates/UI/Canvas_UI");
+  ASSERT_NE(canvas, nullptr);
+  canvas->Instantiate();
+  Step(2);
+  GameSettings::GameMode = e_GameMode::Arcade;
+  Player::Instance();
+  Player::Health(GameSettings::PlayerHP);
+  Scorecard::Reset();
+  EnemyPlaneMgr::WaveNumber(3);
+  EnemyPlaneMgr::CurrentWave(std::make_shared<Wave>(3));
+  Scorecard::LevelHits(120);
+  Scorecard::LevelCritHits(14);
+  Scorecard::LevelKills(4);
+  GameState::Instance()->m_gameState = e_GameState::BetweenWaves;
+  MenuWaveResults::Show();
+  MenuWaveResults::QuickFinish = true;
+  for (int i = 0; i < 3000 && !MenuWaveResults::Finished; ++i) Step();
+  ASSERT_TRUE(MenuWaveResults::Finished);
+  Step(40);
+  const Picture end = Shoot("wave_results_arcade");
+  MenuWaveResults& s = *MenuWaveResults::Instance();
+  ASSERT_TRUE(s.m_continueHint && s.m_continueHint->ActiveSelf());
+  EXPECT_GT(end.Count(RectOf(*s.m_continueHint->GetComponent<RectTransform>()),
+                      [](const Color32& c) { return c.g > c.r + 10 && c.g > c.b + 20 && c.g < 140; }),
+            150)
+      << "the tap hint draws";
+}
+
 // The end of the same game: its totals counted under the final score, then the rank reached.
 TEST_F(ResultsScreenshotTest, TheGameResultsShowTheTotalsAndTheRankReached) {
   auto canvas = Resources::Load<Template>("Templates/UI/Canvas_UI");
