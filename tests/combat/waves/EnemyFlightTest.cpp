@@ -67,6 +67,8 @@ TEST_F(EnemyFlightTest, FighterWaveFliesInRationsItsAttacksWeavesAndCostsAShield
       30000);
   Wave::OnPlaneLaunched.Unsubscribe(token);
   ASSERT_EQ(GameState::State(), e_GameState::WaveComplete) << "after " << frames << " frames";
+  // Read now: once the wave is over the between-wave flow gives a hurt player a shield back.
+  const int healthAtWaveEnd = Player::Health();
 
   const engine::Bounds box = EnemyPlaneMgr::StartBox()->GetBounds();
   ASSERT_EQ(starts.size(), 3u);
@@ -86,7 +88,7 @@ TEST_F(EnemyFlightTest, FighterWaveFliesInRationsItsAttacksWeavesAndCostsAShield
     EXPECT_EQ(plane->State(), S::despawned) << "back in the pool 5 s after passing";
     EXPECT_FALSE(EnemyPlaneMgr::Pool()->IsSpawned(plane->GetGameObject()));
   }
-  EXPECT_EQ(Player::Health(), 2) << "one shield per passing attacker";
+  EXPECT_EQ(healthAtWaveEnd, 2) << "one shield per passing attacker";
   EXPECT_LT(frames, 30000);
 }
 
