@@ -35,6 +35,7 @@
 #include "foundation/GameTypes.h"
 #include "online/KelpfallAd.h"
 #include "support/OffscreenGl.h"
+#include "ScreenShotSupport.h"
 #include "support/TempFolder.h"
 #include "ui/MenuBondAward.h"
 #include "ui/MenuBuyBonds.h"
@@ -49,12 +50,10 @@ using engine::Rect;
 using e_Menu = Menus::e_Menu;
 using test::Picture;
 
-struct Size {
-  int width, height;
-  const char* name;
-};
+using Size = test::screens::Aspect;
+using test::screens::At;
+using test::screens::Paper;
 
-bool Paper(const Color32& c) { return c.r > 200 && c.g > 185 && c.b > 140 && c.r > c.b + 25; }
 bool Gold(const Color32& c) { return c.r > 180 && c.g > 140 && c.g < 200 && c.b < 110; }
 bool Dark(const Color32& c) { return c.r < 70 && c.g < 70 && c.b < 80; }
 // Neither paper nor dark: a picture with colour in it.
@@ -64,28 +63,13 @@ class BondScreensScreenshotTest : public ::testing::TestWithParam<Size> {
  protected:
   void SetUp() override {
     m_engine = test::MakeOffscreenEngine(BRACKWING_GAME_ASSETS, m_data.Path());
-    engine::InstallScriptedInput(*m_engine);
-    engine::RegisterUiResources(m_engine->GetResources());
-    engine::UiSystem::Install(*m_engine);
-    engine::InstallAnimation(*m_engine);
-    if (!engine::RenderSystem::Install(*m_engine, test::OffscreenRenderOptions(GetParam().width, GetParam().height))) {
-      m_engine.reset();
+    if (!test::screens::InstallDrawing(m_engine, GetParam().width, GetParam().height)) {
       GTEST_SKIP() << "no OpenGL 3.3 context can be made here";
     }
-    engine::LocalizationManager::Reload();
-    engine::LocalizationManager::SetCurrentLanguageCode("en");
-    RegisterGameTypes();
-    GameSettings::EnsureSettingsLoaded();
-    engine::PlainStore::Instance().SetBool("HasRun", true);
-    engine::GameObject::Create("GameState")->AddComponent<GameState>();
+    test::screens::StartGame();
     Step();
-    auto cover = engine::Resources::Load<engine::Template>("Templates/UI/CovertArt");
-    auto canvas = engine::Resources::Load<engine::Template>("Templates/UI/Canvas_UI");
-    ASSERT_NE(cover, nullptr);
-    ASSERT_NE(canvas, nullptr);
-    engine::GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
-    cover->Instantiate();
-    canvas->Instantiate();
+    engine::GameObject* canvas = nullptr;
+    test::screens::ShowCoverAndCanvas(canvas);
     Step(2);
     std::filesystem::create_directories("/tmp/bonds");
   }
@@ -95,25 +79,10 @@ class BondScreensScreenshotTest : public ::testing::TestWithParam<Size> {
   Picture Shoot(const std::string& name) {
     Step(40);  // open animations and flares done
     const std::string path = "/tmp/bonds/" + name + "_" + GetParam().name + ".png";
-    engine::Renderer::CaptureScreenshot(path);
-    Step();
-    std::cout << "screenshot: " << path << "\n";
-    Picture picture;
-    EXPECT_TRUE(picture.Read(path)) << path;
-    if (picture.rgba.empty()) picture.Blank(GetParam().width, GetParam().height);
-    return picture;
-  }
-  Rect At(e_Menu menu, const char* path) {
-    engine::GameObject* screen = Menus::GetMenuObj(menu);
-    engine::Transform* t = screen ? screen->GetTransform().Find(path) : nullptr;
-    EXPECT_NE(t, nullptr) << path;
-    return t ? t->GetGameObject().GetComponent<engine::RectTransform>()->WorldRect() : Rect();
+    return test::screens::Shoot(*m_engine, path, GetParam().width, GetParam().height);
   }
   void ExpectOnScreen(const Picture& shot, const Rect& r, const char* what) {
-    EXPECT_GE(r.xMin(), 0.0f) << what;
-    EXPECT_LE(r.xMax(), static_cast<float>(shot.width)) << what;
-    EXPECT_GE(r.yMin(), 0.0f) << what;
-    EXPECT_LE(r.yMax(), static_cast<float>(shot.height)) << what;
+    test::screens::ExpectOnScreen(r, shot.width, shot.height, what);
   }
   static int Area(const Rect& r) { return static_cast<int>(r.width * r.height); }
 

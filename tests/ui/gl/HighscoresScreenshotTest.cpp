@@ -34,6 +34,7 @@
 #include "online/Highscores.h"
 #include "online/ScoreServerFixture.h"
 #include "support/OffscreenGl.h"
+#include "ScreenShotSupport.h"
 #include "support/TempFolder.h"
 #include "ui/Menus.h"
 
@@ -44,12 +45,9 @@ using engine::Rect;
 using e_Menu = Menus::e_Menu;
 using test::Picture;
 
-struct Size {
-  int width, height;
-  const char* name;
-};
+using Size = test::screens::Aspect;
+using test::screens::Paper;
 
-bool Paper(const Color32& c) { return c.r > 200 && c.g > 185 && c.b > 140 && c.r > c.b + 25; }
 bool RowText(const Color32& c) { return c.b > 200 && c.r > 150 && c.g > 150; }   // #ccccff and kin
 bool Highlight(const Color32& c) { return c.r > 200 && c.g > 190 && c.b < 90; }  // #ffee00
 bool DeviceOrange(const Color32& c) { return c.r > 200 && c.g > 70 && c.g < 150 && c.b < 70; }
@@ -58,20 +56,10 @@ class HighscoresScreenshotTest : public ::testing::TestWithParam<Size> {
  protected:
   void SetUp() override {
     m_engine = test::MakeOffscreenEngine(BRACKWING_GAME_ASSETS, m_data.Path());
-    engine::InstallScriptedInput(*m_engine);
-    engine::RegisterUiResources(m_engine->GetResources());
-    engine::UiSystem::Install(*m_engine);
-    engine::InstallAnimation(*m_engine);
-    if (!engine::RenderSystem::Install(*m_engine, test::OffscreenRenderOptions(GetParam().width, GetParam().height))) {
-      m_engine.reset();
+    if (!test::screens::InstallDrawing(m_engine, GetParam().width, GetParam().height)) {
       GTEST_SKIP() << "no OpenGL 3.3 context can be made here";
     }
-    engine::LocalizationManager::Reload();
-    engine::LocalizationManager::SetCurrentLanguageCode("en");
-    RegisterGameTypes();
-    GameSettings::EnsureSettingsLoaded();
-    engine::PlainStore::Instance().SetBool("HasRun", true);
-    engine::GameObject::Create("GameState")->AddComponent<GameState>();
+    test::screens::StartGame();
     Step();
     m_server = std::make_unique<test::ScoreServer>(m_certificates.Path());
     m_server->PointSettingsAtIt();
@@ -81,13 +69,8 @@ class HighscoresScreenshotTest : public ::testing::TestWithParam<Size> {
     auto client = std::make_unique<engine::HttpClient>(settings);
     m_client = client.get();
     m_engine->AddSystem(std::move(client));
-    auto cover = engine::Resources::Load<engine::Template>("Templates/UI/CovertArt");
-    auto canvas = engine::Resources::Load<engine::Template>("Templates/UI/Canvas_UI");
-    ASSERT_NE(cover, nullptr);
-    ASSERT_NE(canvas, nullptr);
-    engine::GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
-    cover->Instantiate();
-    canvas->Instantiate();
+    engine::GameObject* canvas = nullptr;
+    test::screens::ShowCoverAndCanvas(canvas);
     Step(2);
     std::filesystem::create_directories("/tmp/highscores");
   }
@@ -103,26 +86,14 @@ class HighscoresScreenshotTest : public ::testing::TestWithParam<Size> {
   Picture Shoot(const std::string& page) {
     Step(12);  // open animations done
     const std::string path = "/tmp/highscores/" + page + "_" + GetParam().name + ".png";
-    engine::Renderer::CaptureScreenshot(path);
-    Step();
-    std::cout << "screenshot: " << path << "\n";
-    Picture picture;
-    EXPECT_TRUE(picture.Read(path)) << path;
-    if (picture.rgba.empty()) picture.Blank(GetParam().width, GetParam().height);
-    return picture;
+    return test::screens::Shoot(*m_engine, path, GetParam().width, GetParam().height);
   }
   Rect At(const char* path) {
-    engine::GameObject* screen = Menus::GetMenuObj(e_Menu::HighScores);
-    engine::Transform* t = screen ? screen->GetTransform().Find(path) : nullptr;
-    EXPECT_NE(t, nullptr) << path;
-    return t ? t->GetGameObject().GetComponent<engine::RectTransform>()->WorldRect() : Rect();
+    return test::screens::At(e_Menu::HighScores, path);
   }
   void ExpectSheet(const Picture& shot) {
     const Rect panel = At("Panel");
-    EXPECT_GE(panel.xMin(), 0.0f);
-    EXPECT_LE(panel.xMax(), static_cast<float>(shot.width));
-    EXPECT_GE(panel.yMin(), 0.0f);
-    EXPECT_LE(panel.yMax(), static_cast<float>(shot.height));
+    test::screens::ExpectOnScreen(panel, shot.width, shot.height, "the sheet");
     EXPECT_GT(shot.Count(panel, Paper), static_cast<int>(panel.width * panel.height * 0.15f));
   }
 

@@ -46,6 +46,7 @@
 #include "foundation/World.h"
 #include "input/InputMode.h"
 #include "support/OffscreenGl.h"
+#include "ScreenShotSupport.h"
 #include "support/TempFolder.h"
 #include "ui/HUD.h"
 #include "ui/HealthBar.h"
@@ -61,14 +62,11 @@ using engine::Rect;
 using P = Powerup::e_Type;
 using test::Picture;
 
-struct Size {
-  int width, height;
-  const char* name;
-};
+using Size = test::screens::Aspect;
+using test::screens::Light;
+using test::screens::Olive;
+using test::screens::Paper;
 
-bool Paper(const Color32& c) { return c.r > 200 && c.g > 185 && c.b > 140 && c.r > c.b + 25; }
-bool Light(const Color32& c) { return c.r > 215 && c.g > 205 && c.b > 170; }
-bool Olive(const Color32& c) { return c.g > c.b + 15 && c.r < 140 && c.g > 70 && c.g < 150; }
 bool Navy(const Color32& c) { return c.b > c.r + 20 && c.r < 80 && c.b < 120; }
 // Neither paper nor grey: a picture in colour.
 bool Coloured(const Color32& c) {
@@ -81,22 +79,12 @@ class PowerupScreensScreenshotTest : public ::testing::TestWithParam<Size> {
  protected:
   void SetUp() override {
     m_engine = test::MakeOffscreenEngine(BRACKWING_GAME_ASSETS, m_data.Path());
-    engine::InstallScriptedInput(*m_engine);
-    engine::RegisterUiResources(m_engine->GetResources());
-    engine::UiSystem::Install(*m_engine);
-    engine::InstallAnimation(*m_engine);
-    if (!engine::RenderSystem::Install(*m_engine, test::OffscreenRenderOptions(GetParam().width, GetParam().height))) {
-      m_engine.reset();
+    if (!test::screens::InstallDrawing(m_engine, GetParam().width, GetParam().height)) {
       GTEST_SKIP() << "no OpenGL 3.3 context can be made here";
     }
     engine::InstallPhysics(*m_engine);
     m_engine->AddSystem(std::make_unique<engine::AudioSystem>(std::make_unique<engine::NullAudio>()));
-    engine::LocalizationManager::Reload();
-    engine::LocalizationManager::SetCurrentLanguageCode("en");
-    RegisterGameTypes();
-    GameSettings::EnsureSettingsLoaded();
-    engine::PlainStore::Instance().SetBool("HasRun", true);
-    engine::GameObject::Create("GameState")->AddComponent<GameState>();
+    test::screens::StartGame();
     Step();
     Build(R"({ "objects": [
       { "name": "EventSystem", "components": [ { "type": "EventSystem" } ] },
@@ -121,22 +109,13 @@ class PowerupScreensScreenshotTest : public ::testing::TestWithParam<Size> {
 
   Picture Shoot(const std::string& name) {
     const std::string path = "/tmp/powerups/" + name + "_" + GetParam().name + ".png";
-    engine::Renderer::CaptureScreenshot(path);
-    Step();
-    std::cout << "screenshot: " << path << "\n";
-    Picture picture;
-    EXPECT_TRUE(picture.Read(path)) << path;
-    if (picture.rgba.empty()) picture.Blank(GetParam().width, GetParam().height);
-    return picture;
+    return test::screens::Shoot(*m_engine, path, GetParam().width, GetParam().height);
   }
   static Rect RectOf(const engine::GameObject& object) {
     return object.GetComponent<engine::RectTransform>()->WorldRect();
   }
   void ExpectOnScreen(const Rect& r, const std::string& what) const {
-    EXPECT_GE(r.xMin(), 0.0f) << what;
-    EXPECT_GE(r.yMin(), 0.0f) << what;
-    EXPECT_LE(r.xMax(), static_cast<float>(GetParam().width)) << what;
-    EXPECT_LE(r.yMax(), static_cast<float>(GetParam().height)) << what;
+    test::screens::ExpectOnScreen(r, GetParam().width, GetParam().height, what);
   }
   void OpenScreens() {
     auto canvas = engine::Resources::Load<engine::Template>("Templates/UI/Canvas_UI");

@@ -51,6 +51,7 @@
 #include "ui/ResultsPictures.h"
 #include "ui/SpinUpNumber.h"
 #include "support/OffscreenGl.h"
+#include "ScreenShotSupport.h"
 
 namespace {
 
@@ -61,7 +62,7 @@ constexpr int c_Height = 720;
 
 using test::Picture;
 
-bool Paper(const Color32& c) { return c.r > 200 && c.g > 185 && c.b > 140 && c.r > c.b + 25; }
+using test::screens::Paper;
 bool Dark(const Color32& c) { return c.r + c.g + c.b < 150; }
 bool Red(const Color32& c) { return c.r > 150 && c.g < 80 && c.b < 80; }
 bool Metal(const Color32& c) { return c.r > 180 && c.g > 140 && c.r - c.b < 120 && !Paper(c); }
@@ -70,22 +71,12 @@ class ResultsScreenshotTest : public ::testing::Test {
  protected:
   void SetUp() override {
     m_engine = test::MakeOffscreenEngine(BRACKWING_GAME_ASSETS, m_data.Path());
-    InstallScriptedInput(*m_engine);
-    RegisterUiResources(m_engine->GetResources());
-    UiSystem::Install(*m_engine);
-    InstallAnimation(*m_engine);
-    if (!RenderSystem::Install(*m_engine, test::OffscreenRenderOptions(c_Width, c_Height))) {
-      m_engine.reset();
+    if (!test::screens::InstallDrawing(m_engine, c_Width, c_Height)) {
       GTEST_SKIP() << "no OpenGL 3.3 context can be made here";
     }
     InstallPhysics(*m_engine);
     m_engine->AddSystem(std::make_unique<AudioSystem>(std::make_unique<NullAudio>()));
-    LocalizationManager::Reload();
-    LocalizationManager::SetCurrentLanguageCode("en");
-    RegisterGameTypes();
-    GameSettings::EnsureSettingsLoaded();
-    PlainStore::Instance().SetBool("HasRun", true);
-    GameObject::Create("GameState")->AddComponent<GameState>();
+    test::screens::StartGame();
     Step();
     std::filesystem::create_directories("/tmp/results");
   }
@@ -98,13 +89,7 @@ class ResultsScreenshotTest : public ::testing::Test {
 
   Picture Shoot(const std::string& name) {
     const std::string path = "/tmp/results/" + name + ".png";
-    Renderer::CaptureScreenshot(path);
-    Step();
-    std::cout << "screenshot: " << path << "\n";
-    Picture picture;
-    EXPECT_TRUE(picture.Read(path)) << path;
-    if (picture.rgba.empty()) picture.Blank(c_Width, c_Height);
-    return picture;
+    return test::screens::Shoot(*m_engine, path, c_Width, c_Height);
   }
   static Rect RectOf(const Component& c) { return c.GetGameObject().GetComponent<RectTransform>()->WorldRect(); }
 

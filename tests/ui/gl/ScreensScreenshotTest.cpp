@@ -39,6 +39,7 @@
 #include "ui/ToastMessage.h"
 #include "ui/TermCatalog.h"
 #include "support/OffscreenGl.h"
+#include "ScreenShotSupport.h"
 
 namespace {
 
@@ -46,43 +47,23 @@ using engine::Color32;
 using engine::Rect;
 using e_Menu = Menus::e_Menu;
 
-struct Size {
-  int width, height;
-  const char* name;
-};
-
+using Size = test::screens::Aspect;
 using test::Picture;
-
-bool Paper(const Color32& c) { return c.r > 200 && c.g > 185 && c.b > 140 && c.r > c.b + 25; }
-bool Light(const Color32& c) { return c.r > 215 && c.g > 205 && c.b > 170; }
-bool Olive(const Color32& c) { return c.g > c.b + 15 && c.r < 140 && c.g > 70 && c.g < 150; }
+using test::screens::At;
+using test::screens::Light;
+using test::screens::Olive;
+using test::screens::Paper;
 
 class ScreensScreenshotTest : public ::testing::TestWithParam<Size> {
  protected:
   void SetUp() override {
     m_engine = test::MakeOffscreenEngine(BRACKWING_GAME_ASSETS, m_data.Path());
-    engine::InstallScriptedInput(*m_engine);
-    engine::RegisterUiResources(m_engine->GetResources());
-    engine::UiSystem::Install(*m_engine);
-    engine::InstallAnimation(*m_engine);
-    if (!engine::RenderSystem::Install(*m_engine, test::OffscreenRenderOptions(GetParam().width, GetParam().height))) {
-      m_engine.reset();
+    if (!test::screens::InstallDrawing(m_engine, GetParam().width, GetParam().height)) {
       GTEST_SKIP() << "no OpenGL 3.3 context can be made here";
     }
-    engine::LocalizationManager::Reload();
-    engine::LocalizationManager::SetCurrentLanguageCode("en");
-    RegisterGameTypes();
-    GameSettings::EnsureSettingsLoaded();
-    engine::PlainStore::Instance().SetBool("HasRun", true);
-    engine::GameObject::Create("GameState")->AddComponent<GameState>();
+    test::screens::StartGame();
     Step();
-    auto cover = engine::Resources::Load<engine::Template>("Templates/UI/CovertArt");
-    auto canvas = engine::Resources::Load<engine::Template>("Templates/UI/Canvas_UI");
-    ASSERT_NE(cover, nullptr);
-    ASSERT_NE(canvas, nullptr);
-    engine::GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
-    cover->Instantiate();
-    m_root = canvas->Instantiate();
+    test::screens::ShowCoverAndCanvas(m_root);
     Step(2);
     std::filesystem::create_directories("/tmp/screens");
   }
@@ -92,27 +73,12 @@ class ScreensScreenshotTest : public ::testing::TestWithParam<Size> {
   Picture Shoot(const std::string& screen) {
     Step(12);  // open animations done
     const std::string path = "/tmp/screens/" + screen + "_" + GetParam().name + ".png";
-    engine::Renderer::CaptureScreenshot(path);
-    Step();
-    std::cout << "screenshot: " << path << "\n";
-    Picture picture;
-    EXPECT_TRUE(picture.Read(path)) << path;
-    if (picture.rgba.empty()) picture.Blank(GetParam().width, GetParam().height);
-    return picture;
-  }
-  Rect At(e_Menu menu, const char* path) {
-    engine::GameObject* screen = Menus::GetMenuObj(menu);
-    engine::Transform* t = screen ? screen->GetTransform().Find(path) : nullptr;
-    EXPECT_NE(t, nullptr) << path;
-    return t ? t->GetGameObject().GetComponent<engine::RectTransform>()->WorldRect() : Rect();
+    return test::screens::Shoot(*m_engine, path, GetParam().width, GetParam().height);
   }
   // The paper sheet is on the screen, with light letters on an olive button.
   void ExpectScreen(const Picture& shot, e_Menu menu, const char* button, const char* sheet = "Panel/Content") {
     const Rect panel = At(menu, sheet);
-    EXPECT_GE(panel.xMin(), 0.0f) << Menus::MenuName(menu);
-    EXPECT_LE(panel.xMax(), static_cast<float>(shot.width)) << Menus::MenuName(menu);
-    EXPECT_GE(panel.yMin(), 0.0f) << Menus::MenuName(menu);
-    EXPECT_LE(panel.yMax(), static_cast<float>(shot.height)) << Menus::MenuName(menu);
+    test::screens::ExpectOnScreen(panel, shot.width, shot.height, Menus::MenuName(menu));
     EXPECT_GT(shot.Count(panel, Paper), static_cast<int>(panel.width * panel.height * 0.2f)) << Menus::MenuName(menu);
     const Rect b = At(menu, button);
     EXPECT_GT(b.height * GetParam().height / 720.0f, 40.0f) << "a button a finger can hit";
