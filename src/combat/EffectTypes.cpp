@@ -3,6 +3,7 @@
 #include "combat/FXManager.h"
 #include "combat/FxTextures.h"
 #include "combat/FxUiFlash.h"
+#include "combat/Parachute.h"
 #include "combat/SmokeGenerator.h"
 #include "engine/core/Engine.h"
 
@@ -11,5 +12,6 @@ void RegisterEffectTypes() {
   ExplosionFX::RegisterType();
   FxUiFlash::RegisterType();
   SmokeGenerator::RegisterType();
+  Parachute::RegisterType();
   if (engine::Engine::HasCurrent()) FxTextures::Register(engine::Engine::Current().GetResources());
 }

@@ -7,7 +7,6 @@
 
 #include "combat/EnemyPlaneMgr.h"
 #include "combat/Powerups.h"
-#include "combat/Parachute.h"
 #include "foundation/GUIDebug.h"
 #include "ui/ToastMessage.h"
 #include "combat/Ranks.h"
@@ -80,7 +79,6 @@ void Zuvezaz_Debug::Show(bool show) {
 
 // --- Combat effects and the overlay around the enemy planes --------------------------------------
 
-void Parachute::Create(const engine::Vector3& /*position*/) { StandIns::Reached("Parachute.Create"); }
 
 // --- The player's plane and guns ----------------------------------------------------------------
 

@@ -69,7 +69,7 @@ TEST_F(EffectTemplatesTest, EveryEffectSpawnsCleanlyAndTheShortOnesReturnThemsel
     ASSERT_NE(effect, nullptr) << FXManager::TypeName(type);
     effects.push_back(effect);
   }
-  Step(60 * 15);  // 15 s, past the longest smoke and the parachute's descent
+  Step(50 * 35);  // 35 s: past the longest smoke and a parachute's drift out of range (about 32 s)
   for (int i = 0; i < FXManager::c_NumFxTypes; ++i) {
     const auto type = static_cast<FxType>(i);
     EXPECT_EQ(IsOut(effects[static_cast<std::size_t>(i)]), ReturnedByTheirCaller(type)) << FXManager::TypeName(type);

@@ -10,6 +10,8 @@
 
 #include "WavesFixture.h"
 #include "combat/Engine.h"
+#include "combat/FXManager.h"
+#include "combat/Parachute.h"
 #include "combat/Scorecard.h"
 #include "engine/core/SpawnPool.h"
 #include "engine/physics/Rigidbody.h"
@@ -201,20 +203,27 @@ TEST_F(EnemyDamageTest, DyingPlaneFallsToTheFloorAndExplodesThere) {
   }
 }
 
+// The parachutes in the air (out of the effect pool).
+int Chutes() {
+  std::vector<Parachute*> chutes;
+  engine::GameObject::FindObjectsOfType<Parachute>(chutes, false);
+  return static_cast<int>(chutes.size());
+}
+
 TEST_F(EnemyDamageTest, CrewBailsOutBySeededRoll) {
   // JU88: a crew of four. Each kill drops nothing (34 in 99) or one to four parachutes, each
   // 1.5 to 3 s after the kill.
   int withChutes = 0;
   constexpr int c_kills = 150;
   for (int i = 0; i < c_kills; ++i) {
-    StandIns::Clear();
+    FXManager::Purge();
     EnemyPlane* plane = SpawnPlane("JU88", {0, 5000, 3000});
     plane->ApplyDamage(10000);  // not critical: no air explosion
     ASSERT_EQ(plane->State(), S::dying);
     Step(14, 0.1);  // 1.4 s
-    ASSERT_EQ(StandIns::Count("Parachute.Create"), 0);
+    ASSERT_EQ(Chutes(), 0);
     Step(17, 0.1);  // 3.1 s
-    const int chutes = StandIns::Count("Parachute.Create");
+    const int chutes = Chutes();
     ASSERT_LE(chutes, 4);
     withChutes += chutes > 0 ? 1 : 0;
     plane->DespawnPlane();
@@ -224,13 +233,13 @@ TEST_F(EnemyDamageTest, CrewBailsOutBySeededRoll) {
   // No parachutes over a world that forbids them, none without crew, none from a plane that is
   // back in its pool before they are due.
   World* world = MakeWorld(-10000.0f, false);
-  StandIns::Clear();
+  FXManager::Purge();
   for (int i = 0; i < 20; ++i) {
     EnemyPlane* plane = SpawnPlane("JU88", {0, 5000, 3000});
     plane->ApplyDamage(10000);
   }
   Step(160);
-  EXPECT_EQ(StandIns::Count("Parachute.Create"), 0);
+  EXPECT_EQ(Chutes(), 0);
   world->m_allowChutes = true;
   for (int i = 0; i < 20; ++i) {
     EnemyPlane* drone = SpawnPlane("V1", {0, 5000, 3000});
@@ -240,7 +249,7 @@ TEST_F(EnemyDamageTest, CrewBailsOutBySeededRoll) {
     if (early->State() == S::dying) early->DespawnPlane();
   }
   Step(160);
-  EXPECT_EQ(StandIns::Count("Parachute.Create"), 0);
+  EXPECT_EQ(Chutes(), 0);
 }
 
 }  // namespace
