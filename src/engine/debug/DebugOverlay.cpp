@@ -88,6 +88,8 @@ void DebugOverlay::Render() {
   ImGuiContext* previous = ImGui::GetCurrentContext();
   ImGui::SetCurrentContext(m_context);
   FeedInput();
+  const ImGuiIO& io = ImGui::GetIO();
+  m_buttonDownSeen = io.MouseDown[0] || io.MouseDown[1] || io.MouseDown[2];
   m_renderer->NewFrame();
   ImGui::NewFrame();
   m_builtAFrame = true;
@@ -118,6 +120,8 @@ void DebugOverlay::Render() {
 bool DebugOverlay::PointerAtWork() const {
   // ImGui finds the window under the pointer among those of its last frame: there must be one.
   if (!m_builtAFrame) return true;
+  // ImGui must see a button go up as well as down, or its next press would not count as one.
+  if (m_buttonDownSeen) return true;
   if (Gui::AnyControlHeld() || Input::TouchCount() > 0) return true;
   for (int b = 0; b < 3; ++b) {
     if (Input::GetMouseButton(b) || Input::GetMouseButtonDown(b) || Input::GetMouseButtonUp(b)) return true;

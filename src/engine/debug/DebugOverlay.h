@@ -58,7 +58,8 @@ class DebugOverlay final : public EngineSystem {
   std::unique_ptr<GuiRenderer> m_renderer;
   bool m_enabled = false;
   bool m_draws = false;
-  bool m_builtAFrame = false;  // an ImGui frame was made
+  bool m_builtAFrame = false;     // an ImGui frame was made
+  bool m_buttonDownSeen = false;  // the last ImGui frame was given a mouse button down
   int m_lastVertices = 0;
 };
 

@@ -220,10 +220,12 @@ void Gui::EndPass() {
     s.blind = false;
     return;
   }
+  // ImGui counts an item hovered this frame or the last as over the GUI (IsAnyItemHovered).
+  // The last frame may have been a blind pass ImGui never saw, so the pass keeps that itself.
+  const bool hovered = ImGui::GetCurrentContext()->HoveredId != 0;
   s.held = ImGui::IsAnyItemActive();
-  s.pointerOverGui = ImGui::IsAnyItemHovered() || s.held;
-  // What a blind pass that follows takes as the frame before.
-  s.hoveredBefore = ImGui::GetCurrentContext()->HoveredId != 0;
+  s.pointerOverGui = hovered || s.hoveredBefore || s.held;
+  s.hoveredBefore = hovered;
 }
 
 }  // namespace engine

@@ -201,6 +201,12 @@ std::vector<std::string> ScriptedSession(bool buildDrawData) {
       [] {},
       [&] { input.MoveMouse(at(500, 400)); },    // away
       [] {},
+      [&] { input.PressMouseButton(0); },        // pressed on nothing ...
+      [&] { input.ReleaseMouseButton(0); },      // ... and let go there
+      [] {},
+      [] {},
+      [&] { input.ClickMouse(at(60, 25)); },     // the next click on the button still counts
+      [] {},
       [&] { input.MoveMouse(at(1260, 205)); input.PressMouseButton(0); },  // grab the thumb
       [&] { input.MoveMouse(at(1260, 275)); },   // drag
       [&] { input.MoveMouse(at(1260, 300)); input.ReleaseMouseButton(0); },
@@ -226,7 +232,7 @@ TEST(DebugOverlaySessionTest, WithoutDrawDataTheControlsAnswerAsWithIt) {
   const std::vector<std::string> logicOnly = ScriptedSession(false);
   ASSERT_EQ(full.size(), logicOnly.size());
   for (std::size_t i = 0; i < full.size(); ++i) EXPECT_EQ(logicOnly[i], full[i]) << "frame " << i;
-  EXPECT_EQ(full.back().rfind("clicks 1, ", 0), 0u) << full.back();
+  EXPECT_EQ(full.back().rfind("clicks 2, ", 0), 0u) << full.back();
 }
 
 }  // namespace
