@@ -179,6 +179,25 @@ const TextGenerator& Text::Layout() {
     m_fittedSize = static_cast<float>(best);
   } else {
     m_fittedSize = m_fontSize;
+    // A translation longer than the label was laid out for ("Einstellungen" on a button) would
+    // break inside its longest word; shrinking it (to half its size at most) reads far better.
+    m_layout.Generate(m_text, Settings(m_fittedSize), rect);
+    if (m_layout.SplitWord()) {
+      int low = static_cast<int>(Mathf::Max(1.0f, m_fontSize * c_MinWrapShrink));
+      int high = static_cast<int>(m_fontSize) - 1;
+      int best = low;
+      while (low <= high) {
+        const int mid = (low + high) / 2;
+        m_layout.Generate(m_text, Settings(static_cast<float>(mid)), rect);
+        if (!m_layout.SplitWord()) {
+          best = mid;
+          low = mid + 1;
+        } else {
+          high = mid - 1;
+        }
+      }
+      m_fittedSize = static_cast<float>(best);
+    }
   }
   m_layout.Generate(m_text, Settings(m_fittedSize), rect);
   m_layoutRect = rect;

@@ -22,6 +22,9 @@ class Text : public Graphic, public ILayoutElement {
   enum class e_FontStyle : std::uint8_t { Normal, Bold, Italic, BoldItalic };
   enum class e_HorizontalOverflow : std::uint8_t { Wrap, Overflow };
   enum class e_VerticalOverflow : std::uint8_t { Truncate, Overflow };
+  // Without best fit, a wrapped label whose longest word is wider than its line shrinks down to
+  // this share of its size rather than break inside the word.
+  static constexpr float c_MinWrapShrink = 0.5f;
 
   Text();
   ~Text() override;

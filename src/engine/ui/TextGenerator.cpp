@@ -6,6 +6,10 @@ namespace engine {
 namespace {
 
 bool IsSpace(char32_t c) { return c == U' ' || c == U'\t' || c == 0x3000; }
+// Zero-width break opportunities a translator can place in a long compound word.
+bool IsSoftBreak(char32_t c) { return c == 0x200B || c == 0x00AD; }
+// A line may end just after these, keeping them on the line: "Feuer-/Pause", "Ein/Aus".
+bool BreaksAfter(char32_t c) { return c == U'-' || c == U'/' || c == 0x2013 || c == 0x2014 || IsSoftBreak(c); }
 
 }  // namespace
 
@@ -18,6 +22,7 @@ void TextGenerator::Generate(std::string_view text, const TextSettings& settings
   m_textWidth = 0.0f;
   m_textHeight = 0.0f;
   m_fits = true;
+  m_splitWord = false;
   Font* font = settings.font;
   if (!font) return;
   RichText::Parse(text, settings.fontSize, settings.bold, settings.italic, settings.richText, m_chars);
@@ -31,6 +36,8 @@ void TextGenerator::Generate(std::string_view text, const TextSettings& settings
     float advance = 0.0f;
     if (c.code == U'\t') {
       advance = font->GetGlyph(U' ', c.bold).advance * 4.0f * scale;
+    } else if (IsSoftBreak(c.code)) {
+      advance = 0.0f;
     } else if (c.code != U'\n' && c.code != U'\r') {
       advance = font->GetGlyph(c.code, c.bold).advance * scale;
       if (i + 1 < m_chars.size() && m_chars[i + 1].size == c.size) {
@@ -40,8 +47,9 @@ void TextGenerator::Generate(std::string_view text, const TextSettings& settings
     m_advances[i] = advance;
   }
 
-  // Line breaks: at '\n', and when wrapping, after the last space that still fits (or inside
-  // a word that is wider than the line on its own).
+  // Line breaks: at '\n', and when wrapping, at the last space or soft break opportunity that
+  // still fits. A word never breaks inside unless it is wider than the line on its own; then
+  // the text does not fit, so a best-fit label shrinks until every word has a line of its own.
   const float maxWidth = rect.width;
   auto endLine = [&](std::uint32_t first, std::uint32_t end) {
     TextLine line;
@@ -51,7 +59,9 @@ void TextGenerator::Generate(std::string_view text, const TextSettings& settings
   };
   std::uint32_t start = 0;
   float x = 0.0f;
-  std::int64_t lastSpace = -1;
+  // The last opportunity on this line: the line would end at breakEnd, the next begin at breakNext.
+  std::int64_t breakEnd = -1;
+  std::uint32_t breakNext = 0;
   const auto count = static_cast<std::uint32_t>(m_chars.size());
   for (std::uint32_t i = 0; i < count; ++i) {
     const char32_t code = m_chars[i].code;
@@ -59,23 +69,33 @@ void TextGenerator::Generate(std::string_view text, const TextSettings& settings
       endLine(start, i);
       start = i + 1;
       x = 0.0f;
-      lastSpace = -1;
+      breakEnd = -1;
       continue;
     }
     const float advance = m_advances[i];
     if (settings.wrap && !IsSpace(code) && i > start && x + advance > maxWidth + 0.01f) {
-      if (lastSpace >= static_cast<std::int64_t>(start)) {
-        endLine(start, static_cast<std::uint32_t>(lastSpace));
-        start = static_cast<std::uint32_t>(lastSpace) + 1;
+      if (breakEnd >= static_cast<std::int64_t>(start) && breakNext > start) {
+        endLine(start, static_cast<std::uint32_t>(breakEnd));
+        start = breakNext;
       } else {
         endLine(start, i);
         start = i;
+        m_fits = false;
+        m_splitWord = true;
       }
-      lastSpace = -1;
+      breakEnd = -1;
       x = 0.0f;
       for (std::uint32_t j = start; j < i; ++j) x += m_advances[j];
     }
-    if (IsSpace(code)) lastSpace = i;
+    if (IsSpace(code)) {
+      breakEnd = i;
+      breakNext = i + 1;
+    } else if (BreaksAfter(code) && i > start && !IsSpace(m_chars[i - 1].code) && i + 1 < count &&
+               !IsSpace(m_chars[i + 1].code)) {
+      // Inside a word only: a dash standing alone between spaces breaks at its spaces.
+      breakEnd = i + 1;
+      breakNext = i + 1;
+    }
     x += advance;
   }
   endLine(start, count);
@@ -149,7 +169,7 @@ void TextGenerator::Generate(std::string_view text, const TextSettings& settings
     for (std::uint32_t i = line.firstChar; i < line.endChar; ++i) {
       const RichChar& c = m_chars[i];
       m_positions[i] = TextCharPosition{pen, m_advances[i], static_cast<int>(li)};
-      if (line.visible && !IsSpace(c.code)) {
+      if (line.visible && !IsSpace(c.code) && !IsSoftBreak(c.code)) {
         const Font::Glyph& glyph = font->GetGlyph(c.code, c.bold);
         if (glyph.texture) {
           const float scale = c.size / base;

@@ -73,8 +73,11 @@ class TextGenerator {
   // The widest line, and the height of all lines (including those truncated away).
   float TextWidth() const { return m_textWidth; }
   float TextHeight() const { return m_textHeight; }
-  // Every line is shown, and (when not wrapping) none is wider than the rectangle.
+  // Every line is shown, no word had to be split to wrap, and (when not wrapping) no line is
+  // wider than the rectangle.
   bool Fits() const { return m_fits; }
+  // Wrapping had to break inside a word wider than the line.
+  bool SplitWord() const { return m_splitWord; }
 
  private:
   std::vector<RichChar> m_chars;
@@ -85,6 +88,7 @@ class TextGenerator {
   float m_textWidth = 0.0f;
   float m_textHeight = 0.0f;
   bool m_fits = true;
+  bool m_splitWord = false;
 };
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "UiTestSupport.h"
 #include "engine/core/Utf8.h"
 #include "engine/ui/RichText.h"
@@ -187,6 +189,61 @@ TEST_F(TextTest, WrapsAlignsAndTruncatesInItsRectangle) {
   EXPECT_FALSE(text->Layout().Fits());
   text->SetVerticalOverflow(Text::e_VerticalOverflow::Overflow);
   EXPECT_EQ(text->Layout().Lines().front().visible && text->Layout().Lines().back().visible, true);
+}
+
+// "Einstellung/en" on a German button: wrapping broke inside words that would have fitted on a
+// line of their own. Lines break at spaces and soft break opportunities only; a word wider than
+// the line makes the text not fit, so best fit shrinks it instead of splitting it.
+TEST_F(TextTest, WrappingNeverSplitsAWordThatFitsOnALineOfItsOwn) {
+  auto wordsFit = [](const engine::TextGenerator& layout, float width) {
+    float word = 0.0f, widest = 0.0f;
+    for (std::size_t i = 0; i < layout.Chars().size(); ++i) {
+      const char32_t c = layout.Chars()[i].code;
+      word = c == U' ' ? 0.0f : word + layout.CharPositions()[i].advance;
+      widest = std::max(widest, word);
+      if (c == U'-' || c == U'/' || c == 0x200B) word = 0.0f;
+    }
+    return widest <= width + 0.01f;
+  };
+  struct Case {
+    const char* text;
+    float width;
+    bool bestFit;
+  };
+  const Case cases[] = {
+      {"Einstellungen", 150.0f, true},
+      {"Impostazioni", 140.0f, true},
+      {"\xD0\x9D\xD0\xB0\xD1\x81\xD1\x82\xD1\x80\xD0\xBE\xD0\xB9\xD0\xBA\xD0\xB8", 120.0f, true},  // Настройки
+      {"Spiel fortsetzen", 150.0f, true},
+      {"Tippen zum Fortfahren und Weiterfliegen", 300.0f, false},
+      {"Feuer-/Pausetaste und Steuerung", 240.0f, false},
+      {"Un\xE2\x80\x8Bglaublich\xE2\x80\x8Blange\xE2\x80\x8BW\xC3\xB6rter", 220.0f, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    Text* text = MakeText(c.text, {c.width, 400}, 40.0f);
+    text->SetHorizontalOverflow(Text::e_HorizontalOverflow::Wrap);
+    text->SetBestFit(c.bestFit);
+    text->SetBestFitSizes(10, 40);
+    const engine::TextGenerator& layout = text->Layout();
+    ASSERT_TRUE(wordsFit(layout, c.width)) << "the case needs words that fit at the size used";
+    EXPECT_TRUE(layout.Fits());
+    for (std::size_t l = 1; l < layout.Lines().size(); ++l) {
+      const std::uint32_t first = layout.Lines()[l].firstChar;
+      ASSERT_GT(first, 0u);
+      const char32_t before = layout.Chars()[first - 1].code;
+      EXPECT_TRUE(before == U' ' || before == U'-' || before == U'/' || before == 0x200B)
+          << "line " << l << " starts inside a word";
+    }
+    for (const auto& line : layout.Lines()) EXPECT_LE(line.width, c.width + 0.01f);
+    if (c.bestFit) {
+      EXPECT_LT(text->FontSizeUsed(), 40.0f) << "shrunk rather than split";
+    }
+  }
+  // A word too wide for the line even at the smallest size is still split, and says it does not fit.
+  Text* text = MakeText("Aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", {60, 400}, 20.0f);
+  EXPECT_GT(text->Layout().Lines().size(), 1u);
+  EXPECT_FALSE(text->Layout().Fits());
 }
 
 TEST_F(TextTest, MeasuresPreferredSizeAndFitsTheBestSize) {

@@ -23,6 +23,8 @@
 #include "engine/storage/PlainStore.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/TextGenerator.h"
 #include "engine/ui/UiSystem.h"
 #include "foundation/GameSettings.h"
 #include "foundation/GameState.h"
@@ -119,6 +121,30 @@ TEST_P(ScreensScreenshotTest, TheMenusShowTheirPanelsOverTheCoverArt) {
   EXPECT_GT(dialog.Count(At(e_Menu::YesNoDialog, "Panel/Text"), [](const Color32& c) { return c.r < 90 && c.b < 110; }), 300);
   // The question covers the whole screen's height only when it has to.
   EXPECT_LT(At(e_Menu::YesNoDialog, "Panel").height, static_cast<float>(GetParam().height));
+}
+
+// Long German, Italian and Russian labels ("Einstellungen", "Impostazioni", "Настройки") on the
+// main menu's buttons: shrunk to fit, never broken inside a word.
+TEST_P(ScreensScreenshotTest, TheMainMenuInGermanItalianAndRussianKeepsEveryWordWhole) {
+  for (const char* code : {"de", "it", "ru"}) {
+    SCOPED_TRACE(code);
+    engine::LocalizationManager::SetCurrentLanguageCode(code);
+    Step(2);
+    MenuMain::Show();
+    ExpectScreen(Shoot(std::string("main_") + code), e_Menu::Main, "Panel/Content/Button_play");
+    std::vector<engine::Text*> labels;
+    Menus::GetMenuObj(e_Menu::Main)->GetComponentsInChildren(labels, false);
+    for (engine::Text* label : labels) {
+      if (label->GetText().empty()) continue;
+      const engine::TextGenerator& layout = label->Layout();
+      for (std::size_t l = 1; l < layout.Lines().size(); ++l) {
+        const char32_t before = layout.Chars()[layout.Lines()[l].firstChar - 1].code;
+        EXPECT_TRUE(before == U' ' || before == U'-' || before == U'/' || before == U'\n' || before == 0x200B)
+            << label->GetText() << " breaks inside a word";
+      }
+    }
+  }
+  engine::LocalizationManager::SetCurrentLanguageCode("en");
 }
 
 TEST_P(ScreensScreenshotTest, TheHelpNoticeAndATipShowTheirTexts) {
