@@ -18,9 +18,12 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/RectTransform.h"
 #include "foundation/GameSettings.h"
 #include "foundation/GameState.h"
+#include "foundation/World.h"
 #include "input/TouchLook.h"
+#include "ui/MenuWaveResults.h"
 
 namespace {
 
@@ -86,11 +89,25 @@ void AppendPixel(std::string& out, const char* key, const std::optional<Vector3>
   out += buffer;
 }
 
+// The middle of the wave results' Continue button in window pixels, while it shows.
+std::optional<Vector3> ContinueButtonPixel() {
+  MenuWaveResults* results = MenuWaveResults::Instance();
+  engine::GameObject* button = results ? results->m_continueButton.Get() : nullptr;
+  if (!button || !button->ActiveInHierarchy()) return std::nullopt;
+  const engine::RectTransform* rect = engine::RectTransform::Of(*button);
+  if (!rect) return std::nullopt;
+  const engine::Rect r = rect->WorldRect();
+  return Vector3(r.x + r.width * 0.5f, static_cast<float>(engine::Screen::Height()) - 1.0f - (r.y + r.height * 0.5f),
+                 0.0f);
+}
+
 }  // namespace
 
 // Fields: frame, time (game seconds), state, wave, score, rounds, hits, crits, kills (this wave),
-// shields, heat, window [width, height], guns (the pointer pixel that points the guns where they
-// point now; against aim below, how far off the gunner is); planes: one entry per plane of the
+// shields, heat, window [width, height], worldReady (the wave's world loaded and its planes
+// launched), guns (the pointer pixel that points the guns where they point now; against aim
+// below, how far off the gunner is), continue (the wave results' Continue button, while it
+// shows); planes: one entry per plane of the
 // wave and per special target, with id, model, state, health, distance (world z), and in window
 // pixels: screen (where the plane is drawn), marker (its lead marker, where it still has one), aim
 // (where the pointer turns the guns onto the marker, else onto the plane). A pixel is null for a
@@ -105,11 +122,13 @@ std::string TargetReport::Describe(long frame) {
                 Scorecard::LevelHits(), Scorecard::LevelCritHits(), Scorecard::LevelKills(), Player::Health(),
                 Gun::Heat(), engine::Screen::Width(), engine::Screen::Height());
   std::string out = buffer;
+  out += World::State == World::e_State::Ready ? ",\"worldReady\":true" : ",\"worldReady\":false";
   const engine::Camera* view = CameraOf("Main Camera");
   const engine::Camera* fixedCamera = CameraOf(TouchLook::c_FixedCameraName);
   const Gun* gun = Gun::Instance();
   const engine::Transform* barrel = gun ? gun->m_guns[0].Get() : nullptr;
   AppendPixel(out, "guns", barrel ? PointerFor(fixedCamera, barrel->Forward() * 1000.0f) : std::nullopt);
+  AppendPixel(out, "continue", ContinueButtonPixel());
   out += ",\"planes\":[";
   bool first = true;
   for (EnemyPlane* plane : EnemyPlaneMgr::AllEnemyPlanes()) {

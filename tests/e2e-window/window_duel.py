@@ -8,6 +8,11 @@ held while the guns point there, in bursts that keep them cool. Once a plane is 
 whole wave, with --whole-wave) the game is asked to quit, which saves its last frame: the world
 with the overlay over it (score, wave, shields, heat bar, markers).
 
+With --next-wave the whole first wave is played, Continue on the wave results is clicked where
+the button is, the mouse is left there, and the frame 2 s into the second wave is the one saved:
+the centring between waves must have brought the pointer to the window's centre with the view,
+so that the guns point straight ahead (at the horizon) rather than where the click was.
+
     tests/e2e-window/window_duel.py --game build/duel/src/app/brackwing --out /tmp/duel
 
 Exit status: 0 when the plane went down by the mouse's rounds and the picture was saved, 1 on a
@@ -79,6 +84,63 @@ class Mouse:
             self.held = held
 
 
+    def click(self, x, y):
+        self.move(x, y)
+        self.run("click", "1")
+
+    def location(self):
+        """The pointer in window pixels, or None."""
+        def shell(*args):
+            found = subprocess.run(["xdotool"] + list(args), env=self.env, capture_output=True, text=True)
+            values = dict(line.split("=", 1) for line in found.stdout.split() if "=" in line)
+            return values
+        pointer = shell("getmouselocation", "--shell")
+        window = shell("getwindowgeometry", "--shell", self.window)
+        try:
+            return (int(pointer["X"]) - int(window["X"]), int(pointer["Y"]) - int(window["Y"]))
+        except (KeyError, ValueError):
+            return None
+
+
+def continue_into_next_wave(mouse, game, report_file, deadline):
+    """Clicks Continue on the first wave's results and waits 2 s into the second wave with the mouse
+    left alone. Returns the report of that moment and the pointer's place in the window."""
+    clicked_at = None
+    last_click = -10.0
+    while time.time() < deadline:
+        if game.poll() is not None:
+            raise RuntimeError("the game ended by itself (status %s) on the wave results" % game.returncode)
+        report = read_report(report_file)
+        if not report:
+            time.sleep(0.005)
+            continue
+        if report["wave"] >= 2:
+            break
+        button = report.get("continue")
+        if button and report["time"] >= last_click + 1.0:
+            mouse.click(*button)
+            clicked_at, last_click = button, report["time"]
+            say("Continue clicked at (%d, %d), frame %d" % (button[0], button[1], report["frame"]))
+        time.sleep(0.01)
+    else:
+        raise RuntimeError("the second wave never came after the wave results")
+    start = None
+    while time.time() < deadline:
+        if game.poll() is not None:
+            raise RuntimeError("the game ended by itself (status %s) in the second wave" % game.returncode)
+        report = read_report(report_file)
+        if not report:
+            time.sleep(0.005)
+            continue
+        if start is None and report["state"] == "InCombat" and report.get("worldReady"):
+            start = report["time"]
+            say("wave %d under way at frame %d (%.1f s)" % (report["wave"], report["frame"], start))
+        if start is not None and report["time"] >= start + 2.0:
+            return report, clicked_at, mouse.location()
+        time.sleep(0.01)
+    raise RuntimeError("the second wave did not get under way")
+
+
 def find_window(display, pid, deadline):
     env = dict(os.environ, DISPLAY=display)
     while time.time() < deadline:
@@ -133,6 +195,8 @@ def main():
     parser.add_argument("--assets", help="game assets folder (default: the program's own)")
     parser.add_argument("--out", default="/tmp/duel", help="folder for window.png, the log and the report")
     parser.add_argument("--whole-wave", action="store_true", help="play on until the wave is over")
+    parser.add_argument("--next-wave", action="store_true",
+                        help="play wave 1 through, click Continue, and save the frame 2 s into wave 2")
     parser.add_argument("--timeout", type=float, default=600.0, help="wall-clock seconds before giving up")
     args = parser.parse_args()
 
@@ -192,7 +256,8 @@ def main():
                 first_kill = report
                 say("plane shot down at frame %d (%.1f s): %d rounds, %d hits, score %d"
                     % (report["frame"], report["time"], report["rounds"], report["hits"], report["score"]))
-            done = report["state"] in ("WaveComplete", "BetweenWaves") if args.whole_wave else first_kill is not None
+            whole_wave = args.whole_wave or args.next_wave
+            done = report["state"] in ("WaveComplete", "BetweenWaves") if whole_wave else first_kill is not None
             if done and report["time"] >= (first_kill or report)["time"] + 1.0:
                 mouse.button(False)
                 break
@@ -206,6 +271,9 @@ def main():
         else:
             raise RuntimeError("no plane was shot down within %.0f s" % args.timeout)
 
+        ahead = None
+        if args.next_wave:
+            ahead, clicked_at, pointer = continue_into_next_wave(mouse, game, report_file, deadline)
         final = read_report(report_file) or report
         # Quitting saves the last frame (SDL turns the signal into a quit request).
         game.send_signal(signal.SIGTERM)
@@ -218,6 +286,17 @@ def main():
         say("wave %d: %d rounds, %d hits, %d kills, %d shields, score %d; picture %s"
             % (final["wave"], final["rounds"], final["hits"], final["kills"], final["shields"], final["score"],
                picture))
+        if ahead:
+            # Where the pointer would have to be for the guns to point where they do: the window's
+            # centre is straight ahead.
+            centre = (width / 2.0, height / 2.0)
+            guns = ahead.get("guns")
+            say("2 s into wave %d: guns at pointer pixel %s (centre %s), pointer at %s after the click at %s"
+                % (ahead["wave"], guns, centre, pointer, clicked_at))
+            if not guns or math.dist(guns, centre) > FIRE_WITHIN_PIXELS:
+                raise RuntimeError("2 s into the next wave the guns point at %s, not straight ahead" % guns)
+            if not pointer or math.dist(pointer, centre) > 2:
+                raise RuntimeError("the pointer stayed at %s instead of the window's centre" % (pointer,))
     except RuntimeError as error:
         failure = str(error)
     finally:
