@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "combat/EnemyJu390.h"
+#include "combat/Rocket.h"
 #include "combat/RocketLauncher.h"
 #include "combat/Scorecard.h"
 #include "combat/TargetComponent.h"
@@ -16,6 +17,7 @@
 #include "engine/core/SpawnPool.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "foundation/SceneText.h"
 
 namespace {
 
@@ -109,6 +111,28 @@ TEST_F(StaticTargetTest, ACopyBackFromThePoolStartsItsLaunchersAgain) {
     EXPECT_TRUE(launcher->m_launchTimer.IsRunning());
     EXPECT_NEAR(launcher->m_freqMult, 0.7f, 1e-5f);
   }
+}
+
+TEST_F(StaticTargetTest, ItsLaunchersFireDuringTheGlideAtThisAppearancesRate) {
+  // The level's template list, with the enemy rocket the launchers fire.
+  test::BuildSceneText("Prefabs", R"({ "objects": [ { "name": "PrefabManager", "components": [
+      { "type": "PrefabManager", "m_prefabs": [null, null, null, "Templates/Combat/EnemyRocket"] } ] } ] })");
+  auto rockets = [] {
+    std::vector<Rocket*> found;
+    engine::GameObject::FindObjectsOfType<Rocket>(found, false);
+    return found.size();
+  };
+  // The fourth appearance (0.7): the first launcher's 3 s wait is 2.1 s, the second's 5 s 3.5 s.
+  EnemyJu390* plane = SpawnJu390(48);
+  ASSERT_NE(plane, nullptr);
+  Step(100);  // 2.0 s
+  EXPECT_EQ(rockets(), 0u);
+  Step(10);  // 2.2 s
+  EXPECT_EQ(rockets(), 1u);
+  Step(70);  // 3.6 s
+  EXPECT_EQ(rockets(), 2u);
+  EXPECT_LT(plane->GetTransform().Position().z, 5200.0f);
+  EXPECT_GT(plane->GetTransform().Position().z, 3000.0f) << "still gliding in";
 }
 
 TEST_F(StaticTargetTest, HullHitsChangeNothingAndPartHitsAreCritical) {
