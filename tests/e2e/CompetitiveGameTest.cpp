@@ -47,6 +47,7 @@
 #include "input/InputMode.h"
 #include "input/TouchLook.h"
 #include "support/HeadlessEngine.h"
+#include "support/ScriptedGunner.h"
 #include "ui/MenuCompetitiveResults.h"
 #include "ui/Menus.h"
 #include "ui/TermCatalog.h"
@@ -122,69 +123,9 @@ class CompetitiveGameTest : public ::testing::Test {
     button->Press();
   }
 
-  // The scripted gunner while a game is on: the gimbal turned to lead the nearest live plane in
-  // front by the rounds' flight time, the trigger held within range in bursts that keep the guns
-  // cool.
+  // The scripted gunner while a game is on.
   void Gunner() {
-    if (!m_gunner || !GameState::InGame()) return;
-    EnemyPlane* target = nullptr;
-    engine::Vector3 aim;
-    float nearest = std::numeric_limits<float>::max();
-    for (EnemyPlane* plane : EnemyPlaneMgr::AllEnemyPlanes()) {
-      if (!plane || !plane->IsAlive()) continue;
-      const engine::Vector3 at = plane->GetTransform().Position();
-      const engine::Rigidbody* body = plane->m_rigidbody.Get();
-      const engine::Vector3 velocity = body ? body->Velocity() : engine::Vector3::Zero();
-      engine::Vector3 point = at;
-      for (int i = 0; i < 4; ++i) point = at + velocity * (point.Magnitude() / GameSettings::BulletSpeed);
-      if (point.z <= 0.0f || point.Magnitude() >= nearest) continue;
-      nearest = point.Magnitude();
-      aim = point;
-      target = plane;
-    }
-    if (!target) {
-      Trigger(false);
-      return;
-    }
-    // Mouse aiming turns the view after the pointer; without it the gimbal is turned directly.
-    Player* player = Player::Instance();
-    engine::Transform* gimbal = player ? player->GetTransform().Find("Gimbal") : nullptr;
-    const bool mouseAimed = InputMode::Mode() == e_inputMode::Mouse && PointMouseAt(aim);
-    if (!mouseAimed && gimbal) {
-      gimbal->SetRotation(engine::Quaternion::LookRotation((aim - gimbal->Position()).Normalized()));
-    }
-    if (Gun::Heat() >= 0.5f) m_resting = true;
-    if (Gun::Heat() <= 0.15f) m_resting = false;
-    Trigger(!m_resting && nearest < c_FiringRange);
-  }
-
-  // Mouse aiming puts its target at the pointer's point 10 units before the fixed gun-port
-  // camera, spread by the sensitivity.
-  bool PointMouseAt(const engine::Vector3& aim) {
-    engine::GameObject* fixed = engine::GameObject::Find(TouchLook::c_FixedCameraName);
-    engine::Camera* camera = fixed ? fixed->GetComponent<engine::Camera>() : nullptr;
-    if (!camera || aim.z <= 0.0f) return false;
-    const float spread = 1.0f + GameSettings::MouseSensitivity();
-    const float depth = TouchLook::c_MouseDepth;
-    engine::Vector3 point(depth * aim.x / aim.z / spread, depth * aim.y / aim.z / spread, depth);
-    if (GameSettings::InvertHor()) point.x = -point.x;
-    if (GameSettings::InvertVer()) point.y = -point.y;
-    const engine::Vector3 screen = camera->WorldToScreenPoint(point);
-    Input().MoveMouse(engine::Vector2(screen.x, screen.y));
-    return true;
-  }
-
-  // The left mouse button in mouse mode, the fire buttons' call in the others.
-  void Trigger(bool held) {
-    if (held != m_mouseHeld) {
-      if (held) {
-        Input().PressMouseButton(0);
-      } else {
-        Input().ReleaseMouseButton(0);
-      }
-      m_mouseHeld = held;
-    }
-    if (InputMode::Mode() != e_inputMode::Mouse) Gun::Firing(held);
+    if (m_gunner) m_gun.Frame(Input());
   }
 
   engine::ScriptedInput& Input() {
@@ -200,7 +141,7 @@ class CompetitiveGameTest : public ::testing::Test {
         << GameState::StateName(GameState::State());
     EXPECT_TRUE(StepUntil([] { return Menus::CurrentMenu == e_Menu::CompetitiveResults; }, 20000))
         << GameState::StateName(GameState::State()) << " after " << m_frames << " frames";
-    Trigger(false);
+    m_gun.Trigger(Input(), false);
     m_gunner = false;
     Wave::OnPlaneLaunched.Unsubscribe(launches);
     std::printf(
@@ -231,8 +172,7 @@ class CompetitiveGameTest : public ::testing::Test {
   std::unique_ptr<engine::Engine> m_engine;
   StartupWatch* m_watch = nullptr;
   bool m_gunner = false;
-  bool m_resting = false;
-  bool m_mouseHeld = false;
+  test::ScriptedGunner m_gun{c_Step, c_FiringRange};
   int m_frames = 0;
 };
 

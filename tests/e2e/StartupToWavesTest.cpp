@@ -61,6 +61,7 @@
 #include "input/TouchLook.h"
 #include "online/ExpansionPacks.h"
 #include "support/HeadlessEngine.h"
+#include "support/ScriptedGunner.h"
 #include "ui/HUD.h"
 #include "engine/ui/Button.h"
 #include "ui/MenuPreWave.h"
@@ -128,104 +129,9 @@ class StartupToWavesTest : public ::testing::Test {
     return StepUntil([&] { return m_watch->FramesToMainMenu() >= 0; }, 600);
   }
 
-  // The scripted gunner, once a frame while a game is on: aims at a live enemy plane in front and
-  // holds the trigger within range, in bursts that keep the guns from overheating.
+  // The scripted gunner, once a frame while a game is on.
   void BeforeFrame() {
-    if (!m_gunner || !GameState::InGame()) return;
-    engine::Vector3 aim;
-    if (!ChooseTarget(aim)) {
-      Trigger(false);
-      return;
-    }
-    // The mouse aims as a player's does: the pointer on the target, the view turns after it. With
-    // no mouse aiming in the level the gimbal is turned straight at the target.
-    const bool mouseAimed = InputMode::Mode() == e_inputMode::Mouse && PointMouseAt(aim);
-    Player* player = Player::Instance();
-    engine::Transform* gimbal = player ? player->GetTransform().Find("Gimbal") : nullptr;
-    if (!mouseAimed && gimbal) {
-      gimbal->SetRotation(engine::Quaternion::LookRotation((aim - gimbal->Position()).Normalized()));
-    }
-    // Short bursts: past half heat the guns fire ever slower, so the gunner lets them cool.
-    const float heat = Gun::Heat();
-    if (heat >= 0.5f) m_resting = true;
-    if (heat <= 0.15f) m_resting = false;
-    Trigger(!m_resting && aim.Magnitude() < c_FiringRange);
-  }
-
-  // The plane under fire stays the target while it lives and is in front (damage spread over
-  // several planes downs none); then the nearest one in front. Its aim point: where a round fired
-  // now meets the plane's engine, whose hits count double (the plane itself without one), if the
-  // plane flies on as it flies now. The aim assist's marker leads by a drop that grows linearly
-  // with range, several times a round's real drop there: aimed at it, rounds pass over the engine.
-  bool ChooseTarget(engine::Vector3& aim) {
-    auto aimPoint = [](const EnemyPlane& plane) {
-      engine::Vector3 at = plane.GetTransform().Position();
-      for (const auto& engine : plane.m_engines) {
-        if (const auto* sphere = engine ? engine->GetGameObject().GetComponent<engine::Collider>() : nullptr) {
-          at = sphere->GetWorldShape().center;
-          break;
-        }
-      }
-      const engine::Rigidbody* body = plane.m_rigidbody.Get();
-      const engine::Vector3 velocity = body ? body->Velocity() : engine::Vector3::Zero();
-      // The flight time by fixed-point steps; after k frames a round has dropped and drifted
-      // toward +z by its rate x dt² x k(k + 1) / 2.
-      engine::Vector3 point = at;
-      for (int i = 0; i < 6; ++i) {
-        const float t = point.Magnitude() / GameSettings::BulletSpeed;
-        const float frames = t / static_cast<float>(c_Step);
-        const float growth = static_cast<float>(c_Step * c_Step) * frames * (frames + 1.0f) * 0.5f;
-        point = at + velocity * t - engine::Vector3(0.0f, -Bullet::DropRate * growth, Bullet::FallbackRate * growth);
-      }
-      return point;
-    };
-    // The gun position is the world origin looking along +z: what has flown past is out of reach.
-    auto reachable = [](const EnemyPlane* plane, const engine::Vector3& point) {
-      return plane && plane->IsAlive() && point.z > 0.0f;
-    };
-    if (EnemyPlane* locked = m_target.Get(); locked && reachable(locked, aimPoint(*locked))) {
-      aim = aimPoint(*locked);
-      return true;
-    }
-    m_target.Reset(nullptr);
-    float nearest = std::numeric_limits<float>::max();
-    for (EnemyPlane* plane : EnemyPlaneMgr::AllEnemyPlanes()) {
-      const engine::Vector3 point = aimPoint(*plane);
-      if (!reachable(plane, point) || point.Magnitude() >= nearest) continue;
-      nearest = point.Magnitude();
-      aim = point;
-      m_target.Reset(plane);
-    }
-    return m_target.Get() != nullptr;
-  }
-
-  // Puts the pointer where mouse aiming turns the view onto `aim`: mouse aiming places its target
-  // at the pointer's point 10 units before the fixed gun-port camera, spread by the sensitivity.
-  bool PointMouseAt(const engine::Vector3& aim) {
-    engine::GameObject* fixed = engine::GameObject::Find(TouchLook::c_FixedCameraName);
-    engine::Camera* camera = fixed ? fixed->GetComponent<engine::Camera>() : nullptr;
-    if (!camera || aim.z <= 0.0f) return false;
-    const float spread = 1.0f + GameSettings::MouseSensitivity();
-    const float depth = TouchLook::c_MouseDepth;
-    engine::Vector3 point(depth * aim.x / aim.z / spread, depth * aim.y / aim.z / spread, depth);
-    if (GameSettings::InvertHor()) point.x = -point.x;
-    if (GameSettings::InvertVer()) point.y = -point.y;
-    const engine::Vector3 screen = camera->WorldToScreenPoint(point);
-    Input().MoveMouse(engine::Vector2(screen.x, screen.y));
-    return true;
-  }
-
-  // The trigger: the left mouse button in mouse mode, the fire buttons' call in the others.
-  void Trigger(bool held) {
-    if (held != m_mouseHeld) {
-      if (held) {
-        Input().PressMouseButton(0);
-      } else {
-        Input().ReleaseMouseButton(0);
-      }
-      m_mouseHeld = held;
-    }
-    if (InputMode::Mode() != e_inputMode::Mouse) Gun::Firing(held);
+    if (m_gunner) m_gun.Frame(Input());
   }
 
   // Continue on the wave-results screen: the first press hurries its count-ups, the second, once
@@ -284,9 +190,7 @@ class StartupToWavesTest : public ::testing::Test {
   std::unique_ptr<engine::Engine> m_engine;
   StartupWatch* m_watch = nullptr;
   bool m_gunner = false;
-  bool m_mouseHeld = false;
-  bool m_resting = false;
-  engine::Ref<EnemyPlane> m_target;
+  test::ScriptedGunner m_gun{c_Step, c_FiringRange};
   int m_frames = 0;
   float m_fastestShare = 0.0f;
   std::string m_fastestPlane;

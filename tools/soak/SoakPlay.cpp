@@ -49,6 +49,7 @@
 #include "foundation/World.h"
 #include "input/InputMode.h"
 #include "input/TouchLook.h"
+#include "support/ScriptedGunner.h"
 #include "ui/MenuWaveResults.h"
 #include "ui/Menus.h"
 
@@ -131,7 +132,7 @@ class Soak {
     StepUntil([] { return false; }, 100);
     m_kills = Scorecard::TotalKills();
     m_shieldsLeft = Player::Health();
-    Trigger(false);
+    m_gun.Trigger(Input(), false);
     GameState::QuitGame();
     StepUntil([] { return false; }, 200);
     return waves;
@@ -169,90 +170,8 @@ class Soak {
     results->Button_Continue();
   }
 
-  // The end-to-end tests' gunner: on a live plane in front, aimed where a round fired now meets
-  // its engine, in bursts that keep the guns from overheating.
   void BeforeFrame() {
-    if (!m_gunner || !GameState::InGame()) return;
-    engine::Vector3 aim;
-    if (!ChooseTarget(aim)) {
-      Trigger(false);
-      return;
-    }
-    const bool mouseAimed = InputMode::Mode() == e_inputMode::Mouse && PointMouseAt(aim);
-    Player* player = Player::Instance();
-    engine::Transform* gimbal = player ? player->GetTransform().Find("Gimbal") : nullptr;
-    if (!mouseAimed && gimbal) {
-      gimbal->SetRotation(engine::Quaternion::LookRotation((aim - gimbal->Position()).Normalized()));
-    }
-    const float heat = Gun::Heat();
-    if (heat >= 0.5f) m_resting = true;
-    if (heat <= 0.15f) m_resting = false;
-    Trigger(!m_resting && aim.Magnitude() < c_FiringRange);
-  }
-
-  bool ChooseTarget(engine::Vector3& aim) {
-    auto aimPoint = [](const EnemyPlane& plane) {
-      engine::Vector3 at = plane.GetTransform().Position();
-      for (const auto& engine : plane.m_engines) {
-        if (const auto* sphere = engine ? engine->GetGameObject().GetComponent<engine::Collider>() : nullptr) {
-          at = sphere->GetWorldShape().center;
-          break;
-        }
-      }
-      const engine::Rigidbody* body = plane.m_rigidbody.Get();
-      const engine::Vector3 velocity = body ? body->Velocity() : engine::Vector3::Zero();
-      engine::Vector3 point = at;
-      for (int i = 0; i < 6; ++i) {
-        const float t = point.Magnitude() / GameSettings::BulletSpeed;
-        const float frames = t / static_cast<float>(c_Step);
-        const float growth = static_cast<float>(c_Step * c_Step) * frames * (frames + 1.0f) * 0.5f;
-        point = at + velocity * t - engine::Vector3(0.0f, -Bullet::DropRate * growth, Bullet::FallbackRate * growth);
-      }
-      return point;
-    };
-    auto reachable = [](const EnemyPlane* plane, const engine::Vector3& point) {
-      return plane && plane->IsAlive() && point.z > 0.0f;
-    };
-    if (EnemyPlane* locked = m_target.Get(); locked && reachable(locked, aimPoint(*locked))) {
-      aim = aimPoint(*locked);
-      return true;
-    }
-    m_target.Reset(nullptr);
-    float nearest = std::numeric_limits<float>::max();
-    for (EnemyPlane* plane : EnemyPlaneMgr::AllEnemyPlanes()) {
-      const engine::Vector3 point = aimPoint(*plane);
-      if (!reachable(plane, point) || point.Magnitude() >= nearest) continue;
-      nearest = point.Magnitude();
-      aim = point;
-      m_target.Reset(plane);
-    }
-    return m_target.Get() != nullptr;
-  }
-
-  bool PointMouseAt(const engine::Vector3& aim) {
-    engine::GameObject* fixed = engine::GameObject::Find(TouchLook::c_FixedCameraName);
-    engine::Camera* camera = fixed ? fixed->GetComponent<engine::Camera>() : nullptr;
-    if (!camera || aim.z <= 0.0f) return false;
-    const float spread = 1.0f + GameSettings::MouseSensitivity();
-    const float depth = TouchLook::c_MouseDepth;
-    engine::Vector3 point(depth * aim.x / aim.z / spread, depth * aim.y / aim.z / spread, depth);
-    if (GameSettings::InvertHor()) point.x = -point.x;
-    if (GameSettings::InvertVer()) point.y = -point.y;
-    const engine::Vector3 screen = camera->WorldToScreenPoint(point);
-    Input().MoveMouse(engine::Vector2(screen.x, screen.y));
-    return true;
-  }
-
-  void Trigger(bool held) {
-    if (held != m_mouseHeld) {
-      if (held) {
-        Input().PressMouseButton(0);
-      } else {
-        Input().ReleaseMouseButton(0);
-      }
-      m_mouseHeld = held;
-    }
-    if (InputMode::Mode() != e_inputMode::Mouse) Gun::Firing(held);
+    if (m_gunner) m_gun.Frame(Input());
   }
 
   engine::ScriptedInput& Input() {
@@ -262,9 +181,7 @@ class Soak {
   std::unique_ptr<engine::Engine> m_engine;
   StartupWatch* m_watch = nullptr;
   bool m_gunner = false;
-  bool m_mouseHeld = false;
-  bool m_resting = false;
-  engine::Ref<EnemyPlane> m_target;
+  test::ScriptedGunner m_gun{c_Step, c_FiringRange};
   int m_frames = 0;
   int m_kills = 0;
   int m_shieldsLeft = 0;
