@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "scenery/CloudGenerator.h"
 #include "scenery/Contrail.h"
+#include "scenery/LensFlare.h"
 #include "scenery/Gradients.h"
 #include "scenery/Island.h"
 #include "scenery/IslandData.h"
@@ -10,6 +11,7 @@
 #include "scenery/Offset.h"
 #include "scenery/OffsetUVs.h"
 #include "scenery/SceneryTextures.h"
+#include "scenery/SunGlint.h"
 #include "scenery/ScrollingTerrain.h"
 #include "scenery/TreeCard.h"
 #include "scenery/WorldSun.h"
@@ -26,6 +28,8 @@ void RegisterSceneryTypes() {
   TreeCard::RegisterType();
   WorldSun::RegisterType();
   Contrail::RegisterType();
+  SunGlint::RegisterType();
+  LensFlare::RegisterType();
   // The recipes answer for "Textures/Scenery/..." pictures that no file provides.
   if (engine::Engine::HasCurrent()) SceneryTextures::Register(engine::Engine::Current().GetResources());
 }

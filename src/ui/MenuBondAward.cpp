@@ -8,6 +8,7 @@
 #include "engine/core/Reflection.h"
 #include "engine/core/Transform.h"
 #include "foundation/Extensions.h"
+#include "scenery/LensFlare.h"
 #include "ui/DialogTurns.h"
 #include "ui/TermCatalog.h"
 
@@ -37,8 +38,7 @@ engine::Routine MenuBondAward::iShow(int amount, std::string title, std::string 
 
 void MenuBondAward::Init() {
   engine::Transform* flare = Extensions::FindRecursive(GetTransform(), "LensFlare");
-  engine::Animation* animation = flare ? flare->GetGameObject().GetComponent<engine::Animation>() : nullptr;
-  if (animation) StartRoutine(Extensions::Play(animation, true));
+  if (auto* lensFlare = flare ? flare->GetGameObject().GetComponent<LensFlare>() : nullptr) lensFlare->Play();
 }
 
 void MenuBondAward::OKClicked() { Hide(); }

@@ -20,6 +20,7 @@
 #include "foundation/SoundManager.h"
 #include "online/Adverts.h"
 #include "online/WarBonds.h"
+#include "scenery/LensFlare.h"
 
 using e_Menu = Menus::e_Menu;
 
@@ -65,8 +66,7 @@ void MenuBuyBonds::AddCoins() {
     engine::Text* label = screen->m_bondsText.Get();
     engine::Transform* flare =
         label ? Extensions::FindRecursive(label->GetGameObject().GetTransform(), "LensFlare") : nullptr;
-    auto* animation = flare ? flare->GetGameObject().GetComponent<engine::Animation>() : nullptr;
-    if (animation) screen->StartRoutine(Extensions::Play(animation, true));
+    if (auto* lensFlare = flare ? flare->GetGameObject().GetComponent<LensFlare>() : nullptr) lensFlare->Play();
   }
   SoundManager::PlayClip("Purchase01");
 }

@@ -30,6 +30,7 @@
 #include "foundation/BuildInfo.h"
 #include "foundation/Extensions.h"
 #include "foundation/GUIDebug.h"
+#include "scenery/LensFlare.h"
 #include "foundation/GameSettings.h"
 #include "foundation/GameState.h"
 #include "foundation/SaveGame.h"
@@ -196,11 +197,8 @@ void MenuWaveResults::AwardBonds(int count) {
 void MenuWaveResults::LensFlare(GameObject* obj) {
   if (!obj) return;
   Transform* flare = Extensions::FindRecursive(obj->GetTransform(), "LensFlare");
-  if (!flare) return;
-  Animation* animation = flare->GetGameObject().GetComponent<Animation>();
-  if (!animation) return;
-  // Real time, like the rest of a screen's animations; hosted here so hiding ends it.
-  StartRoutine(Extensions::Play(animation, true));
+  // The flare plays itself, in real time and on past this screen's closing.
+  if (auto* lensFlare = flare ? flare->GetGameObject().GetComponent<::LensFlare>() : nullptr) lensFlare->Play();
 }
 
 void MenuWaveResults::SetRankInsignia(int rankIdx) {

@@ -11,6 +11,7 @@
 #include "engine/ui/Text.h"
 #include "foundation/Extensions.h"
 #include "foundation/SoundManager.h"
+#include "scenery/LensFlare.h"
 #include "ui/HUD.h"
 #include "ui/MenuPreWave.h"
 
@@ -101,8 +102,7 @@ void PowerupIntro::SetPresented(bool shown) {
 void PowerupIntro::Flare(GameObject* object) {
   if (!object) return;
   Transform* flare = Extensions::FindRecursive(object->GetTransform(), "LensFlare");
-  Animation* animation = flare ? flare->GetGameObject().GetComponent<Animation>() : nullptr;
-  if (animation) StartRoutine(Extensions::Play(animation, true));
+  if (auto* lensFlare = flare ? flare->GetGameObject().GetComponent<LensFlare>() : nullptr) lensFlare->Play();
 }
 
 void PowerupIntro::Awake() {

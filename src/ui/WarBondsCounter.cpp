@@ -9,6 +9,7 @@
 #include "engine/core/Transform.h"
 #include "engine/ui/Text.h"
 #include "foundation/Extensions.h"
+#include "scenery/LensFlare.h"
 
 void WarBondsCounter::Start() {
   if (!m_lensFlare.Get()) {
@@ -35,8 +36,9 @@ void WarBondsCounter::UpdateWarBondCount() {
 
 void WarBondsCounter::PlayFlare() {
   engine::Animation* flare = m_lensFlare.Get();
-  // A counter switched off (its screen hidden away) cannot host the flare's routine.
-  if (flare && GetGameObject().ActiveInHierarchy()) StartRoutine(Extensions::Play(flare, true));
+  // A counter switched off (its screen hidden away) shows no flare.
+  LensFlare* lensFlare = flare ? flare->GetGameObject().GetComponent<LensFlare>() : nullptr;
+  if (lensFlare && GetGameObject().ActiveInHierarchy()) lensFlare->Play();
 }
 
 void WarBondsCounter::RegisterType() {
