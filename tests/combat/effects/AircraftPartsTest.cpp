@@ -1,14 +1,20 @@
 // The small aircraft parts: the camera shake on "CameraShake" (its length, the angles it leaves,
-// a second shake, pause, god mode, no object, two shields lost in one frame) and a flying bomb's
-// pulse-jet flame (flicker, Stop, firing again when the bomb is reused).
+// a second shake, pause, god mode, no object, two shields lost in one frame), a flying bomb's
+// pulse-jet flame (flicker, Stop, firing again when the bomb is reused), the anti-aircraft gun's
+// bursts, the bobbing and the flicker of scales and lights.
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "FxTestSupport.h"
+#include "combat/AAGun.h"
 #include "combat/CameraShake.h"
+#include "combat/Flicker.h"
+#include "combat/PitchAndRoll.h"
 #include "combat/PulseJet.h"
 #include "engine/core/Random.h"
+#include "engine/render/Light.h"
+#include "engine/render/ParticleSystem.h"
 #include "foundation/GameSettings.h"
 #include "foundation/GameState.h"
 #include "support/MathExpect.h"
@@ -159,6 +165,97 @@ TEST_F(PulseJetTest, StopPutsTheFlameOutAndAReusedBombFiresAgainWithOrWithoutFli
       EXPECT_TRUE(m_jet->ActiveSelf());
       EXPECT_TRUE(m_front->ActiveSelf());
     }
+  }
+}
+
+// --- Anti-aircraft fire, bobbing and flicker ------------------------------------------------------
+
+class SmallPartsTest : public fxtest::FxTest {};
+
+TEST_F(SmallPartsTest, AnAAGunFiresBurstsAndADisabledOneFinishesItsBurstAndPause) {
+  GameObject* gun = GameObject::Create("Flak88");
+  auto* barrel = GameObject::Create("Barrel");
+  barrel->GetTransform().SetParent(&gun->GetTransform());
+  auto* particles = barrel->AddComponent<ParticleSystem>();
+  auto* aa = gun->AddComponent<AAGun>();
+  Step();
+  ASSERT_EQ(aa->m_emissions.size(), 1u);
+  EXPECT_TRUE(particles->Emission().enabled) << "firing from the first frame";
+  // Over 20 s it switches on and off, never on for more than 1.5 s nor off for more than 0.75 s.
+  int longestOn = 0;
+  int longestOff = 0;
+  int run = 0;
+  bool last = true;
+  int switches = 0;
+  for (int frame = 0; frame < 1000; ++frame) {
+    Step();
+    const bool on = particles->Emission().enabled;
+    run = on == last ? run + 1 : 1;
+    switches += on == last ? 0 : 1;
+    last = on;
+    (on ? longestOn : longestOff) = std::max(on ? longestOn : longestOff, run);
+  }
+  EXPECT_GT(switches, 20);
+  EXPECT_LE(longestOn, 76);
+  EXPECT_LE(longestOff, 38);
+
+  aa->SetEnabled(false);
+  Step(150);  // at most a burst and a pause
+  const bool settled = particles->Emission().enabled;
+  EXPECT_FALSE(settled);
+  Step(150);
+  EXPECT_FALSE(particles->Emission().enabled) << "no new burst once disabled";
+}
+
+TEST_F(SmallPartsTest, BobbingSwingsEachAxisByItsAmountAndLeavesOtherTurnsAlone) {
+  GameObject* model = GameObject::Create("Model");
+  auto* bob = model->AddComponent<PitchAndRoll>();
+  bob->m_pitchSpeed = 2.0f;
+  bob->m_pitchAmount = 6.0f;
+  Step();
+  float widest = 0.0f;
+  for (int frame = 0; frame < 400; ++frame) {
+    Step();
+    const Vector3 forward = model->GetTransform().Forward();
+    widest = std::max(widest, std::abs(std::asin(forward.y)) * Mathf::c_Rad2Deg);
+    EXPECT_NEAR(forward.x, 0.0f, 1e-4f) << "pitch only";
+  }
+  EXPECT_NEAR(widest, 6.0f, 0.1f);
+
+  bob->Init(0.5f);
+  EXPECT_NEAR(bob->m_pitchSpeed, 0.825f, 1e-5f);
+  EXPECT_NEAR(bob->m_rollAmount, 1.3f, 1e-5f);
+}
+
+// A frequency of 0 (a period shorter than a frame) restarted the easing at nothing every frame:
+// the glow stayed at scale 0.
+TEST_F(SmallPartsTest, AFlickerEasesScalesAndLightsWithinItsRangeAndAFrequencyOfZeroWorks) {
+  for (const float frequency : {0.1f, 0.0f}) {
+    SCOPED_TRACE(frequency);
+    GameObject* glow = GameObject::Create("Glow");
+    glow->GetTransform().SetLocalScale(Vector3(2, 2, 2));
+    auto* lamp = GameObject::Create("Lamp")->AddComponent<Light>();
+    lamp->SetIntensity(3.0f);
+    auto* flicker = GameObject::Create("Flicker")->AddComponent<Flicker>();
+    flicker->m_flickerScale.emplace_back(&glow->GetTransform());
+    flicker->m_flickerLight.emplace_back(lamp);
+    flicker->m_frequency = frequency;
+    Step();
+    float lowest = 10.0f;
+    float highest = 0.0f;
+    for (int frame = 0; frame < 200; ++frame) {
+      Step();
+      const float share = glow->GetTransform().LocalScale().x / 2.0f;
+      ASSERT_TRUE(std::isfinite(share));
+      EXPECT_NEAR(lamp->Intensity(), 3.0f * share, 1e-4f);
+      if (frame > 20) {
+        lowest = std::min(lowest, share);
+        highest = std::max(highest, share);
+      }
+    }
+    EXPECT_GE(lowest, 0.5f - 1e-4f);
+    EXPECT_LE(highest, 2.0f + 1e-4f);
+    EXPECT_GT(highest - lowest, 0.3f) << "it flickers";
   }
 }
 
