@@ -16,6 +16,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SpawnPool.h"
 #include "engine/physics/Collider.h"
+#include "engine/storage/TaggedFile.h"
 #include "engine/physics/Rigidbody.h"
 #include "foundation/SceneText.h"
 
@@ -47,6 +48,7 @@ class StaticTargetTest : public WavesTest {
 };
 
 TEST_F(StaticTargetTest, GlidesIntoPlaceAlongTheEaseOutThenSwitchesItsLaunchersOn) {
+  engine::TaggedFile::DeleteEntry("MessagesShown/Ju390", GameSettings::PlainSaveSettings);
   EnemyJu390* plane = SpawnJu390();
   ASSERT_NE(plane, nullptr);
   EXPECT_FLOAT_EQ(plane->m_spawnTime, 20.0f);
@@ -62,12 +64,15 @@ TEST_F(StaticTargetTest, GlidesIntoPlaceAlongTheEaseOutThenSwitchesItsLaunchersO
   EXPECT_NEAR(plane->GlidePosition(10.0f).z, 2583.7f, 0.5f);
   EXPECT_NEAR(plane->GlidePosition(10.0f).y, 900.0f - 580.0f * std::sin(3.14159265f / 4.0f), 0.5f);
   Step(500);  // 10 s
+  EXPECT_FALSE(engine::TaggedFile::EntryExists("MessagesShown/Ju390", GameSettings::PlainSaveSettings));
   EXPECT_NEAR(plane->GetTransform().Position().z, 2583.7f, 15.0f) << "ease-out, not linear (3350)";
   for (const auto& launcher : plane->m_rocketLaunchers) EXPECT_FALSE(launcher->m_active);
   Step(505);
   EXPECT_NEAR((plane->GetTransform().Position() - end).Magnitude(), 0.0f, 0.01f);
   for (const auto& launcher : plane->m_rocketLaunchers) EXPECT_TRUE(launcher->m_active);
   EXPECT_TRUE(plane->Active());
+  // The arrival toast is remembered, so it shows once ever.
+  EXPECT_TRUE(engine::TaggedFile::EntryExists("MessagesShown/Ju390", GameSettings::PlainSaveSettings));
 }
 
 TEST_F(StaticTargetTest, PartHealthGrowsByAppearanceUpToItsCap) {
