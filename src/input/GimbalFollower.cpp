@@ -1,5 +1,7 @@
 #include "input/GimbalFollower.h"
 
+#include <vector>
+
 #include "combat/Gun.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
@@ -16,8 +18,14 @@ void GimbalFollower::Update() {
     Gun* gun = Gun::Instance();
     gimbal = gun ? gun->m_gimbal.Get() : nullptr;
     if (!gimbal) {
-      GameObject* player = GameObject::Find(c_PlayerName);
-      gimbal = player ? player->GetTransform().Find(c_GimbalPath) : nullptr;
+      // Every object of that name, not just the first: an early single-instance "Player" (made by
+      // the first run's war bonds before the level's player is in) has no gimbal below it.
+      std::vector<Transform*> transforms;
+      GameObject::FindObjectsOfType<Transform>(transforms);
+      for (Transform* transform : transforms) {
+        if (transform->GetGameObject().Name() != c_PlayerName) continue;
+        if ((gimbal = transform->Find(c_GimbalPath))) break;
+      }
     }
     if (!gimbal) return;
     m_gimbal.Reset(gimbal);
