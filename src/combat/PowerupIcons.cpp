@@ -9,40 +9,14 @@
 #include "engine/math/Mathf.h"
 #include "engine/math/Vector2.h"
 #include "engine/render/GeneratedPictures.h"
+#include "engine/render/ShapePictures.h"
 #include "engine/render/Texture.h"
 
 using namespace engine;
 
 namespace {
 
-// Signed distances in picture units (the picture spans −1..1 both ways); negative inside.
-using Shape = std::function<float(Vector2)>;
-
-float Circle(Vector2 p, float r) { return p.Magnitude() - r; }
-
-float Box(Vector2 p, Vector2 half, float round = 0.0f) {
-  const Vector2 q(std::fabs(p.x) - half.x + round, std::fabs(p.y) - half.y + round);
-  const Vector2 outside(std::max(q.x, 0.0f), std::max(q.y, 0.0f));
-  return outside.Magnitude() + std::min(std::max(q.x, q.y), 0.0f) - round;
-}
-
-float Segment(Vector2 p, Vector2 a, Vector2 b, float width) {
-  const Vector2 pa = p - a, ba = b - a;
-  const float h = Mathf::Clamp01(Vector2::Dot(pa, ba) / Vector2::Dot(ba, ba));
-  return (pa - ba * h).Magnitude() - width;
-}
-
-float Triangle(Vector2 p, Vector2 a, Vector2 b, Vector2 c) {
-  auto edge = [&](Vector2 e0, Vector2 e1) {
-    const Vector2 e = e1 - e0, w = p - e0;
-    return (w - e * Mathf::Clamp01(Vector2::Dot(w, e) / Vector2::Dot(e, e))).Magnitude();
-  };
-  const float dist = std::min({edge(a, b), edge(b, c), edge(c, a)});
-  auto side = [&](Vector2 e0, Vector2 e1) { return (e1.x - e0.x) * (p.y - e0.y) - (e1.y - e0.y) * (p.x - e0.x); };
-  const float s0 = side(a, b), s1 = side(b, c), s2 = side(c, a);
-  const bool inside = (s0 >= 0 && s1 >= 0 && s2 >= 0) || (s0 <= 0 && s1 <= 0 && s2 <= 0);
-  return inside ? -dist : dist;
-}
+using namespace engine::ShapePictures;
 
 Vector2 Rotated(Vector2 p, float degrees) {
   const float a = degrees * Mathf::c_Deg2Rad, c = std::cos(a), s = std::sin(a);
@@ -121,20 +95,6 @@ float ShieldShape(Vector2 p) {
   return std::min(top, std::max(bottom, p.y - 0.4f)) / 1.5f;
 }
 
-struct Layer {
-  Shape shape;
-  Color fill;
-  Color rim;
-  float rimWidth = 0.0f;
-};
-
-Color Over(const Color& top, const Color& under) {
-  const float a = top.a + under.a * (1.0f - top.a);
-  if (a <= 0.0f) return Color(0.0f, 0.0f, 0.0f, 0.0f);
-  auto mix = [&](float t, float u) { return (t * top.a + u * under.a * (1.0f - top.a)) / a; };
-  return Color(mix(top.r, under.r), mix(top.g, under.g), mix(top.b, under.b), a);
-}
-
 struct Recipe {
   std::string name;
   std::vector<Layer> layers;  // back to front
@@ -184,23 +144,6 @@ const std::vector<Recipe>& Recipes() {
   return recipes;
 }
 
-Color Shade(const Recipe& recipe, Vector2 p, float pixel) {
-  Color result = c_None;
-  for (const Layer& layer : recipe.layers) {
-    const float d = layer.shape(p);
-    const float fillCover = Mathf::Clamp01(0.5f - d / pixel);
-    if (layer.rimWidth > 0.0f && layer.rim.a > 0.0f) {
-      Color rim = layer.rim;
-      rim.a *= Mathf::Clamp01(Mathf::Clamp01(0.5f - (d - layer.rimWidth) / pixel) - fillCover);
-      result = Over(rim, result);
-    }
-    Color fill = layer.fill;
-    fill.a *= fillCover;
-    result = Over(fill, result);
-  }
-  return result;
-}
-
 }  // namespace
 
 const std::vector<std::string>& PowerupIcons::Names() {
@@ -216,15 +159,7 @@ std::shared_ptr<Texture> PowerupIcons::Generate(std::string_view name) {
   const auto& recipes = Recipes();
   auto found = std::find_if(recipes.begin(), recipes.end(), [&](const Recipe& r) { return r.name == name; });
   if (found == recipes.end()) return nullptr;
-  const float span = static_cast<float>(c_Size) / 2.0f;
-  const float pixel = 1.0f / span;
-  std::vector<Color32> pixels(static_cast<std::size_t>(c_Size * c_Size));
-  for (int y = 0; y < c_Size; ++y) {
-    for (int x = 0; x < c_Size; ++x) {
-      const Vector2 p((static_cast<float>(x) + 0.5f - span) / span, (static_cast<float>(y) + 0.5f - span) / span);
-      pixels[static_cast<std::size_t>(y * c_Size + x)] = Color32(Shade(*found, p, pixel));
-    }
-  }
+  const std::vector<Color32> pixels = ShapePictures::Draw(found->layers, c_Size, c_Size);
   return GeneratedPictures::MakeTexture(found->name, c_Size, c_Size, pixels, TextureWrapMode::Clamp);
 }
 

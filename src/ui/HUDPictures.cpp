@@ -9,40 +9,14 @@
 #include "engine/math/Mathf.h"
 #include "engine/math/Vector2.h"
 #include "engine/render/GeneratedPictures.h"
+#include "engine/render/ShapePictures.h"
 #include "engine/render/Texture.h"
 
 using namespace engine;
 
 namespace {
 
-// Signed distances in picture units (the picture spans −1..1 both ways); negative inside.
-float Circle(Vector2 p, float r) { return p.Magnitude() - r; }
-
-float Box(Vector2 p, Vector2 half, float round = 0.0f) {
-  const Vector2 q(std::fabs(p.x) - half.x + round, std::fabs(p.y) - half.y + round);
-  const Vector2 outside(std::max(q.x, 0.0f), std::max(q.y, 0.0f));
-  return outside.Magnitude() + std::min(std::max(q.x, q.y), 0.0f) - round;
-}
-
-float Segment(Vector2 p, Vector2 a, Vector2 b, float width) {
-  const Vector2 pa = p - a, ba = b - a;
-  const float h = Mathf::Clamp01(Vector2::Dot(pa, ba) / Vector2::Dot(ba, ba));
-  return (pa - ba * h).Magnitude() - width;
-}
-
-// A triangle by its three corners (any winding).
-float Triangle(Vector2 p, Vector2 a, Vector2 b, Vector2 c) {
-  auto edge = [&](Vector2 e0, Vector2 e1) {
-    const Vector2 e = e1 - e0, w = p - e0;
-    const Vector2 d = w - e * Mathf::Clamp01(Vector2::Dot(w, e) / Vector2::Dot(e, e));
-    return d.Magnitude();
-  };
-  const float dist = std::min({edge(a, b), edge(b, c), edge(c, a)});
-  auto side = [&](Vector2 e0, Vector2 e1) { return (e1.x - e0.x) * (p.y - e0.y) - (e1.y - e0.y) * (p.x - e0.x); };
-  const float s0 = side(a, b), s1 = side(b, c), s2 = side(c, a);
-  const bool inside = (s0 >= 0 && s1 >= 0 && s2 >= 0) || (s0 <= 0 && s1 <= 0 && s2 <= 0);
-  return inside ? -dist : dist;
-}
+using namespace engine::ShapePictures;
 
 // A five-pointed star of outer radius r, one point up: five points, each a triangle from its tip
 // to the inner corners beside it, over the inner pentagon.
@@ -66,21 +40,6 @@ float Shield(Vector2 p) {
   const float bottom = std::max(Circle(p - Vector2(-0.62f, 0.1f), 1.3f), Circle(p - Vector2(0.62f, 0.1f), 1.3f));
   const float lower = std::max(bottom, p.y - 0.4f);
   return std::min(top, lower);
-}
-
-// One layer of a picture: a shape's fill, and an outline band of `rim` units around its edge.
-struct Layer {
-  std::function<float(Vector2)> shape;
-  Color fill;
-  Color rim;
-  float rimWidth = 0.0f;
-};
-
-Color Over(const Color& top, const Color& under) {
-  const float a = top.a + under.a * (1.0f - top.a);
-  if (a <= 0.0f) return Color(0.0f, 0.0f, 0.0f, 0.0f);
-  auto mix = [&](float t, float u) { return (t * top.a + u * under.a * (1.0f - top.a)) / a; };
-  return Color(mix(top.r, under.r), mix(top.g, under.g), mix(top.b, under.b), a);
 }
 
 struct Recipe {
@@ -175,25 +134,6 @@ const std::vector<Recipe>& Recipes() {
   return recipes;
 }
 
-Color Shade(const Recipe& recipe, Vector2 p, float pixel) {
-  Color result = c_None;
-  for (const Layer& layer : recipe.layers) {
-    const float d = layer.shape(p);
-    // Coverage with a one-pixel soft edge, for the fill and for the rim band outside it.
-    const float fillCover = Mathf::Clamp01(0.5f - d / pixel);
-    if (layer.rimWidth > 0.0f && layer.rim.a > 0.0f) {
-      const float rimCover = Mathf::Clamp01(0.5f - (d - layer.rimWidth) / pixel) - fillCover;
-      Color rim = layer.rim;
-      rim.a *= Mathf::Clamp01(rimCover);
-      result = Over(rim, result);
-    }
-    Color fill = layer.fill;
-    fill.a *= fillCover;
-    result = Over(fill, result);
-  }
-  return result;
-}
-
 }  // namespace
 
 const std::vector<std::string>& HUDPictures::Names() {
@@ -210,17 +150,7 @@ std::shared_ptr<Texture> HUDPictures::Generate(std::string_view name) {
   auto found = std::find_if(recipes.begin(), recipes.end(), [&](const Recipe& r) { return r.name == name; });
   if (found == recipes.end()) return nullptr;
   const Recipe& recipe = *found;
-  // Pictures keep square picture units: the longer side spans −1..1.
-  const float span = static_cast<float>(std::max(recipe.width, recipe.height)) / 2.0f;
-  const float pixel = 1.0f / span;
-  std::vector<Color32> pixels(static_cast<std::size_t>(recipe.width * recipe.height));
-  for (int y = 0; y < recipe.height; ++y) {
-    for (int x = 0; x < recipe.width; ++x) {
-      const Vector2 p((static_cast<float>(x) + 0.5f - recipe.width / 2.0f) / span,
-                      (static_cast<float>(y) + 0.5f - recipe.height / 2.0f) / span);
-      pixels[static_cast<std::size_t>(y * recipe.width + x)] = Color32(Shade(recipe, p, pixel));
-    }
-  }
+  const std::vector<Color32> pixels = ShapePictures::Draw(recipe.layers, recipe.width, recipe.height);
   return GeneratedPictures::MakeTexture(recipe.name, recipe.width, recipe.height, pixels, TextureWrapMode::Clamp);
 }
 
