@@ -109,6 +109,13 @@ void Menus::HideMenu(e_Menu menu, bool setCurrent) {
     if (setCurrent) CurrentMenu = e_Menu::none;
     HUD::ShowMenuButton();
   }
+  // A hidden screen keeps no focus: Return or Space would otherwise reach a button no one sees.
+  if (engine::EventSystem* events = engine::EventSystem::Current()) {
+    if (engine::GameObject* selected = events->CurrentSelectedGameObject();
+        selected && selected->GetTransform().IsChildOf(obj->GetTransform())) {
+      events->SetSelectedGameObject(nullptr);
+    }
+  }
   if (auto* group = obj->GetComponent<engine::CanvasGroup>()) {
     group->SetInteractable(false);
     group->SetBlocksRaycasts(false);
@@ -380,9 +387,10 @@ void Menus::SelectFirstControl(GameObject& screen) {
       }
     }
   }
-  // Keyboard and pad start here; a mouse user sees no highlight until they navigate.
-  events->SetSelectedGameObject(nullptr);
+  // The first control has the focus at once, marked, so Return, Tab and the arrows act from the
+  // start and the player sees where.
   events->SetFirstSelectedGameObject(first);
+  events->SetSelectedGameObject(first);
 }
 
 void Menus::ButtonClick() { SoundManager::PlayClip("click"); }

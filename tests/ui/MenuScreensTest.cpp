@@ -4,6 +4,8 @@
 // leads to the delete question; the pause menu's buttons by mode; Back and the keyboard.
 #include <gtest/gtest.h>
 
+#include "engine/ui/Selectable.h"
+
 #include <fstream>
 
 #include "ScreensFixture.h"
@@ -13,6 +15,7 @@
 #include "engine/storage/TaggedFile.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Selectable.h"
 #include "foundation/SaveGame.h"
 #include "ui/MenuGame.h"
 #include "ui/MenuMain.h"
@@ -192,6 +195,42 @@ TEST_F(MenuScreensTest, EscapeGoesBackOutsideCombatAndTheKeyboardStartsOnTheFirs
   Step(3);
   EXPECT_EQ(Menus::CurrentMenu, e_Menu::Main);
   EXPECT_EQ(MenuYesNoDialog::Result, e_DialogResult::No);
+}
+
+// Nothing had the focus when a screen opened, and the tint that marked it vanished on the blue
+// buttons: the first control is focused at once and ringed, the ring follows the focus, and a
+// hidden screen keeps none.
+TEST_F(MenuScreensTest, TheFirstControlOfAnOpenedScreenHasTheFocusAndARingMarksIt) {
+  engine::EventSystem* events = engine::EventSystem::Current();
+  ASSERT_NE(events, nullptr);
+  auto ringShown = [](engine::GameObject* control) {
+    auto* selectable = control ? control->GetComponent<engine::Selectable>() : nullptr;
+    return selectable && selectable->FocusRing() && selectable->FocusRing()->ActiveInHierarchy();
+  };
+  MenuMain::Show();
+  Step();
+  engine::GameObject* play = Menus::FindObject(e_Menu::Main, "Button_play");
+  ASSERT_NE(play, nullptr);
+  EXPECT_EQ(events->CurrentSelectedGameObject(), play);
+  EXPECT_TRUE(ringShown(play));
+
+  // Tab moves the focus and the ring with it; Return presses what is focused.
+  m_input->TapKey("Tab");
+  Step();
+  engine::GameObject* next = events->CurrentSelectedGameObject();
+  ASSERT_NE(next, nullptr);
+  EXPECT_NE(next, play);
+  EXPECT_TRUE(ringShown(next));
+  EXPECT_FALSE(ringShown(play));
+  events->SetSelectedGameObject(play);
+  m_input->TapKey("Return");
+  Step(2);
+  ASSERT_EQ(Menus::CurrentMenu, e_Menu::Play);
+  EXPECT_EQ(events->CurrentSelectedGameObject(), Menus::FindObject(e_Menu::Play, "Button_Arcade"));
+  EXPECT_TRUE(ringShown(events->CurrentSelectedGameObject()));
+
+  Menus::HideAllMenus();
+  EXPECT_EQ(events->CurrentSelectedGameObject(), nullptr) << "no focus left on a hidden screen";
 }
 
 TEST_F(MenuScreensTest, ContinuingAGameOpensThePreWaveShopOnlyForALateCampaignWave) {

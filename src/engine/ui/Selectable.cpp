@@ -7,6 +7,8 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/LayoutElement.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
@@ -109,6 +111,7 @@ void Selectable::RefreshState(bool instant) {
   if (m_stateApplied && state == m_appliedState && !instant) return;
   m_appliedState = state;
   m_stateApplied = true;
+  ShowFocusRing(m_hasSelection && state != e_State::Disabled);
   Graphic* graphic = m_targetGraphic.Get();
   if (m_transition != e_Transition::ColorTint || !graphic) return;
   Color color = m_colors.normalColor;
@@ -129,6 +132,43 @@ void Selectable::RefreshState(bool instant) {
       break;
   }
   graphic->CrossFadeColor(color * m_colors.colorMultiplier, instant ? 0.0f : m_colors.fadeDuration);
+}
+
+void Selectable::ShowFocusRing(bool show) {
+  if (GameObject* ring = m_focusRing.Get()) {
+    if (ring->ActiveSelf() != show) ring->SetActive(show);
+    return;
+  }
+  if (!show || m_transition != e_Transition::ColorTint || !m_targetGraphic) return;
+  auto ringImage = [](GameObject& object, float outset, const Color& color) {
+    auto* rect = object.AddComponent<RectTransform>();
+    rect->SetAnchorMin(Vector2::Zero());
+    rect->SetAnchorMax(Vector2::One());
+    rect->SetPivot(Vector2(0.5f, 0.5f));
+    rect->SetAnchoredPosition(Vector2::Zero());
+    rect->SetSizeDelta(Vector2(outset * 2.0f, outset * 2.0f));
+    auto* image = object.AddComponent<Image>();
+    image->SetSpritePath("UI/Builtin/FocusRing");
+    image->SetType(Image::e_Type::Sliced);
+    image->SetColor(color);
+    image->SetRaycastTarget(false);
+  };
+  GameObject* ring = GameObject::Create("FocusRing", &GetTransform());
+  ring->AddComponent<LayoutElement>()->SetIgnoreLayout(true);
+  ringImage(*ring, 9.0f, Color(0.07f, 0.07f, 0.09f, 0.9f));
+  GameObject* inner = GameObject::Create("Inner", &ring->GetTransform());
+  // The inner ring is 4 units inside the outer one, so the two bands touch.
+  auto* innerRect = inner->AddComponent<RectTransform>();
+  innerRect->SetAnchorMin(Vector2::Zero());
+  innerRect->SetAnchorMax(Vector2::One());
+  innerRect->SetPivot(Vector2(0.5f, 0.5f));
+  innerRect->SetSizeDelta(Vector2(-8.0f, -8.0f));
+  auto* innerImage = inner->AddComponent<Image>();
+  innerImage->SetSpritePath("UI/Builtin/FocusRing");
+  innerImage->SetType(Image::e_Type::Sliced);
+  innerImage->SetColor(Color(1.0f, 0.86f, 0.3f, 1.0f));
+  innerImage->SetRaycastTarget(false);
+  m_focusRing.Reset(ring);
 }
 
 void Selectable::Select() {

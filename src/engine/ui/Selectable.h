@@ -72,6 +72,8 @@ class Selectable : public Component,
   e_State CurrentState() const;
   bool IsHighlighted() const { return m_pointerInside; }
   bool IsPressed() const { return m_pointerDown; }
+  // The ring that marks the keyboard focus, made on first focus; nullptr until then.
+  GameObject* FocusRing() const { return m_focusRing.Get(); }
 
   // Makes this the event system's selected object.
   void Select();
@@ -102,6 +104,10 @@ class Selectable : public Component,
  protected:
   // Applies the tint for the current state; `instant` skips the fade.
   void RefreshState(bool instant);
+  // The keyboard focus is marked by a two-tone ring around the control (dark outside, light
+  // inside), since a tint alone vanishes on dark buttons. Controls without a tint (full-screen
+  // touch areas) show none.
+  void ShowFocusRing(bool show);
 
   bool m_interactable = true;
   e_Transition m_transition = e_Transition::ColorTint;
@@ -115,6 +121,7 @@ class Selectable : public Component,
  private:
   e_State m_appliedState = e_State::Normal;
   bool m_stateApplied = false;
+  Ref<GameObject> m_focusRing;
 };
 
 }  // namespace engine

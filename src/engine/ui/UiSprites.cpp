@@ -62,6 +62,12 @@ std::shared_ptr<Sprite> UiSprites::Make(std::string_view name) {
       const float d = RoundedBoxDistance(x, y, 32.0f, 32.0f, 8.0f);
       return White(Coverage(d) * Coverage(-d - 2.5f));
     });
+  } else if (name == "FocusRing") {
+    // The keyboard focus mark: a bolder frame than "Frame", to read at a glance on any colour.
+    sprite = Draw(32, Vector4(10, 10, 10, 10), [](float x, float y, int, int) {
+      const float d = RoundedBoxDistance(x, y, 32.0f, 32.0f, 8.0f);
+      return White(Coverage(d) * Coverage(-d - 4.0f));
+    });
   } else if (name == "Paper") {
     // A sheet with rounded corners and a slightly darker, worn rim. No grain: nine-slicing
     // stretches the middle, and any texture there would smear into blotches.

@@ -98,6 +98,18 @@ engine::Routine Ask() { co_await MenuYesNoDialog::QueryUser(TermCatalog::Transla
 TEST_P(ScreensScreenshotTest, TheMenusShowTheirPanelsOverTheCoverArt) {
   MenuMain::Show();
   ExpectScreen(Shoot("main"), e_Menu::Main, "Panel/Content/Button_play");
+  // The focus ring reads on the blue buttons too: light pixels all around the focused one.
+  if (engine::GameObject* settingsButton = Menus::FindObject(e_Menu::Main, "Button_Settings")) {
+    engine::EventSystem::Current()->SetSelectedGameObject(settingsButton);
+    const Picture focused = Shoot("main_focus_blue");
+    Rect ring = settingsButton->GetComponent<engine::RectTransform>()->WorldRect();
+    ring = Rect(ring.x - 6.0f, ring.y - 6.0f, ring.width + 12.0f, ring.height + 12.0f);
+    EXPECT_GT(focused.Count(ring, [](const Color32& c) { return c.r > 220 && c.g > 180 && c.b < 120; }),
+              static_cast<int>(ring.width + ring.height) * 2)
+        << "a yellow ring around the focused blue button";
+  } else {
+    ADD_FAILURE() << "no Button_Settings on Main";
+  }
 
   MenuPlay::Show();
   ExpectScreen(Shoot("play"), e_Menu::Play, "Panel/Content/Button_Arcade_Row/Button_Arcade");
