@@ -141,6 +141,9 @@ void EnemyPlane::State(e_state value) {
       // The state is stored first, so a game over raised by the lost shield finds it passed.
       m_state = value;
       if (m_attackPlayer && !(wave && wave->Type() == Wave::e_waveType::Practice)) HitPlayer();
+      // The last shield's game over aborts the wave, which puts every plane away, this one
+      // included: there is nothing left to fly on.
+      if (m_state != e_state::passed) return;
       StartRoutine(iPassed());
       return;
     }

@@ -80,6 +80,28 @@ TEST_F(WaveRunTest, WavesOneToTwelveEachLaunchFlyAndComplete) {
   }
 }
 
+// A lost game: the planes that get past take the last shields. No routine may be started on a
+// plane the game over has put away (the release log showed "A routine cannot start on 'F1M2'").
+TEST_F(WaveRunTest, PlanesThatTakeTheLastShieldStartNothingOnAPutAwayPlane) {
+  LoadExpansionPacks();
+  LoadSpawnBoxes();
+  test::LogCapture warnings(engine::LogType::Warning);
+  for (int number : {1, 2, 3}) {
+    SCOPED_TRACE("wave " + std::to_string(number));
+    Player::Health(2);
+    CreateWave(number);
+    GameState::State(e_GameState::InCombat);
+    EnemyPlaneMgr::LaunchWave();
+    StepUntil([] { return GameState::State() == e_GameState::GameOver; }, 20000, 0.05);
+    ASSERT_EQ(GameState::State(), e_GameState::GameOver);
+    Step(400, 0.05);  // the passed planes fly on and are put away
+    GameState::Instance()->StopAllRoutines();
+  }
+  for (const std::string& message : warnings.Messages()) {
+    EXPECT_EQ(message.find("A routine cannot start"), std::string::npos) << message;
+  }
+}
+
 TEST_F(WaveRunTest, ASeededWaveReplaysExactly) {
   auto run = [&] {
     LoadSpawnBoxes();
