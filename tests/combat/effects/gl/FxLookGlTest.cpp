@@ -1,7 +1,8 @@
 // The effects as the player sees them, through real OpenGL (SDL's offscreen driver): the gun
-// camera at the origin looking along +z over a plain sky, effects at the game's distances, a
-// picture taken mid-play. Each test checks a few pixels where the effect must show; the PNGs
-// stay in the test's temporary folder ("fx-look/") to be looked at after changing a recipe:
+// camera at the origin looking along +z over a plain sky (or over World03, with a burning bomber
+// and its trails, and a bail-out), effects at the game's distances, a picture taken mid-play.
+// Each test checks a few pixels where the effect must show; the PNGs stay in the test's
+// temporary folder ("fx-look/") to be looked at after changing a recipe:
 //   SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=detect_leaks=0 build/<dir>/tests/combat/combat_effects_gl_tests
 // then open /tmp/fx-look/*.png (gtest's temporary folder).
 #include <gtest/gtest.h>
@@ -11,18 +12,23 @@
 #include <string>
 #include <vector>
 
-#include "foundation/GameTypes.h"
+#include "combat/EnemyPlane.h"
+#include "combat/Engine.h"
 #include "combat/FXManager.h"
+#include "combat/Parachute.h"
+#include "combat/SmokeGenerator.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/null/NullAudio.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ImageFile.h"
 #include "engine/render/RenderSystem.h"
@@ -31,6 +37,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
+#include "foundation/GameTypes.h"
+#include "foundation/World.h"
+#include "scenery/Contrail.h"
 #include "support/OffscreenGl.h"
 
 using namespace engine;
@@ -74,6 +83,7 @@ class FxLookGlTest : public ::testing::Test {
     InstallPhysics(*m_engine);
     m_engine->AddSystem(std::make_unique<AudioSystem>(std::make_unique<NullAudio>()));
     RegisterGameTypes();
+    Random::InitState(1943);  // the same debris, sparks and puffs on every run
 
     GameObject* cameraObject = GameObject::Create("Main Camera");
     cameraObject->SetTag("MainCamera");
@@ -106,7 +116,7 @@ class FxLookGlTest : public ::testing::Test {
     return picture;
   }
 
-  std::unique_ptr<Engine> m_engine;
+  std::unique_ptr<engine::Engine> m_engine;
   Camera* m_camera = nullptr;
 };
 
@@ -183,7 +193,9 @@ TEST_F(FxLookGlTest, TrailsGlintsSparksAndAParachute) {
   Transform* smoke = FXManager::AddFXToGameObject(FxType::EngineSmoke, *plane);
   ASSERT_NE(smoke, nullptr);
   FXManager::AddFXToGameObject(FxType::EngineFire, smoke->GetGameObject());
-  FXManager::AddFXToGameObject(FxType::Contrail, *other);
+  Transform* contrail = FXManager::AddFXToGameObject(FxType::Contrail, *other);
+  ASSERT_NE(contrail, nullptr);
+  contrail->GetGameObject().GetComponent<SmokeGenerator>()->opacity = 1.0f;  // as its plane's Contrail would
   FXManager::AddFXAtPosition(FxType::Parachute, Vector3(250, -100, 1200));
   for (int frame = 0; frame < 90; ++frame) {
     plane->GetTransform().SetPosition(plane->GetTransform().Position() + Vector3(12, -1, -4));
@@ -224,6 +236,90 @@ TEST_F(FxLookGlTest, OverlayFlashesOnShieldImages) {
   StepSeconds(0.6f);
   const Picture after = Shoot("Overlay_0.75s");
   EXPECT_LT(after.Brightest(Vector3(80 + 34, c_Height - 80, 0), 4), Sum(c_Sky) + 20) << "gone again";
+}
+
+// --- Over a world ----------------------------------------------------------------------------------
+
+// The gun camera over World03's sky and ground, with the effects at work on a real aircraft.
+class FxWorldLookGlTest : public FxLookGlTest {
+ protected:
+  void SetUp() override {
+    FxLookGlTest::SetUp();
+    if (!m_engine) return;
+    Random::InitState(1944);
+    m_camera->SetFieldOfView(45.0f);
+    m_camera->SetClearFlags(Camera::e_ClearFlags::Skybox);
+    auto world = Resources::Load<Template>("Worlds/World03");
+    ASSERT_NE(world, nullptr);
+    world->Instantiate();
+    World::LoadSky();
+    Step(4);  // the scenery builds itself at its first frame
+  }
+  // An aircraft of the table flown by hand: its own flight and physics are switched off, its
+  // contrails attached as a pool would when taking it out.
+  GameObject* Aircraft(const char* model, const Vector3& at, const Quaternion& heading) {
+    auto tmpl = Resources::Load<Template>(std::string("Planes/") + model);
+    EXPECT_NE(tmpl, nullptr);
+    if (!tmpl) return nullptr;
+    GameObject* plane = tmpl->Instantiate(at, heading);
+    if (auto* flight = plane->GetComponent<EnemyPlane>()) flight->SetEnabled(false);
+    if (auto* body = plane->GetComponent<Rigidbody>()) body->SetIsKinematic(true);
+    std::vector<Contrail*> contrails;
+    plane->GetComponentsInChildren(contrails, true);
+    for (Contrail* contrail : contrails) contrail->OnSpawned();
+    return plane;
+  }
+  static void Fly(GameObject* plane, const Vector3& velocity, float contrailOpacity) {
+    plane->GetTransform().SetPosition(plane->GetTransform().Position() + velocity / 60.0f);
+    std::vector<Contrail*> contrails;
+    plane->GetComponentsInChildren(contrails, true);
+    for (Contrail* contrail : contrails) contrail->SetOpacity(contrailOpacity);
+  }
+};
+
+TEST_F(FxWorldLookGlTest, ABurningBomberTrailsSmokeAndContrailsOverTheThirdWorld) {
+  const Vector3 velocity(-300, -12, -90);
+  GameObject* bomber = Aircraft("HE111", Vector3(560, 300, 1500), Quaternion::LookRotation(velocity.Normalized()));
+  ASSERT_NE(bomber, nullptr);
+  std::vector<::Engine*> engines;
+  bomber->GetComponentsInChildren(engines, true);
+  ASSERT_EQ(engines.size(), 2u);
+  engines[0]->AddFire();
+  engines[1]->AddSmoke();
+  const Vector3 across(320, 0, -40);
+  GameObject* escort = Aircraft("ME109", Vector3(-620, 560, 2200), Quaternion::LookRotation(across.Normalized()));
+  ASSERT_NE(escort, nullptr);
+  for (int frame = 0; frame < 180; ++frame) {  // 3 s
+    Fly(bomber, velocity, 1.0f);
+    Fly(escort, across, 1.0f);
+    Step();
+  }
+  const Picture picture = Shoot("World03_BurningBomber_3s");
+  // Behind the engines, where the bomber was a second ago, the smoke is dark against the sky.
+  const Vector3 behind = engines[0]->GetTransform().Position() - velocity * 1.0f;
+  const Color32 sky = picture.At(static_cast<int>(Screen(behind).x), c_Height - 10);
+  EXPECT_LT(picture.Darkest(Screen(behind), 6), sky.r + sky.g + sky.b - 90) << "a smoke trail behind the engines";
+  // The escort's contrails: paler than the sky a second behind its wing tips.
+  const Vector3 tip = escort->GetTransform().Position() - across * 1.0f;
+  EXPECT_GT(picture.Brightest(Screen(tip), 8), picture.Brightest(Screen(tip + Vector3(0, 120, 0)), 2) + 15);
+}
+
+TEST_F(FxWorldLookGlTest, ABailOutHangsChutesOverTheThirdWorld) {
+  const Vector3 at[] = {{-300, 620, 1300}, {-150, 560, 1400}, {40, 660, 1250}, {200, 540, 1450}, {360, 600, 1350}};
+  for (const Vector3& p : at) Parachute::Create(p);
+  StepSeconds(0.8f);
+  std::vector<Parachute*> chutes;
+  GameObject::FindObjectsOfType<Parachute>(chutes, false);
+  ASSERT_EQ(chutes.size(), 5u);
+  chutes.front()->Fail();  // one shot to pieces
+  StepSeconds(1.2f);
+  const Picture picture = Shoot("World03_BailOut_2s");
+  for (Parachute* chute : chutes) {
+    if (chute->State() == Parachute::e_State::Failed) continue;
+    const Vector3 canopy = chute->GetTransform().TransformPoint(Vector3(0, 50, 0));
+    const Color32 sky = picture.At(static_cast<int>(Screen(canopy).x), c_Height - 10);
+    EXPECT_GT(picture.Brightest(Screen(canopy), 3), sky.r + sky.g + sky.b + 20) << "a pale canopy against the sky";
+  }
 }
 
 }  // namespace
