@@ -360,6 +360,8 @@ std::vector<GUIDebug::Row> GUIDebug::OverlayRows() const {
                     }
                   }});
   rows.push_back({std::string("Spawn Planes: ") + TrueFalse(SpawnPlanes()), [] { SpawnPlanes(!SpawnPlanes()); }});
+  // The frame-time read-out ("16.7 ms (60 fps)") in the level's corner.
+  rows.push_back({std::string("Display FPS: ") + TrueFalse(DisplayFPS()), [] { DisplayFPS(!DisplayFPS()); }});
 
   rows.push_back({"Dump Wave Info",
                   [] {

@@ -222,7 +222,7 @@ TEST_F(GUIDebugTest, TheOverlayDrawsOnlyInADebugBuildWithDisplayDebugOn) {
   Menus::CurrentMenuTime = 0.0f;
 }
 
-TEST_F(GUIDebugTest, TheToolsRowOpensThirteenTestButtonsAllButTheGapCaptionedAndPressable) {
+TEST_F(GUIDebugTest, TheToolsRowOpensFourteenTestButtonsAllButTheGapCaptionedAndPressable) {
   test::ScratchDataFolder data;
   // The game's own language list.
   ShutDown();
@@ -244,7 +244,7 @@ TEST_F(GUIDebugTest, TheToolsRowOpensThirteenTestButtonsAllButTheGapCaptionedAnd
   EXPECT_EQ(caption(0), "Debug Tools: False");
   press(0);
   const auto rows = debug->OverlayRows();
-  ASSERT_EQ(rows.size(), 14u) << "the tools row and 13 test buttons";
+  ASSERT_EQ(rows.size(), 15u) << "the tools row and 14 test buttons";
   EXPECT_EQ(caption(0), "Debug Tools: True");
 
   EXPECT_EQ(caption(1), "God Mode: False");
@@ -256,6 +256,12 @@ TEST_F(GUIDebugTest, TheToolsRowOpensThirteenTestButtonsAllButTheGapCaptionedAnd
   press(6);
   EXPECT_FALSE(GUIDebug::SpawnPlanes());
   EXPECT_EQ(caption(6), "Spawn Planes: False");
+
+  // The frame-time read-out can be switched on from the overlay.
+  EXPECT_EQ(caption(7), "Display FPS: False");
+  press(7);
+  EXPECT_TRUE(GUIDebug::DisplayFPS());
+  EXPECT_EQ(caption(7), "Display FPS: True");
 
   // The language switch goes round the list: the last language offers the first.
   const auto& languages = LocalizationManager::Languages();
@@ -279,6 +285,7 @@ TEST_F(GUIDebugTest, TheToolsRowOpensThirteenTestButtonsAllButTheGapCaptionedAnd
                                              caption(4),
                                              "Switch worlds",
                                              "Spawn Planes: False",
+                                             "Display FPS: True",
                                              "Dump Wave Info",
                                              "Damage",
                                              "Repair",
@@ -291,7 +298,7 @@ TEST_F(GUIDebugTest, TheToolsRowOpensThirteenTestButtonsAllButTheGapCaptionedAnd
   for (std::size_t row = 0; row < shown.size(); ++row) {
     EXPECT_EQ(shown[row].caption, captions[row]) << "row " << row;
     EXPECT_EQ(static_cast<bool>(shown[row].press), !captions[row].empty()) << "row " << row;
-    EXPECT_EQ(shown[row].styled, row == 0 || row >= 7) << "row " << row;
+    EXPECT_EQ(shown[row].styled, row == 0 || row >= 8) << "row " << row;
   }
   LocalizationManager::Reload();
 }
