@@ -375,7 +375,8 @@ bool Competitive::ParseMatchRules(const MatchRules& rules) {
   wholeRule("critical_bonus", live->m_pointsPerCritHit, -c_AnyInt, c_AnyInt);
   wholeRule("kill_bonus", live->m_pointsPerKill, -c_AnyInt, c_AnyInt);
   floatRule("time_bonus", live->m_pointsPerSecond, -std::numeric_limits<float>::max());
-  for (const auto& [key, value] : rules) {
+  for (const auto& rule : rules) {
+    const std::string& key = rule.first;  // named: clang 14 cannot capture a structured binding
     static const char* const known[] = {"location",
                                         "toggle_aim_assist",
                                         "gun_heat_rate",
