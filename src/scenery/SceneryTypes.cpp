@@ -8,12 +8,14 @@
 #include "scenery/Island.h"
 #include "scenery/IslandData.h"
 #include "scenery/IslandGroup.h"
+#include "scenery/KeepLevel.h"
 #include "scenery/Offset.h"
 #include "scenery/OffsetUVs.h"
 #include "scenery/SceneryTextures.h"
 #include "scenery/SunGlint.h"
 #include "scenery/ScrollingTerrain.h"
 #include "scenery/TreeCard.h"
+#include "scenery/UpDownAnimation.h"
 #include "scenery/WorldSun.h"
 
 void RegisterSceneryTypes() {
@@ -30,6 +32,8 @@ void RegisterSceneryTypes() {
   Contrail::RegisterType();
   SunGlint::RegisterType();
   LensFlare::RegisterType();
+  UpDownAnimation::RegisterType();
+  KeepLevel::RegisterType();
   // The recipes answer for "Textures/Scenery/..." pictures that no file provides.
   if (engine::Engine::HasCurrent()) SceneryTextures::Register(engine::Engine::Current().GetResources());
 }
