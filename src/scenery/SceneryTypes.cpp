@@ -3,6 +3,8 @@
 #include "engine/core/Engine.h"
 #include "scenery/CloudGenerator.h"
 #include "scenery/Contrail.h"
+#include "scenery/CycleAnimation.h"
+#include "scenery/CycleAnimation2.h"
 #include "scenery/LensFlare.h"
 #include "scenery/Gradients.h"
 #include "scenery/Island.h"
@@ -34,6 +36,8 @@ void RegisterSceneryTypes() {
   LensFlare::RegisterType();
   UpDownAnimation::RegisterType();
   KeepLevel::RegisterType();
+  CycleAnimation::RegisterType();
+  CycleAnimation2::RegisterType();
   // The recipes answer for "Textures/Scenery/..." pictures that no file provides.
   if (engine::Engine::HasCurrent()) SceneryTextures::Register(engine::Engine::Current().GetResources());
 }

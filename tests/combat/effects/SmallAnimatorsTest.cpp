@@ -1,9 +1,15 @@
 // The small animators placed on scene objects: the bob of UpDownAnimation (a fixed step a frame,
-// turning at its top) and KeepLevel holding only the flagged world angle.
+// turning at its top), KeepLevel holding only the flagged world angle, and the wobbles and spins
+// of the cycle animators.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "FxTestSupport.h"
+#include "engine/core/Random.h"
 #include "engine/math/Quaternion.h"
+#include "scenery/CycleAnimation.h"
+#include "scenery/CycleAnimation2.h"
 #include "scenery/KeepLevel.h"
 #include "scenery/UpDownAnimation.h"
 
@@ -40,6 +46,46 @@ TEST_F(SmallAnimatorsTest, KeepLevelWithOnlyTheHeadingFlaggedLeavesPitchAndRollA
   EXPECT_NEAR(angles.x, 12.0f, 1e-3f);
   EXPECT_NEAR(angles.y, 0.0f, 1e-3f);
   EXPECT_NEAR(angles.z, 360.0f - 8.0f, 1e-3f);
+}
+
+TEST_F(SmallAnimatorsTest, ACycleWobbleSwaysAboutItsBaseAndKeepsItsLastOffsetWhenStopped) {
+  GameObject* buoy = GameObject::Create("Buoy");
+  buoy->GetTransform().SetPosition(Vector3(5, 0, 100));
+  auto* wobble = buoy->AddComponent<CycleAnimation>();
+  wobble->m_moveSpeed = Vector3(0, 0, 1);
+  wobble->m_moveAmount = Vector3(0, 0, 4);
+  for (int frame = 0; frame < 400; ++frame) {
+    Step();
+    ASSERT_GE(wobble->m_moveCycle.z, 0.0f);
+    ASSERT_LT(wobble->m_moveCycle.z, CycleAnimation::c_TwoPi);
+    ASSERT_NEAR(buoy->GetTransform().Position().z, 100.0f + 4.0f * std::sin(wobble->m_moveCycle.z), 1e-3f);
+    ASSERT_NEAR(buoy->GetTransform().Position().x, 5.0f, 1e-4f);
+  }
+  const Vector3 last = buoy->GetTransform().Position();
+  wobble->SetEnabled(false);
+  Step(10);
+  EXPECT_NEAR(Vector3::Distance(buoy->GetTransform().Position(), last), 0.0f, 1e-5f);
+}
+
+TEST_F(SmallAnimatorsTest, AnIncrementalSpinTurnsNinetyDegreesASecondFromARandomStartAndNoneAtMultiplierZero) {
+  Random::InitState(9);
+  GameObject* beacon = GameObject::Create("Beacon");
+  beacon->GetTransform().SetLocalEulerAngles(Vector3(20, 0, 30));
+  auto* spin = beacon->AddComponent<CycleAnimation2>();
+  spin->m_rotSpeed = Vector3(0, 90, 0);
+  Step();
+  const float start = beacon->GetTransform().LocalEulerAngles().y;
+  EXPECT_NEAR(beacon->GetTransform().LocalEulerAngles().x, 0.0f, 1e-3f);
+  EXPECT_NEAR(beacon->GetTransform().LocalEulerAngles().z, 0.0f, 1e-3f);
+  Step(25);  // 0.5 s
+  float turned = beacon->GetTransform().LocalEulerAngles().y - start;
+  if (turned < 0.0f) turned += 360.0f;
+  EXPECT_NEAR(turned, 45.0f, 0.05f);
+
+  spin->m_speedMultiplier = 0.0f;
+  const Quaternion held = beacon->GetTransform().LocalRotation();
+  Step(25);
+  EXPECT_LT(Quaternion::Angle(beacon->GetTransform().LocalRotation(), held), 1e-4f);
 }
 
 }  // namespace
