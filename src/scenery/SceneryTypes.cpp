@@ -11,6 +11,11 @@
 #include "scenery/IslandData.h"
 #include "scenery/IslandGroup.h"
 #include "scenery/KeepLevel.h"
+#include "scenery/PlayAnim.h"
+#include "scenery/XFormer.h"
+#include "scenery/RotationScaler.h"
+#include "scenery/RotateThis.h"
+#include "scenery/Rotate.h"
 #include "scenery/Offset.h"
 #include "scenery/OffsetUVs.h"
 #include "scenery/SceneryTextures.h"
@@ -38,6 +43,11 @@ void RegisterSceneryTypes() {
   KeepLevel::RegisterType();
   CycleAnimation::RegisterType();
   CycleAnimation2::RegisterType();
+  PlayAnim::RegisterType();
+  XFormer::RegisterType();
+  RotationScaler::RegisterType();
+  RotateThis::RegisterType();
+  Rotate::RegisterType();
   // The recipes answer for "Textures/Scenery/..." pictures that no file provides.
   if (engine::Engine::HasCurrent()) SceneryTextures::Register(engine::Engine::Current().GetResources());
 }

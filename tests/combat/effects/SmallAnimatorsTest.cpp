@@ -1,6 +1,7 @@
 // The small animators placed on scene objects: the bob of UpDownAnimation (a fixed step a frame,
 // turning at its top), KeepLevel holding only the flagged world angle, and the wobbles and spins
-// of the cycle animators.
+// of the cycle animators, and the steady spinners and drifters (in game time, per frame or in real
+// time through a pause).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,7 +12,11 @@
 #include "scenery/CycleAnimation.h"
 #include "scenery/CycleAnimation2.h"
 #include "scenery/KeepLevel.h"
+#include "scenery/Rotate.h"
+#include "scenery/RotateThis.h"
+#include "scenery/RotationScaler.h"
 #include "scenery/UpDownAnimation.h"
+#include "scenery/XFormer.h"
 
 namespace {
 
@@ -86,6 +91,36 @@ TEST_F(SmallAnimatorsTest, AnIncrementalSpinTurnsNinetyDegreesASecondFromARandom
   const Quaternion held = beacon->GetTransform().LocalRotation();
   Step(25);
   EXPECT_LT(Quaternion::Angle(beacon->GetTransform().LocalRotation(), held), 1e-4f);
+}
+
+TEST_F(SmallAnimatorsTest, SpinnersAndDriftersKeepTheirOwnClocks) {
+  GameObject* dish = GameObject::Create("Dish");
+  dish->GetTransform().SetRotation(Quaternion::Euler(10, 20, 0));
+  dish->AddComponent<Rotate>();
+  GameObject* fan = GameObject::Create("Fan");
+  fan->AddComponent<RotateThis>();
+  GameObject* gauge = GameObject::Create("Gauge");
+  auto* needle = GameObject::Create("Needle")->AddComponent<RotationScaler>();
+  needle->m_inputRotation.Reset(&gauge->GetTransform());
+  needle->m_scaleFactor = 2.0f;
+  gauge->GetTransform().SetLocalEulerAngles(Vector3(0, 0, 15));
+  auto* cloud = GameObject::Create("Cloud")->AddComponent<XFormer>();
+  cloud->m_ignoreTimeScale = true;
+  cloud->m_moveSpeed = Vector3(10, 0, 0);
+  Step();
+  Step(25);  // 0.5 s
+  EXPECT_NEAR(dish->GetTransform().Rotation().EulerAngles().y, 20.0f + 52.0f, 0.05f) << "100 a second, from its start";
+  EXPECT_NEAR(dish->GetTransform().Rotation().EulerAngles().x, 10.0f, 0.05f);
+  EXPECT_NEAR(needle->GetTransform().LocalEulerAngles().z, 30.0f, 1e-3f);
+
+  Time::SetTimeScale(0.0f);  // paused
+  const Quaternion fanBefore = fan->GetTransform().LocalRotation();
+  const float cloudBefore = cloud->GetTransform().Position().x;
+  const float dishBefore = dish->GetTransform().Rotation().EulerAngles().y;
+  Step(10);
+  EXPECT_NEAR(Quaternion::Angle(fan->GetTransform().LocalRotation(), fanBefore), 50.0f, 0.05f) << "5 a frame";
+  EXPECT_NEAR(cloud->GetTransform().Position().x - cloudBefore, 2.0f, 1e-3f) << "real time";
+  EXPECT_NEAR(dish->GetTransform().Rotation().EulerAngles().y, dishBefore, 1e-3f) << "game time stands still";
 }
 
 }  // namespace
