@@ -11,6 +11,7 @@
 #include "scenery/IslandData.h"
 #include "scenery/IslandGroup.h"
 #include "scenery/KeepLevel.h"
+#include "scenery/PosterToCamera.h"
 #include "scenery/PlayAnim.h"
 #include "scenery/XFormer.h"
 #include "scenery/RotationScaler.h"
@@ -43,6 +44,7 @@ void RegisterSceneryTypes() {
   KeepLevel::RegisterType();
   CycleAnimation::RegisterType();
   CycleAnimation2::RegisterType();
+  PosterToCamera::RegisterType();
   PlayAnim::RegisterType();
   XFormer::RegisterType();
   RotationScaler::RegisterType();

@@ -1,7 +1,7 @@
 // The small animators placed on scene objects: the bob of UpDownAnimation (a fixed step a frame,
 // turning at its top), KeepLevel holding only the flagged world angle, and the wobbles and spins
 // of the cycle animators, and the steady spinners and drifters (in game time, per frame or in real
-// time through a pause).
+// time through a pause), and a poster turned towards the camera on chosen axes.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,6 +12,7 @@
 #include "scenery/CycleAnimation.h"
 #include "scenery/CycleAnimation2.h"
 #include "scenery/KeepLevel.h"
+#include "scenery/PosterToCamera.h"
 #include "scenery/Rotate.h"
 #include "scenery/RotateThis.h"
 #include "scenery/RotationScaler.h"
@@ -121,6 +122,29 @@ TEST_F(SmallAnimatorsTest, SpinnersAndDriftersKeepTheirOwnClocks) {
   EXPECT_NEAR(Quaternion::Angle(fan->GetTransform().LocalRotation(), fanBefore), 50.0f, 0.05f) << "5 a frame";
   EXPECT_NEAR(cloud->GetTransform().Position().x - cloudBefore, 2.0f, 1e-3f) << "real time";
   EXPECT_NEAR(dish->GetTransform().Rotation().EulerAngles().y, dishBefore, 1e-3f) << "game time stands still";
+}
+
+TEST_F(SmallAnimatorsTest, APosterFacesTheCameraOnItsFlaggedAxesOnly) {
+  GameObject* eye = GameObject::Create("Eye");
+  eye->GetTransform().SetPosition(Vector3(0, 50, 0));
+  const struct {
+    bool x, y, z;
+    Vector3 facing;
+  } cases[] = {{true, true, true, Vector3(-300, 50 - 80, -400).Normalized()},
+               {true, false, true, Vector3(-300, 0, -400).Normalized()},
+               {false, true, false, Vector3(0, -1, 0)}};
+  for (const auto& c : cases) {
+    GameObject* card = GameObject::Create("Card");
+    card->GetTransform().SetPosition(Vector3(300, 80, 400));
+    auto* poster = card->AddComponent<PosterToCamera>();
+    poster->m_target.Reset(eye);
+    poster->m_xAxis = c.x;
+    poster->m_yAxis = c.y;
+    poster->m_zAxis = c.z;
+    Step();
+    EXPECT_NEAR(Vector3::Distance(card->GetTransform().Forward(), c.facing), 0.0f, 1e-3f) << c.x << c.y << c.z;
+    Object::Destroy(card);
+  }
 }
 
 }  // namespace
