@@ -4,6 +4,7 @@
 
 #include "combat/Bomb.h"
 #include "combat/BombTarget.h"
+#include "combat/BombardierDemo.h"
 #include "combat/BombardierLook.h"
 #include "combat/Bombsight.h"
 #include "combat/EnemyPlaneMgr.h"
@@ -138,8 +139,9 @@ Bomb* Bombardier::DropBomb() {
   const Ray ray = camera->ScreenPointToRay(Vector3(screen.x, screen.y, 0.0f));
   RaycastHit hit;
   const auto mask = static_cast<std::uint32_t>(LayerParam::BackgroundMask() | LayerParam::EnemyMask());
+  // Targets are triggers (they meet the escape box), so the ray must see triggers.
   if (!Physics::Raycast(camera->GetTransform().Position(), ray.direction, hit, c_RayLength, LayerMask{mask},
-                        QueryTriggerInteraction::Ignore)) {
+                        QueryTriggerInteraction::Collide)) {
     return nullptr;
   }
   BombTarget* target = nullptr;
@@ -182,4 +184,5 @@ void RegisterBombardierTypes() {
   HUDBombardier::RegisterType();
   BombardierInput::RegisterType();
   BombardierLook::RegisterType();
+  BombardierDemo::RegisterType();
 }

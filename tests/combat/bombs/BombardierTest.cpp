@@ -194,6 +194,18 @@ TEST_F(BombardierTest, ABombKillsItsTargetOutrightAndTheTargetCounterFalls) {
   EXPECT_EQ(m_targetText->GetText(), "0");
 }
 
+TEST_F(BombardierTest, TheSightOverATargetAimsTheBombAtIt) {
+  Build({.targets = 1});
+  ASSERT_EQ(m_bombardier->Targets().size(), 1u);
+  BombTarget* target = m_bombardier->Targets()[0].Get();
+  const Vector3 screen = m_camera->WorldToScreenPoint(target->GetTransform().Position());
+  m_sight->GetTransform().SetPosition(Vector3(screen.x, screen.y, 0.0f));
+  Bomb* bomb = m_bombardier->DropBomb();
+  ASSERT_NE(bomb, nullptr);
+  EXPECT_EQ(bomb->m_target.Get(), target);
+  EXPECT_EQ(target->m_targetedBombCount, 1);
+}
+
 TEST_F(BombardierTest, NoPositiveGravityOrAPointAtOrAboveTheDropHeightStillBursts) {
   Build({.targets = 0});
   Player::Speed = 500.0f;
