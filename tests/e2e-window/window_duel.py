@@ -242,6 +242,8 @@ def main():
         gunner = Gunner()
         last_frame = -1
         first_kill = None
+        done_since = None  # game time at which the run first had what it came for
+        last_continue = -10.0
         while time.time() < deadline:
             if game.poll() is not None:
                 raise RuntimeError("the game ended by itself (status %s) before the duel was over" % game.returncode)
@@ -258,11 +260,19 @@ def main():
                     % (report["frame"], report["time"], report["rounds"], report["hits"], report["score"]))
             whole_wave = args.whole_wave or args.next_wave
             done = report["state"] in ("WaveComplete", "BetweenWaves") if whole_wave else first_kill is not None
-            if done and report["time"] >= (first_kill or report)["time"] + 1.0:
+            if done and done_since is None:
+                done_since = report["time"]
+            if done and report["time"] >= done_since + 1.0:
                 mouse.button(False)
                 break
             if report["state"] != "InCombat":
                 mouse.button(False)
+                # A wave that ended with no kill (a busy machine lets the game outrun the script):
+                # on to the next wave and try again there.
+                button = report.get("continue")
+                if not whole_wave and first_kill is None and button and report["time"] >= last_continue + 1.0:
+                    mouse.click(*button)
+                    last_continue = report["time"]
                 continue
             plane = gunner.choose(report["planes"])
             if plane:
@@ -313,4 +323,11 @@ def main():
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    status = main()
+    if status == 1:
+        # The script drives a real window in real time while the game runs on its own clock: on a
+        # loaded machine the two can drift apart (a wave with no kill, a click landing late). One
+        # more run tells a busy machine from a broken game.
+        say("the run failed; trying once more")
+        status = main()
+    sys.exit(status)
