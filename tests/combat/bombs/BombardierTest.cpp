@@ -13,14 +13,17 @@
 #include "combat/Bomb.h"
 #include "combat/BombTarget.h"
 #include "combat/Bombardier.h"
+#include "combat/BombardierDemo.h"
 #include "combat/Bombsight.h"
 #include "combat/HUDBombardier.h"
 #include "combat/waves/WavesFixture.h"
+#include "engine/core/SceneManager.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
 #include "foundation/LayerParam.h"
 #include "input/InputMode.h"
 
@@ -307,6 +310,49 @@ TEST_F(BombardierTest, TheControlsRunWithoutAPlayerCameraAndGoWithoutABombardier
   orphan->AddComponent<BombardierInput>();
   Step(2);
   EXPECT_FALSE(orphanRef);
+}
+
+TEST_F(BombardierTest, InMouseModeTheSightFollowsThePointerByAtMostOneUnitAFramePlusTheDrift) {
+  Build({.targets = 0});
+  InputMode::Mode(e_inputMode::Mouse);
+  m_sight->s_driftSpeed = 0.0f;
+  m_sight->SetPosition(Vector2(0.0f, 0.0f));
+  m_sight->m_userTargetPos = Vector2(300.0f, -400.0f);
+  const Vector2 start = m_sight->Position();
+  Step(10);
+  const Vector2 moved = m_sight->Position() - start;
+  EXPECT_NEAR(moved.Magnitude(), 10.0f, 1e-3f);
+  EXPECT_NEAR(moved.x / moved.Magnitude(), 0.6f, 0.02f);
+}
+
+// The shipped scene, its hands-off drops held back: the counters at the top left read 50 and
+// 10 once it starts, ten targets stand in the target area on the ground, and the bomb bay drops
+// from its three points in turn.
+TEST_F(BombardierTest, TheShippedSceneStartsWithItsCountersAndDropsFromThreePointsInTurn) {
+  engine::RegisterUiTypes();  // the counters are UI text
+  ASSERT_NE(m_engine->Scenes().LoadScene("Bombardier"), nullptr);
+  if (auto* demo = GameObject::FindObjectOfType<BombardierDemo>()) demo->m_dropEvery = 0.0f;
+  Step();
+  Bombardier* bombardier = Bombardier::Instance();
+  ASSERT_NE(bombardier, nullptr);
+  EXPECT_EQ(Bombardier::BombCount(), 50);
+  EXPECT_EQ(Bombardier::TargetCount(), 10);
+  EXPECT_EQ(bombardier->Targets().size(), 10u);
+  auto* hud = GameObject::FindObjectOfType<HUDBombardier>();
+  ASSERT_NE(hud, nullptr);
+  engine::Text* bombs = hud->m_bombCountText.Get();
+  engine::Text* targets = hud->m_targetCountText.Get();
+  ASSERT_TRUE(bombs && targets);
+  EXPECT_EQ(bombs->GetText(), "50");
+  EXPECT_EQ(targets->GetText(), "10");
+  ASSERT_EQ(bombardier->m_dropPoints.size(), 3u);
+  for (int drop = 0; drop < 4; ++drop) {
+    Bomb* bomb = bombardier->DropBomb();
+    ASSERT_NE(bomb, nullptr) << "drop " << drop;
+    const Vector3 expected = bombardier->m_dropPoints[static_cast<std::size_t>(drop % 3)]->Position();
+    EXPECT_FLOAT_EQ(bomb->GetTransform().Position().x, expected.x) << "drop " << drop;
+  }
+  EXPECT_EQ(bombs->GetText(), "46");
 }
 
 }  // namespace
