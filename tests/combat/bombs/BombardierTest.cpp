@@ -18,6 +18,8 @@
 #include "combat/HUDBombardier.h"
 #include "combat/waves/WavesFixture.h"
 #include "engine/core/SceneManager.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/scripted/ScriptedInput.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
@@ -323,6 +325,27 @@ TEST_F(BombardierTest, InMouseModeTheSightFollowsThePointerByAtMostOneUnitAFrame
   const Vector2 moved = m_sight->Position() - start;
   EXPECT_NEAR(moved.Magnitude(), 10.0f, 1e-3f);
   EXPECT_NEAR(moved.x / moved.Magnitude(), 0.6f, 0.02f);
+}
+
+TEST_F(BombardierTest, WithAStickSmallAxesCountAsNoneAndEveryFire1PressDropsUntilTheBombsRunOut) {
+  engine::ScriptedInput& input = engine::InstallScriptedInput(*m_engine);
+  Build({.targets = 0});
+  InputMode::Mode(e_inputMode::Touch);
+  auto* controls = GameObject::Create("BombardierInput")->AddComponent<BombardierInput>();
+  input.SetAxis("Horizontal", 0.05f);
+  input.SetAxis("Vertical", 0.5f);
+  Step(2);
+  EXPECT_FLOAT_EQ(m_sight->m_userInput.x, 0.0f);
+  EXPECT_NEAR(m_sight->m_userInput.y, -0.5f, 1e-4f);
+  EXPECT_EQ(controls->m_bombardier.Get(), m_bombardier);
+  for (int press = 1; press <= 51; ++press) {
+    input.PressMouseButton(0);
+    Step();
+    input.ReleaseMouseButton(0);
+    Step();
+    EXPECT_EQ(Bombardier::BombCount(), press <= 50 ? 50 - press : 0) << "press " << press;
+  }
+  EXPECT_EQ(m_bombText->GetText(), "0");
 }
 
 // The shipped scene, its hands-off drops held back: the counters at the top left read 50 and
