@@ -15,8 +15,6 @@
 
 using namespace engine;
 
-void Bomb::Awake() {}
-
 void Bomb::Drop(const Vector3& targetPoint, BombTarget* target) {
   const Vector3 from = GetTransform().Position();
   const float distance = Vector3::Distance(from, targetPoint);

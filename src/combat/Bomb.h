@@ -34,7 +34,6 @@ class Bomb : public engine::Component {
   const engine::Vector3& AimPoint() const { return m_aimPoint; }
   bool Detonated() const { return m_detonated; }
 
-  void Awake() override;
   void Start() override;
   void Update() override;
   static void RegisterType();

@@ -7,8 +7,6 @@
 
 using namespace engine;
 
-void BombTarget::Awake() {}
-
 void BombTarget::Start() { m_deathEffect.Reset(GetComponent<DeathEffect>()); }
 
 void BombTarget::Kill() {

@@ -23,7 +23,6 @@ class BombTarget : public engine::Component {
   void Kill();
   void Escape();
 
-  void Awake() override;
   void Start() override;
   void OnTriggerEnter(engine::Collider& other) override;
   static void RegisterType();

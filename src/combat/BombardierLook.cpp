@@ -133,7 +133,7 @@ std::shared_ptr<Mesh> MakeCrater() {
 }
 // Farmland: a patchwork of fields in greens and straw, each a little tilted so the light picks
 // them out one by one, with a dark hedge line along their edges. Spans x -3000..3000 and
-// z -8000..2000 (the ground scrolls towards +z).
+// z -23000..2000: the ground scrolls towards +z, and this lasts the exercise some nine minutes.
 std::shared_ptr<Mesh> MakeFields() {
   Builder b;
   const Color shades[] = {{0.42f, 0.52f, 0.26f, 1.0f}, {0.50f, 0.58f, 0.30f, 1.0f}, {0.66f, 0.60f, 0.36f, 1.0f},
@@ -141,11 +141,11 @@ std::shared_ptr<Mesh> MakeFields() {
   constexpr float c_Size = 500.0f;
   std::uint32_t seed = 7u;
   for (int ix = 0; ix < 12; ++ix) {
-    for (int iz = 0; iz < 20; ++iz) {
+    for (int iz = 0; iz < 50; ++iz) {
       seed = seed * 1664525u + 1013904223u;
       const Color& color = shades[(seed >> 16) % 5];
       const float x0 = -3000.0f + ix * c_Size;
-      const float z0 = -8000.0f + iz * c_Size;
+      const float z0 = -23000.0f + iz * c_Size;
       const float tilt = (static_cast<float>((seed >> 8) % 5) - 2.0f) * 0.5f;
       b.Quad({x0 + 8, 0.0f, z0 + 8}, {x0 + 8, tilt, z0 + c_Size - 8}, {x0 + c_Size - 8, 0.0f, z0 + c_Size - 8},
              {x0 + c_Size - 8, -tilt, z0 + 8}, color);
