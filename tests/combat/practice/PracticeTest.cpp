@@ -179,6 +179,9 @@ TEST_F(PracticeTest, HandlersAreSubscribedOnceAndTheGameEndRemovesTheLaunchAdjus
 
 TEST_F(PracticeTest, TipsCome30ThenEachGap10SecondsLongerAndASecondGameStartsAgainAt30) {
   test::LogCapture log(engine::LogType::Log);
+  // From the first tip: the stored number is shared with whatever ran before, and near the end of
+  // the list it would wrap round during the test.
+  Player::TipNum(1);
   const int tip = Player::TipNum();
   GameSettings::s_showTips = true;
   Practice::Init();
