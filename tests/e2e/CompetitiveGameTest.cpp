@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "HeadlessGame.h"
 #include "CommandLine.h"
 #include "StartupWatch.h"
 #include "Systems.h"
@@ -75,27 +76,11 @@ class CompetitiveGameTest : public ::testing::Test {
 
   // As `brackwing --headless --debug [--tournament FILE]` sets itself up.
   void Boot(const std::string& tournamentFile = {}) {
-    CommandLine commandLine;
-    commandLine.headless = true;
-    commandLine.debug = true;
-    commandLine.tournamentFile = tournamentFile;
-    engine::EngineOptions options;
-    options.headless = true;
-    options.assetsDir = BRACKWING_GAME_ASSETS;
-    options.dataDir = m_dataDir.string();
-    m_engine = std::make_unique<engine::Engine>(options, std::make_unique<engine::ManualClock>());
-    ASSERT_TRUE(InstallSystems(*m_engine, commandLine));
-    RegisterGameTypes();
-    BuildInfo::SetDebugBuildSetting(true);
-    auto watch = std::make_unique<StartupWatch>(std::nullopt);
-    m_watch = watch.get();
-    m_engine->AddSystem(std::move(watch));
-    engine::Random::InitState(1944);
+    m_engine = e2e::BootHeadlessGame(m_dataDir, std::nullopt, m_watch, tournamentFile);
+    ASSERT_NE(m_engine, nullptr);
     // Kept across engines (not cleared at quit): an earlier test's last attack time would hold
     // back this run's attack runs until the new clock passes it.
     EnemyPlaneMgr::s_lastAttackTime = 0.0f;
-    Menus::CurrentMenu = e_Menu::none;
-    GameSettings::GameMode = e_GameMode::Arcade;
     ASSERT_NE(engine::SceneManager::Current().LoadScene("Loading"), nullptr);
     ASSERT_TRUE(StepUntil([&] { return m_watch->FramesToMainMenu() >= 0; }, 600)) << "no main menu";
   }

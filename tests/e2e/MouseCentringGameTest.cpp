@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "HeadlessGame.h"
 #include "CommandLine.h"
 #include "StartupWatch.h"
 #include "Systems.h"
@@ -56,24 +57,8 @@ class MouseCentringGameTest : public ::testing::Test {
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     m_dataDir = pattern;
     // As `brackwing --headless --debug --start-game arcade` sets itself up.
-    CommandLine commandLine;
-    commandLine.headless = true;
-    commandLine.debug = true;
-    engine::EngineOptions options;
-    options.headless = true;
-    options.assetsDir = BRACKWING_GAME_ASSETS;
-    options.dataDir = m_dataDir.string();
-    m_engine = std::make_unique<engine::Engine>(options, std::make_unique<engine::ManualClock>());
-    ASSERT_TRUE(InstallSystems(*m_engine, commandLine));
-    RegisterGameTypes();
-    BuildInfo::SetDebugBuildSetting(true);
-    auto watch = std::make_unique<StartupWatch>(e_GameMode::Arcade);
-    m_watch = watch.get();
-    m_engine->AddSystem(std::move(watch));
-    engine::Random::InitState(1944);
-    StandIns::Clear();
-    Menus::CurrentMenu = Menus::e_Menu::none;
-    GameSettings::GameMode = e_GameMode::Arcade;
+    m_engine = e2e::BootHeadlessGame(m_dataDir, e_GameMode::Arcade, m_watch);
+    ASSERT_NE(m_engine, nullptr);
   }
   void TearDown() override {
     m_engine.reset();

@@ -1,0 +1,52 @@
+// The game booted headless as `brackwing --headless --debug [--start-game MODE] [--tournament FILE]`
+// sets itself up, over a data folder of the test's own: the program's systems, every game type,
+// the start-up watch, the shared seed and the statics a whole-game test starts from.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "CommandLine.h"
+#include "StartupWatch.h"
+#include "Systems.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Random.h"
+#include "foundation/BuildInfo.h"
+#include "foundation/GameSettings.h"
+#include "foundation/GameTypes.h"
+#include "foundation/StandIns.h"
+#include "support/HeadlessEngine.h"
+#include "ui/Menus.h"
+
+namespace e2e {
+
+// Null when the program's systems could not be installed. `watch` is the start-up watch the
+// engine now owns.
+inline std::unique_ptr<engine::Engine> BootHeadlessGame(const std::filesystem::path& dataDir,
+                                                        std::optional<e_GameMode> startMode, StartupWatch*& watch,
+                                                        const std::string& tournamentFile = {}) {
+  CommandLine commandLine;
+  commandLine.headless = true;
+  commandLine.debug = true;
+  commandLine.tournamentFile = tournamentFile;
+  engine::EngineOptions options;
+  options.headless = true;
+  options.assetsDir = BRACKWING_GAME_ASSETS;
+  options.dataDir = dataDir.string();
+  auto game = std::make_unique<engine::Engine>(options, std::make_unique<engine::ManualClock>());
+  if (!InstallSystems(*game, commandLine)) return nullptr;
+  RegisterGameTypes();
+  BuildInfo::SetDebugBuildSetting(true);
+  auto startupWatch = std::make_unique<StartupWatch>(startMode);
+  watch = startupWatch.get();
+  game->AddSystem(std::move(startupWatch));
+  engine::Random::InitState(1944);
+  StandIns::Clear();
+  Menus::CurrentMenu = Menus::e_Menu::none;
+  GameSettings::GameMode = e_GameMode::Arcade;
+  return game;
+}
+
+}  // namespace e2e
