@@ -53,6 +53,8 @@ class AirplaneSpec : public SpecData {
   virtual std::string ToString() const;
   // The same model: `other` exists and has this PrefabName.
   virtual bool Equals(const AirplaneSpec* other) const;
+  // What Equals compares, for loading a table without comparing every row with every other.
+  const std::string& DedupeKey() const { return PrefabName; }
   // Every column as "Name: value", one per line, to the engine's log.
   void Print() const;
 

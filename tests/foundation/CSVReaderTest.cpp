@@ -307,6 +307,22 @@ TEST_F(CSVReaderTest, ValidationLeavesRecordsOutButStillReplacesEarlierOnes) {
   EXPECT_EQ(specs[0].PrefabName, "FW190");
 }
 
+// A long table of distinct models used to compare every row with every record before it.
+TEST_F(CSVReaderTest, ALongTableKeepsEveryModelOnceInTheOrderOfItsLastRow) {
+  constexpr int c_Models = 40000;
+  std::string text = "PrefabName,Class,Name,HitPoints\n";
+  for (int i = 0; i < c_Models; ++i) text += "P" + std::to_string(i) + ",Fighter,First," + std::to_string(i) + "\n";
+  text += "P7,Fighter,Again,70\nP3,Fighter,Refused,30\n";
+  const auto specs = SpecData::FromTable<AirplaneSpec>(
+      CSVReader::ParseTable(text), "generated", [](const AirplaneSpec& spec) { return spec.Name != "Refused"; });
+  ASSERT_EQ(specs.size(), static_cast<std::size_t>(c_Models - 1));
+  EXPECT_EQ(specs[0].PrefabName, "P0");
+  EXPECT_EQ(specs[3].PrefabName, "P4");  // P3's repeat replaced it and was itself refused
+  EXPECT_EQ(specs[6].PrefabName, "P8");
+  EXPECT_EQ(specs.back().PrefabName, "P7");
+  EXPECT_EQ(specs.back().Name, "Again");
+}
+
 TEST_F(CSVReaderTest, ATableWithoutRecordsIsReportedWithItsName) {
   BuildInfo::SetDebug(false);  // not only in debug builds
   for (const char* file : {"Data/AirplaneSpecs/HeaderOnly", "Data/AirplaneSpecs/Missing"}) {
