@@ -4,8 +4,6 @@ namespace engine {
 
 namespace {
 
-uint8_t ToByte(float channel) { return static_cast<uint8_t>(Mathf::RoundToInt(Mathf::Clamp01(channel) * 255.0f)); }
-
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -20,8 +18,6 @@ void AppendHex(std::string& out, uint8_t v) {
 }
 
 }  // namespace
-
-Color32::Color32(const Color& c) : r(ToByte(c.r)), g(ToByte(c.g)), b(ToByte(c.b)), a(ToByte(c.a)) {}
 
 void Color::RGBToHSV(const Color& rgb, float& h, float& s, float& v) {
   const float maxC = Mathf::Max(Mathf::Max(rgb.r, rgb.g), rgb.b);

@@ -110,4 +110,19 @@ constexpr bool operator==(const Color& x, const Color& y) {
 }
 constexpr bool operator!=(const Color& x, const Color& y) { return !(x == y); }
 
+// Clamp to 0..1, scale to 0..255 and round halves to even: the bytes Mathf::RoundToInt gives,
+// without its floor and fmod calls. Inline because it runs per vertex colour (smoke trails
+// every frame, a forest's hundreds of thousands of tints while a world loads).
+constexpr uint8_t ColorChannelToByte(float channel) {
+  const float x = Mathf::Clamp01(channel) * 255.0f;
+  if (!(x > 0.0f)) return 0;                         // NaN as well, which Clamp01 lets through
+  const int down = static_cast<int>(x);              // x >= 0: truncation is the floor
+  const float frac = x - static_cast<float>(down);  // exact for x below 2^23
+  const bool up = frac > 0.5f || (frac == 0.5f && (down & 1) != 0);
+  return static_cast<uint8_t>(down + (up ? 1 : 0));
+}
+
+inline Color32::Color32(const Color& c)
+    : r(ColorChannelToByte(c.r)), g(ColorChannelToByte(c.g)), b(ColorChannelToByte(c.b)), a(ColorChannelToByte(c.a)) {}
+
 }  // namespace engine

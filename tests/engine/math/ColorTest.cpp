@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
 #include <string>
 
 #include "engine/math/Color.h"
@@ -119,6 +123,41 @@ TEST(Color, ConvertsToAndFromColor32) {
   EXPECT_EQ(Color32(Color(0.2f, 0.8f, 0.0039f)), Color32(51, 204, 1, 255));
   const Color back = Color32(51, 102, 255, 0);
   EXPECT_TRUE(Near(back, {0.2f, 0.4f, 1.0f, 0.0f}));
+}
+
+// The byte conversion takes a short cut past Mathf::RoundToInt; every colour must still land
+// on the byte that rounding halves to even gives. Ties (k + 0.5) / 255 and their neighbours are
+// where a short cut goes wrong, and the sweep covers the whole 0..1 range in between.
+TEST(Color, ByteConversionRoundsLikeRoundToIntEverywhere) {
+  const auto reference = [](float channel) {
+    const float x = Mathf::Clamp01(channel) * 255.0f;
+    return static_cast<int>(x != x ? 0 : Mathf::RoundToInt(x));
+  };
+  const auto check = [&](float channel) {
+    const Color32 c = Color(channel, channel, channel, channel);
+    ASSERT_EQ(c.r, reference(channel)) << "channel " << channel;
+    ASSERT_EQ(c.a, reference(channel)) << "channel " << channel;
+  };
+  for (int k = 0; k < 255; ++k) {
+    const float tie = (static_cast<float>(k) + 0.5f) / 255.0f;
+    check(tie);
+    check(std::nextafter(tie, 0.0f));
+    check(std::nextafter(tie, 1.0f));
+    check(static_cast<float>(k) / 255.0f);
+  }
+  const float table[] = {0.0f, -0.0f, 1.0f, -1e-30f, 1e-45f, std::nextafter(1.0f, 2.0f), 1e30f, -1e30f,
+                         std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+                         std::numeric_limits<float>::quiet_NaN(), 0.5f / 255.0f, 1.5f / 255.0f, 254.5f / 255.0f};
+  for (float channel : table) check(channel);
+  std::uint32_t bits = 0, one = 0;
+  const float unit = 1.0f;
+  std::memcpy(&one, &unit, sizeof(one));
+  for (; bits <= one; bits += 509) {
+    float channel;
+    std::memcpy(&channel, &bits, sizeof(channel));
+    check(channel);
+  }
+  EXPECT_EQ(Color32(Color(0.5f / 255.0f, 1.5f / 255.0f, 2.5f / 255.0f, 0.5f)), Color32(0, 2, 2, 128));
 }
 
 TEST(Color, ArithmeticAndHelpers) {
