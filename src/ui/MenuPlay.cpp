@@ -116,7 +116,7 @@ void MenuPlay::ContinueGame() {
 }
 
 engine::Routine MenuPlay::iAskDeleteCorruptSave() {
-  co_await MenuYesNoDialog::QueryUser(TermCatalog::Translate("MainMenu/LoadError"));
+  co_await MenuYesNoDialog::QueryUserFocusNo(TermCatalog::Translate("MainMenu/LoadError"));
   if (MenuYesNoDialog::Result != Menus::e_DialogResult::Yes) {
     MenuMain::Show();
     co_return;

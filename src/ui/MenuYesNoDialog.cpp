@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
 #include "foundation/Extensions.h"
 #include "ui/DialogTextFit.h"
@@ -39,6 +40,14 @@ engine::Routine MenuYesNoDialog::QueryUser(std::string query) {
 }
 
 engine::Routine MenuYesNoDialog::QueryUser(std::string query, std::string yesText, std::string noText) {
+  co_await Ask(std::move(query), std::move(yesText), std::move(noText), false);
+}
+
+engine::Routine MenuYesNoDialog::QueryUserFocusNo(std::string query) {
+  co_await Ask(std::move(query), TermCatalog::Translate("Common/Yes"), TermCatalog::Translate("Common/No"), true);
+}
+
+engine::Routine MenuYesNoDialog::Ask(std::string query, std::string yesText, std::string noText, bool focusNo) {
   DialogTurns::Ticket turn(s_turns);
   co_await engine::WaitUntil([&turn] { return turn.IsServed(); });
   SetText(query);
@@ -46,6 +55,15 @@ engine::Routine MenuYesNoDialog::QueryUser(std::string query, std::string yesTex
   Menus::SetButtonText(Menus::e_Menu::YesNoDialog, "Button_no", noText);
   Result = e_DialogResult::Null;
   Menus::ShowMenu(Menus::e_Menu::YesNoDialog);
+  // Opening focused the first button, Yes.
+  if (focusNo) {
+    engine::GameObject* no = Menus::FindObject(Menus::e_Menu::YesNoDialog, "Button_no");
+    engine::EventSystem* events = engine::EventSystem::Current();
+    if (no && events) {
+      events->SetFirstSelectedGameObject(no);
+      events->SetSelectedGameObject(no);
+    }
+  }
   // Without the screen there is nobody to answer: the question counts as declined.
   if (!Menus::GetMenuObj(Menus::e_Menu::YesNoDialog)) {
     Result = e_DialogResult::No;

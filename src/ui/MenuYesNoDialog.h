@@ -24,9 +24,12 @@ class MenuYesNoDialog : public Menu {
   // Null while a question is open; Yes or No afterwards, until the next question.
   static inline Menus::e_DialogResult Result = Menus::e_DialogResult::Null;
 
-  // Asks with the labels "Common/Yes" and "Common/No".
+  // Asks with the labels "Common/Yes" and "Common/No". The focus starts on Yes.
   static engine::Routine QueryUser(std::string query);
   static engine::Routine QueryUser(std::string query, std::string yesText, std::string noText);
+  // For a question whose Yes cannot be undone (quitting, deleting a save): the focus starts on
+  // No, so Return or Space pressed without looking keeps things as they are.
+  static engine::Routine QueryUserFocusNo(std::string query);
 
   static void Show();
   static void Hide();
@@ -44,6 +47,7 @@ class MenuYesNoDialog : public Menu {
   engine::Ref<engine::Text> m_label;
 
  private:
+  static engine::Routine Ask(std::string query, std::string yesText, std::string noText, bool focusNo);
   static void ClearStatics();
   static inline engine::Ref<MenuYesNoDialog> s_instance;
 };

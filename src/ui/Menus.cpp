@@ -142,7 +142,7 @@ void Menus::Back() {
 }
 
 engine::Routine Menus::QuitConfirm() {
-  co_await MenuYesNoDialog::QueryUser(TermCatalog::Translate("MainMenu/QuitConfirm"));
+  co_await MenuYesNoDialog::QueryUserFocusNo(TermCatalog::Translate("MainMenu/QuitConfirm"));
   if (MenuYesNoDialog::Result == e_DialogResult::Yes) {
     engine::Application::Quit();
   } else {

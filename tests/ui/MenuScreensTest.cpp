@@ -197,6 +197,56 @@ TEST_F(MenuScreensTest, EscapeGoesBackOutsideCombatAndTheKeyboardStartsOnTheFirs
   EXPECT_EQ(MenuYesNoDialog::Result, e_DialogResult::No);
 }
 
+engine::Routine AskPlainly(std::string query) { co_await MenuYesNoDialog::QueryUser(std::move(query)); }
+
+// Return pressed by habit on the quit question quit the game: a question whose Yes cannot be
+// undone (quitting, deleting an unreadable save) opens with the focus on No, and Return keeps
+// things as they are. Questions that lose nothing still start on Yes.
+TEST_F(MenuScreensTest, QuestionsWhoseYesCannotBeUndoneOpenWithTheFocusOnNo) {
+  engine::EventSystem* events = engine::EventSystem::Current();
+  ASSERT_NE(events, nullptr);
+  engine::GameObject* yes = Menus::FindObject(e_Menu::YesNoDialog, "Button_yes");
+  engine::GameObject* no = Menus::FindObject(e_Menu::YesNoDialog, "Button_no");
+  ASSERT_NE(no, nullptr);
+
+  MenuMain::Show();
+  Step();
+  m_input->TapKey("Escape");
+  Step(2);
+  ASSERT_EQ(Menus::CurrentMenu, e_Menu::YesNoDialog);
+  EXPECT_EQ(events->CurrentSelectedGameObject(), no) << "the quit question";
+  m_input->TapKey("Return");
+  Step(3);
+  EXPECT_EQ(MenuYesNoDialog::Result, e_DialogResult::No);
+  EXPECT_EQ(Menus::CurrentMenu, e_Menu::Main);
+  EXPECT_FALSE(engine::Application::IsQuitting());
+
+  const std::string path = engine::TaggedFile::PathOf(SaveGame::GetFilename(e_GameMode::Arcade),
+                                                      engine::TaggedFile::e_Kind::File, GameSettings::EncryptedSaveSettings);
+  {
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file << "not a saved game at all";
+  }
+  Menus::ShowMenu(e_Menu::Play);
+  Menus::SetText(e_Menu::Play, "", "text_BlitzCost");
+  Menus::GetMenu(e_Menu::Play)->Init();
+  Click("Menu_Play/Panel/Content/Button_Arcade_Row/Button_Arcade");
+  Step();
+  ASSERT_EQ(Menus::CurrentMenu, e_Menu::YesNoDialog);
+  EXPECT_EQ(events->CurrentSelectedGameObject(), no) << "deleting the unreadable save";
+  m_input->TapKey("Return");
+  Step(3);
+  EXPECT_TRUE(SaveGame::Exists(e_GameMode::Arcade)) << "Return kept the file";
+
+  Menus::Instance()->StartRoutine(AskPlainly(TermCatalog::Translate("HighScores/PostScore")));
+  Step(2);
+  ASSERT_EQ(Menus::CurrentMenu, e_Menu::YesNoDialog);
+  EXPECT_EQ(events->CurrentSelectedGameObject(), yes) << "posting a score";
+  m_input->TapKey("Return");
+  Step(3);
+  EXPECT_EQ(MenuYesNoDialog::Result, e_DialogResult::Yes);
+}
+
 // Nothing had the focus when a screen opened, and the tint that marked it vanished on the blue
 // buttons: the first control is focused at once and ringed, the ring follows the focus, and a
 // hidden screen keeps none.
