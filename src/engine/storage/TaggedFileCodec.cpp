@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 #include <openssl/evp.h>
+#include <openssl/crypto.h>
 #include <openssl/rand.h>
 
 #include <cmath>
@@ -34,9 +35,25 @@ struct CipherContext {
   ~CipherContext() { EVP_CIPHER_CTX_free(ctx); }
 };
 
-std::map<std::string, Key>& KeyCache() {
-  static std::map<std::string, Key> cache;
-  return cache;
+// Derived keys live in this process's memory only: never written, never logged, wiped when
+// dropped. `salts` holds, per password, the salt of the first key this process derived or
+// read a file with; every file written afterwards takes it (a file's salt is stored in the
+// file, so readers are unaffected), which leaves one derivation per start once a data folder's
+// files have been written by this code, instead of one per file.
+struct KeyStore {
+  std::map<std::string, Key> keys;  // by password digest, salt and count
+  std::map<std::string, TaggedFileCodec::Salt> salts;  // by password digest
+  std::size_t derivations = 0;
+};
+
+KeyStore& Keys() {
+  static KeyStore store;
+  return store;
+}
+
+void WipeKeys(std::map<std::string, Key>& keys) {
+  for (auto& [id, key] : keys) OPENSSL_cleanse(key.data(), key.size());
+  keys.clear();
 }
 
 std::string Sha256(std::string_view a, std::string_view b = {}) {
@@ -50,21 +67,45 @@ std::string Sha256(std::string_view a, std::string_view b = {}) {
   return std::string(reinterpret_cast<char*>(digest), length);
 }
 
+std::string PasswordDigest(const std::string& password) { return Sha256(password); }
+
 // PBKDF2 is slow on purpose; the key for a password and salt is derived once per run.
 std::optional<Key> DeriveKey(const std::string& password, const TaggedFileCodec::Salt& salt, std::uint32_t iterations) {
-  std::string cacheKey = Sha256(password);
+  std::string cacheKey = PasswordDigest(password);
   cacheKey.append(reinterpret_cast<const char*>(salt.data()), salt.size());
   cacheKey.append(reinterpret_cast<const char*>(&iterations), sizeof(iterations));
-  auto& cache = KeyCache();
-  if (auto it = cache.find(cacheKey); it != cache.end()) return it->second;
+  KeyStore& store = Keys();
+  if (auto it = store.keys.find(cacheKey); it != store.keys.end()) return it->second;
   Key key{};
+  ++store.derivations;
   if (PKCS5_PBKDF2_HMAC(password.data(), static_cast<int>(password.size()), salt.data(), static_cast<int>(salt.size()),
                         static_cast<int>(iterations), EVP_sha256(), static_cast<int>(key.size()), key.data()) != 1) {
     return std::nullopt;
   }
-  if (cache.size() >= c_MaxCachedKeys) cache.clear();
-  cache.emplace(std::move(cacheKey), key);
+  if (store.keys.size() >= c_MaxCachedKeys) WipeKeys(store.keys);
+  store.keys.emplace(std::move(cacheKey), key);
   return key;
+}
+
+// The first salt kept for a password stays: later writes of every file use it.
+void KeepSalt(const std::string& password, const TaggedFileCodec::Salt& salt) {
+  Keys().salts.emplace(PasswordDigest(password), salt);
+}
+
+// The salt a file written now gets: the one this process already holds a key under, else the
+// file's own (a rewrite), else a new random one.
+bool ChooseSalt(const std::string& password, const std::optional<TaggedFileCodec::Salt>& own,
+                TaggedFileCodec::Salt& salt) {
+  const auto& salts = Keys().salts;
+  if (auto it = salts.find(PasswordDigest(password)); it != salts.end()) {
+    salt = it->second;
+    return true;
+  }
+  if (own) {
+    salt = *own;
+    return true;
+  }
+  return RAND_bytes(salt.data(), static_cast<int>(salt.size())) == 1;
 }
 
 void PutU32(std::string& out, std::uint32_t v) {
@@ -219,9 +260,7 @@ std::optional<std::string> TaggedFileCodec::EncodePayload(std::string_view paylo
   }
 
   Salt fileSalt{};
-  if (salt) {
-    fileSalt = *salt;
-  } else if (RAND_bytes(fileSalt.data(), static_cast<int>(fileSalt.size())) != 1) {
+  if (!ChooseSalt(settings.password, salt, fileSalt)) {
     if (error) *error = "no random bytes for the salt";
     return std::nullopt;
   }
@@ -235,6 +274,7 @@ std::optional<std::string> TaggedFileCodec::EncodePayload(std::string_view paylo
     if (error) *error = "the key could not be derived";
     return std::nullopt;
   }
+  KeepSalt(settings.password, fileSalt);
 
   std::string out = Header(c_FlagEncrypted);
   PutU32(out, c_KdfIterations);
@@ -327,6 +367,8 @@ std::optional<TaggedFileCodec::Decoded> TaggedFileCodec::Decode(std::string_view
       EVP_CIPHER_CTX_ctrl(c.ctx, EVP_CTRL_GCM_SET_TAG, static_cast<int>(sizeof(tag)), tag) == 1 &&
       EVP_DecryptFinal_ex(c.ctx, reinterpret_cast<unsigned char*>(payload.data()) + length, &finalLength) == 1;
   if (!ok) return fail("wrong password or damaged file");
+  // Only a salt the password authenticated: a damaged file's bytes are nobody's to reuse.
+  KeepSalt(settings.password, salt);
   auto tags = ParseTags(payload, &payloadError);
   if (!tags) return fail(payloadError);
   decoded.tags = std::move(*tags);
@@ -334,7 +376,11 @@ std::optional<TaggedFileCodec::Decoded> TaggedFileCodec::Decode(std::string_view
   return decoded;
 }
 
-std::size_t TaggedFileCodec::CachedKeyCount() { return KeyCache().size(); }
-void TaggedFileCodec::ClearKeyCache() { KeyCache().clear(); }
+std::size_t TaggedFileCodec::CachedKeyCount() { return Keys().keys.size(); }
+std::size_t TaggedFileCodec::DerivationCount() { return Keys().derivations; }
+void TaggedFileCodec::ClearKeyCache() {
+  WipeKeys(Keys().keys);
+  Keys().salts.clear();
+}
 
 }  // namespace engine

@@ -27,16 +27,18 @@ class TaggedFileCodec {
 
   struct Decoded {
     TagList tags;
-    // The file's salt (encrypted files), reused when the file is rewritten so that the derived
-    // key stays cached.
+    // The file's salt (encrypted files): a rewrite keeps it unless this process already writes
+    // under another salt for the password (see Encode).
     std::optional<Salt> salt;
   };
 
   static constexpr std::uint8_t c_FormatVersion = 1;
   static constexpr std::uint32_t c_KdfIterations = 10000;
 
-  // `salt` nullopt: a new random one (a new file). A float tag that is infinite or NaN fails the
-  // encoding: JSON cannot hold it, and the file would not load again.
+  // The salt is the one this process already holds a key under for the password (the first
+  // file it read or wrote with it), so that one derivation serves every file; with none yet,
+  // `salt` (a rewrite keeps its file's), or a new random one for nullopt. A float tag that is
+  // infinite or NaN fails the encoding: JSON cannot hold it, and the file would not load again.
   static std::optional<std::string> Encode(const TagList& tags, const StorageSettings& settings,
                                            const std::optional<Salt>& salt, std::string* error);
   // Wraps payload text as a file of these settings, whatever the text holds: for tests and fuzzing,
@@ -47,8 +49,10 @@ class TaggedFileCodec {
   static std::optional<Decoded> Decode(std::string_view bytes, const StorageSettings& settings, std::string_view name,
                                        std::string* error);
 
-  // Cached PBKDF2 derivations held (for tests and benchmarks).
+  // Cached PBKDF2 derivations held, and derivations run since the process started (for tests
+  // and benchmarks). ClearKeyCache also forgets the salts kept for writing, as a new process.
   static std::size_t CachedKeyCount();
+  static std::size_t DerivationCount();
   static void ClearKeyCache();
 };
 

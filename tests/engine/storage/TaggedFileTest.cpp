@@ -340,6 +340,66 @@ TEST(TaggedFileEncryptionTest, RewritingAFileKeepsItsSaltSoTheKeyIsDerivedOnce) 
   DataFolder::SetOverride(std::nullopt);
 }
 
+// Each start reads several encrypted files; a salt of their own each cost one slow derivation
+// per file per start. Files written by a run share the salt of the first one it read, so a
+// folder that has been written once needs one derivation per start, and older files with
+// salts of their own move over as they are rewritten.
+TEST(TaggedFileEncryptionTest, FilesWrittenInARunShareOneSaltSoAStartDerivesOnce) {
+  test::TempFolder folder;
+  DataFolder::SetOverride(folder.Path());
+  // Two files as an earlier build left them, each under a random salt of its own.
+  for (const char* name : {"DeviceID", "SaveGameCampaign"}) {
+    TaggedFileCodec::ClearKeyCache();
+    TagList tags;
+    tags.Set("Name", std::string(name));
+    std::string error;
+    const auto bytes = TaggedFileCodec::Encode(tags, c_Encrypted, std::nullopt, &error);
+    ASSERT_TRUE(bytes) << error;
+    ASSERT_TRUE(TaggedFile::WriteBytes(name, TaggedFile::e_Kind::File, c_Encrypted, *bytes));
+  }
+  const auto saltOf = [](const char* name) { return ReadAll(TaggedFile::PathOf(name)).substr(12, 16); };
+  ASSERT_NE(saltOf("DeviceID"), saltOf("SaveGameCampaign"));
+
+  // A start that reads both (a new process: nothing held) derives twice, and rewrites one.
+  const auto start = [] {
+    TaggedFileCodec::ClearKeyCache();
+    const std::size_t before = TaggedFileCodec::DerivationCount();
+    EXPECT_EQ(TaggedFileReader("DeviceID", c_Encrypted).Read<std::string>("Name"), "DeviceID");
+    EXPECT_EQ(TaggedFileReader("SaveGameCampaign", c_Encrypted).Read<std::string>("Name"), "SaveGameCampaign");
+    TaggedFileWriter writer("SaveGameCampaign", c_Encrypted);
+    writer.Write("Coins", 7);
+    EXPECT_TRUE(writer.Save());
+    TaggedFileWriter added("CampaignInfo", c_Encrypted);
+    added.Write("Bonds", 3);
+    EXPECT_TRUE(added.Save());
+    return TaggedFileCodec::DerivationCount() - before;
+  };
+  EXPECT_EQ(start(), 2u);
+  EXPECT_EQ(saltOf("SaveGameCampaign"), saltOf("DeviceID"));
+  EXPECT_EQ(saltOf("CampaignInfo"), saltOf("DeviceID"));
+  EXPECT_EQ(start(), 1u);
+  EXPECT_EQ(start(), 1u);
+
+  // Moved files read back whole under the one key.
+  TaggedFileReader campaign("SaveGameCampaign", c_Encrypted);
+  EXPECT_EQ(campaign.Read<std::string>("Name"), "SaveGameCampaign");
+  EXPECT_EQ(campaign.Read<int>("Coins"), 7);
+  EXPECT_EQ(TaggedFileReader("CampaignInfo", c_Encrypted).Read<int>("Bonds"), 3);
+
+  // A file that fails its authentication lends no salt to the next write.
+  TaggedFileCodec::ClearKeyCache();
+  std::string damaged = ReadAll(TaggedFile::PathOf("DeviceID"));
+  damaged.back() = static_cast<char>(damaged.back() ^ 1);
+  WriteAll(TaggedFile::PathOf("Damaged"), damaged);
+  EXPECT_FALSE(TaggedFileReader("Damaged", c_Encrypted).IsOpen());
+  TaggedFileWriter fresh("Fresh", c_Encrypted);
+  fresh.Write("Bonds", 1);
+  ASSERT_TRUE(fresh.Save());
+  EXPECT_NE(saltOf("Fresh"), saltOf("DeviceID"));
+  TaggedFileCodec::ClearKeyCache();
+  DataFolder::SetOverride(std::nullopt);
+}
+
 TEST(TaggedFileNameTest, NamesMayHoldFoldersButNeverLeaveTheDataFolder) {
   struct Case {
     const char* name;
