@@ -330,6 +330,9 @@ TEST_F(BombardierTest, InMouseModeTheSightFollowsThePointerByAtMostOneUnitAFrame
 TEST_F(BombardierTest, WithAStickSmallAxesCountAsNoneAndEveryFire1PressDropsUntilTheBombsRunOut) {
   engine::ScriptedInput& input = engine::InstallScriptedInput(*m_engine);
   Build({.targets = 0});
+  // A returning player's: a first launch's start-up (the game state is made on first use, here
+  // by the controls) would put the device's own mode over it.
+  engine::PlainStore::Instance().SetBool("HasRun", true);
   InputMode::Mode(e_inputMode::Touch);
   auto* controls = GameObject::Create("BombardierInput")->AddComponent<BombardierInput>();
   input.SetAxis("Horizontal", 0.05f);

@@ -52,7 +52,14 @@ class WavesTest : public ::testing::Test {
     engine::EngineOptions options;
     options.headless = true;
     options.assetsDir = GameAssets();
-    options.dataDir = ::testing::TempDir();
+    {
+      const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+      std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "waves" /
+                                  (info ? std::string(info->test_suite_name()) + "." + info->name() : "none");
+      std::filesystem::remove_all(dir);
+      std::filesystem::create_directories(dir);
+      options.dataDir = dir.string();
+    }
     m_engine = std::make_unique<engine::Engine>(options, std::make_unique<engine::ManualClock>());
     engine::InstallPhysics(*m_engine);
     engine::RegisterAudioTypes();
