@@ -2,8 +2,10 @@
 
 #include "ui/CovertArt.h"
 #include "ui/MenuAskShowVideo.h"
+#include "ui/MenuControls.h"
 #include "ui/MenuDifficulty.h"
 #include "ui/MenuGame.h"
+#include "ui/MenuGyroCalibration.h"
 #include "ui/MenuInfoDialog.h"
 #include "ui/MenuMain.h"
 #include "ui/MenuPlay.h"
@@ -28,6 +30,8 @@ void RegisterScreenTypes() {
   MenuDifficulty::RegisterType();
   MenuGame::RegisterType();
   MenuPracticeMode::RegisterType();
+  MenuControls::RegisterType();
+  MenuGyroCalibration::RegisterType();
   MenuSelectPlanes::RegisterType();
   MenuSelectWorld::RegisterType();
   MenuShop::RegisterType();
