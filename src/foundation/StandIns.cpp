@@ -25,9 +25,7 @@
 #include "ui/MenuMain.h"
 #include "ui/OffScreenMarker.h"
 #include "ui/MenuAbout.h"
-#include "ui/MenuReplayWave.h"
 #include "ui/MenuSettings.h"
-#include "ui/PlaneID.h"
 
 namespace {
 
@@ -115,8 +113,6 @@ void ZuveZazInput::StartGame() { StandIns::Reached("ZuveZazInput.StartGame"); }
 
 void MenuSettings::Show() { StandIns::Reached("MenuSettings.Show"); }
 void MenuAbout::Show() { StandIns::Reached("MenuAbout.Show"); }
-void PlaneID::Show() { StandIns::Reached("PlaneID.Show"); }
-void MenuReplayWave::Show(bool /*fromResults*/) { StandIns::Reached("MenuReplayWave.Show"); }
 // No tutorial record yet: never completed.
 bool Tutorial::Completed() {
   StandIns::Reached("Tutorial.Completed");

@@ -13,6 +13,8 @@
 #include "ui/MenuSelectPlanes.h"
 #include "ui/MenuSelectWorld.h"
 #include "ui/MenuPreWave.h"
+#include "ui/MenuReplayWave.h"
+#include "ui/PlaneID.h"
 #include "ui/MenuShop.h"
 #include "ui/PowerupIntro.h"
 #include "ui/MenuTextEntryDialog.h"
@@ -37,6 +39,9 @@ void RegisterScreenTypes() {
   MenuShop::RegisterType();
   MenuPreWave::RegisterType();  // with BuyPowerupButton
   PowerupIntro::RegisterType();
+  MenuReplayWave::RegisterType();
+  ReplayWaveButton::RegisterType();
+  PlaneID::RegisterType();
   MenuYesNoDialog::RegisterType();
   MenuInfoDialog::RegisterType();
   MenuTextEntryDialog::RegisterType();
