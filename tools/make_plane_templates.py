@@ -21,6 +21,9 @@ def strip(text):
     text = re.sub(r'/\*.*?\*/', '', text, flags=re.S)
     return '\n'.join(re.sub(r'(^|[^:"])//.*$', r'\1', l) for l in text.split('\n'))
 
+# Every trigger is outlined in green in debug runs, to check hits against what is drawn.
+OUTLINE = {"type": "DrawCollider"}
+
 def load(name):
     return json.loads(strip(open(f'{DESC}/{name}.json').read()))
 
@@ -197,6 +200,7 @@ for name in ORDER:
             comps[0]["m_pulseJet"] = "PulseJet"
         if cls != 'Static':
             comps.append({"type": "SphereCollider", "isTrigger": True, "radius": r(it.get('radius', 1)*upm)})
+            comps.append(OUTLINE)
         children.append({"name": ename, "layer": "Enemy", "transform": {"position": vec(at, upm)},
             "components": comps,
             "children": [audio("Sound", clip, True, 0.8 if len(engines) > 1 else 1.0),
@@ -252,7 +256,7 @@ for name in ORDER:
             children.append({"name": part, "layer": "Enemy", "transform": {"position": vec(at, upm)},
                 "components": [{"type": "TargetComponent", "m_HitPoints": 40, "m_HPincreasePerWave": 10,
                                 "m_maxHitPoints": 80, "m_destructElements": [pname]},
-                               {"type": "SphereCollider", "isTrigger": True, "radius": r(2.2*upm)},
+                               {"type": "SphereCollider", "isTrigger": True, "radius": r(2.2*upm)}, OUTLINE,
                                {"type": "DeathEffect", "m_hideOnDeath": [part + "/Intact"],
                                 "m_showOnDeath": [part + "/Wreck"] + [part + "/" + d["name"] for d in debris],
                                 "m_dissolve": [part + "/" + d["name"] for d in debris],
@@ -284,7 +288,7 @@ for name in ORDER:
                            {"type": "Rigidbody", "mass": mass, "drag": r(drag, 3), "angularDrag": 0.2,
                             "useGravity": False, "isKinematic": cls in ('Static',)},
                            {"type": "BoxCollider", "isTrigger": True, "center": [r(c) for c in hull_centre],
-                            "size": [r(s) for s in hull_size]}],
+                            "size": [r(s) for s in hull_size]}, OUTLINE],
             "children": children}
     text = dump({"root": root})
     head = (f"// {row['Name']}: {HEADER[cls]}, loaded as \"Planes/{name}\". Written by\n"

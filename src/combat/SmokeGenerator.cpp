@@ -9,6 +9,7 @@
 #include "engine/math/Mathf.h"
 #include "engine/math/Quaternion.h"
 #include "engine/render/Camera.h"
+#include "engine/render/DebugDraw.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
 #include "foundation/GameSettings.h"
@@ -92,6 +93,16 @@ void SmokeGenerator::FaceGunCamera() {
 
 const SmokeGenerator::TrailSegment& SmokeGenerator::Segment(int k) const {
   return m_ring[(m_head + m_count - 1 - static_cast<std::size_t>(k)) % m_ring.size()];
+}
+
+void SmokeGenerator::AddDebugGizmo(int k) const {
+  if (!DebugDraw::Enabled() || k < 0 || static_cast<std::size_t>(k) >= m_count) return;
+  const TrailSegment& s = Segment(k);
+  const float length = m_width * 0.5f;
+  DebugDraw::Ray(s.point, s.backDir.Normalized() * length, Color::White());
+  DebugDraw::Ray(s.point, s.leftDir.Normalized() * length, Color::Red());
+  DebugDraw::Ray(s.point, s.upDir.Normalized() * length, Color::Green());
+  DebugDraw::Ray(s.point, s.posterDir.Normalized() * length, Color::Blue());
 }
 
 SmokeGenerator::TrailSegment& SmokeGenerator::At(std::size_t k) {

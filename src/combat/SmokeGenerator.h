@@ -59,6 +59,10 @@ class SmokeGenerator : public engine::Component {
   void SetZOffsetSpeed(float speed);
   // Turns the trail towards the gun camera ("Main Camera").
   void FaceGunCamera();
+  // Debug runs: segment k's directions as rays half the ribbon's width long from its point —
+  // back white, left red, up green, facing blue — to see why a stretch of ribbon twists or
+  // goes thin. Nothing for a segment the trail does not have.
+  void AddDebugGizmo(int k) const;
 
   int SegmentCount() const { return static_cast<int>(m_count); }
   int CardCount() const { return m_cardCount; }

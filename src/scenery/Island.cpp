@@ -10,9 +10,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Reflection.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/render/DebugDraw.h"
 #include "engine/render/Material.h"
 #include "engine/render/Shader.h"
 #include "engine/render/Mesh.h"
@@ -20,6 +22,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "foundation/Extensions.h"
 #include "foundation/Numbers.h"
+#include "scenery/DrawGizmo.h"
 #include "scenery/IslandData.h"
 #include "scenery/TreeCard.h"
 
@@ -380,6 +383,39 @@ GameObject* Island::CreateTreeMesh(int count, int batch, const std::shared_ptr<M
   auto* renderer = object->AddComponent<MeshRenderer>();
   if (material) renderer->SetSharedMaterial(material);
   return object;
+}
+
+int Island::DrawVertices() const {
+  if (!DebugDraw::Enabled() || m_vertHeights.empty()) return 0;
+  // One budget for all islands of a frame: a world of large islands must still draw in a frame.
+  static int s_frame = -1;
+  static int s_drawnThisFrame = 0;
+  if (s_frame != Time::FrameCount()) {
+    s_frame = Time::FrameCount();
+    s_drawnThisFrame = 0;
+  }
+  const int limit = std::min(c_MaxVertexSpheres, c_MaxVertexSpheresPerFrame - s_drawnThisFrame);
+  const int segX = static_cast<int>(segments.x);
+  const int segZ = static_cast<int>(segments.y);
+  const long long count = static_cast<long long>(segX + 1) * (segZ + 1);
+  if (limit <= 0 || segX < 0 || segZ < 0) return 0;
+  // An even grid sample: every step-th vertex both ways.
+  int step = 1;
+  while (static_cast<long long>(segX / step + 1) * (segZ / step + 1) > limit && step < count) ++step;
+  const Transform& space = m_terrain ? *m_terrain.Get() : GetTransform();
+  int drawn = 0;
+  for (int x = 0; x <= segX && drawn < limit; x += step) {
+    for (int z = 0; z <= segZ && drawn < limit; z += step) {
+      DebugDraw::WireSphere(space.TransformPoint(GridPointToWorldPos(x, z)), 1.0f, DrawGizmo::c_green);
+      ++drawn;
+    }
+  }
+  s_drawnThisFrame += drawn;
+  return drawn;
+}
+
+void Island::LateUpdate() {
+  if (drawVertices) DrawVertices();
 }
 
 void Island::RegisterType() {

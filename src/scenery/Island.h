@@ -58,7 +58,7 @@ class Island : public engine::Component {
   std::shared_ptr<engine::Mesh> m_drawnTerrain;
   engine::Ref<engine::BoxCollider> m_box;
   std::vector<engine::Ref<engine::GameObject>> m_trees;  // the merged tree objects
-  bool drawVertices = false;                             // editor debug drawing of the vertices
+  bool drawVertices = false;                             // debug runs: a sphere on the terrain's vertices
   engine::Ref<engine::Transform> m_centerPoint;          // the "Center" object
 
   // A new island object at the world origin, built from a random shape named by `seed`.
@@ -105,6 +105,15 @@ class Island : public engine::Component {
   engine::Vector3 Center() const;
   // The island's "BoxColl" object, or nullptr.
   engine::GameObject* BoxObject() const;
+
+  // Debug runs with drawVertices: a wire sphere (radius 1) on the terrain's grid vertices, every
+  // one of them on a small island; a large one (a 4 km island has ten thousand) shows an even
+  // sample of at most c_MaxVertexSpheres, and no frame draws more than c_MaxVertexSpheresPerFrame
+  // over all islands. Returns how many this call drew.
+  static constexpr int c_MaxVertexSpheres = 1024;
+  static constexpr int c_MaxVertexSpheresPerFrame = 4096;
+  int DrawVertices() const;
+  void LateUpdate() override;
 
   static void RegisterType();
 

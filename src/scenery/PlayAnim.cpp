@@ -9,7 +9,11 @@ using namespace engine;
 void PlayAnim::Awake() { m_anim.Reset(GetComponent<Animation>()); }
 
 void PlayAnim::OnSpawned() {
-  if (Animation* anim = m_anim.Get()) anim->Play();
+  // A copy put back halfway through its clip would go on from there: rewind it first.
+  if (Animation* anim = m_anim.Get()) {
+    anim->Stop();
+    anim->Play();
+  }
 }
 
 void PlayAnim::RegisterType() { TypeRegistry::Register<PlayAnim>("PlayAnim").Base<Component>(); }

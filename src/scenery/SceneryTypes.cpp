@@ -5,6 +5,7 @@
 #include "scenery/Contrail.h"
 #include "scenery/CycleAnimation.h"
 #include "scenery/CycleAnimation2.h"
+#include "scenery/DrawCollider.h"
 #include "scenery/LensFlare.h"
 #include "scenery/Gradients.h"
 #include "scenery/Island.h"
@@ -50,6 +51,7 @@ void RegisterSceneryTypes() {
   RotationScaler::RegisterType();
   RotateThis::RegisterType();
   Rotate::RegisterType();
+  DrawCollider::RegisterType();
   // The recipes answer for "Textures/Scenery/..." pictures that no file provides.
   if (engine::Engine::HasCurrent()) SceneryTextures::Register(engine::Engine::Current().GetResources());
 }

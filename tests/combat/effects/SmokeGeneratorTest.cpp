@@ -12,6 +12,7 @@
 #include "FxTestSupport.h"
 #include "combat/SmokeGenerator.h"
 #include "engine/core/Random.h"
+#include "engine/render/DebugDraw.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
 #include "foundation/GameSettings.h"
@@ -237,6 +238,32 @@ TEST_F(SmokeGeneratorTest, ASteadyTrailAllocatesNothingFromFrameToFrame) {
   }
   EXPECT_EQ(s_allocations.load(), 0);
   EXPECT_NEAR(trail->SegmentCount(), segments, 2);
+}
+
+// The debug rays start on the segment and run along its own directions, half a ribbon long.
+TEST_F(SmokeGeneratorTest, TheDebugRaysOfASegmentShowItsDirectionsAndOnlyInDebugRuns) {
+  SmokeGenerator* trail = MakeTrail();
+  Fly(5, 11.0f);
+  ASSERT_GE(trail->SegmentCount(), 3);
+  DebugDraw::Clear();
+  trail->AddDebugGizmo(1);
+  const auto& v = DebugDraw::Lines();
+  ASSERT_EQ(v.size(), 8u);
+  const SmokeGenerator::TrailSegment& s = trail->Segment(1);
+  const Vector3 dirs[4] = {s.backDir, s.leftDir, s.upDir, s.posterDir};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_LT(Vector3::Distance(v[2 * i].position, s.point), 1e-4f);
+    const Vector3 ray = v[2 * i + 1].position - v[2 * i].position;
+    EXPECT_NEAR(ray.Magnitude(), trail->m_width * 0.5f, 1e-3f);
+    EXPECT_NEAR(Vector3::Angle(ray, dirs[i]), 0.0f, 0.05f) << i;
+  }
+  DebugDraw::Clear();
+  trail->AddDebugGizmo(-1);
+  trail->AddDebugGizmo(trail->SegmentCount());
+  DebugDraw::SetEnabled(false);
+  trail->AddDebugGizmo(0);
+  DebugDraw::SetEnabled(true);
+  EXPECT_TRUE(DebugDraw::Lines().empty());
 }
 
 // --- The engine smoke, as the game spawns it --------------------------------------------------
