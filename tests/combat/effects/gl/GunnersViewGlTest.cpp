@@ -1,0 +1,172 @@
+// What the gunner sees of the debug outlines, the muzzle flash and the lead marker, through real
+// OpenGL (SDL's offscreen driver) at both screen shapes the game is checked at. The pictures go to
+// /tmp/shots/fx/ to be looked at:
+//   SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=detect_leaks=0 build/<dir>/tests/combat/combat_effects_gl_tests
+//     --gtest_filter='GunnersView*'
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "combat/AimAssist.h"
+#include "combat/EnemyPlane.h"
+#include "combat/Gun.h"
+#include "engine/anim/AnimationModule.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/JsonValue.h"
+#include "engine/core/Random.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneLoader.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Template.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
+#include "engine/render/DebugDraw.h"
+#include "engine/render/ImageFile.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Renderer.h"
+#include "foundation/GameSettings.h"
+#include "foundation/GameState.h"
+#include "foundation/GameTypes.h"
+#include "foundation/World.h"
+#include "support/OffscreenGl.h"
+
+using namespace engine;
+
+namespace {
+
+struct Size {
+  int width, height;
+};
+constexpr Size c_Sizes[] = {{1280, 720}, {1024, 768}};
+
+struct Picture : test::Picture {
+  // Pixels of the debug outlines' pure green.
+  int Green() const {
+    int n = 0;
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x) {
+        const Color32 c = At(x, y);
+        n += (c.g > 200 && c.r < 60 && c.b < 60) ? 1 : 0;
+      }
+    }
+    return n;
+  }
+  // The brightest pixel sum in a box.
+  int Brightest(int x0, int y0, int x1, int y1) const {
+    int best = 0;
+    for (int y = std::max(0, y0); y < std::min(height, y1); ++y) {
+      for (int x = std::max(0, x0); x < std::min(width, x1); ++x) {
+        const Color32 c = At(x, y);
+        best = std::max(best, c.r + c.g + c.b);
+      }
+    }
+    return best;
+  }
+};
+
+// The game's rig over World01: the player's guns and cameras as shipped, the world's sky,
+// sea and islands, and aircraft of the table held still where a test puts them.
+class GunnersViewGlTest : public ::testing::Test {
+ protected:
+  bool Boot(const Size& size) {
+    m_engine.reset();
+    m_size = size;
+    m_engine = test::MakeOffscreenEngine(std::string(BRACKWING_TEST_ASSETS) + "/../../assets", ::testing::TempDir());
+    if (!RenderSystem::Install(*m_engine, test::OffscreenRenderOptions(size.width, size.height))) {
+      m_engine.reset();
+      return false;
+    }
+    InstallPhysics(*m_engine);
+    InstallAnimation(*m_engine);
+    AudioOptions audio;
+    audio.output = AudioOptions::e_Output::Silent;
+    m_engine->AddSystem(std::make_unique<AudioSystem>(audio));
+    RegisterGameTypes();
+    Random::InitState(1944);
+    GameObject::Create("GameState")->AddComponent<GameState>()->m_gameState = e_GameState::InCombat;
+    GameSettings::Instance()->m_inputMode = e_inputMode::Touch;
+    Build(R"({ "objects": [ { "template": "Templates/Combat/Player" } ] })", "Rig");
+    auto world = Resources::Load<Template>("Worlds/World01");
+    EXPECT_NE(world, nullptr);
+    if (world) world->Instantiate();
+    World::LoadSky();
+    Step(4);  // the scenery builds itself at its first frame
+    return Gun::Instance() != nullptr;
+  }
+  void TearDown() override {
+    m_engine.reset();
+    DebugDraw::SetEnabled(true);
+  }
+
+  void Build(const char* json, const char* name) {
+    std::string error;
+    auto document = JsonValue::Parse(json, &error);
+    ASSERT_TRUE(document.has_value()) << error;
+    SceneLoader::BuildScene(*SceneManager::Current().CreateScene(name), *document, name);
+  }
+
+  void Step(int frames = 1) { m_engine->StepFrames(frames, 1.0 / 60.0); }
+
+  // An aircraft held still: its own flight and physics are off.
+  GameObject* Aircraft(const char* model, const Vector3& at, const Quaternion& heading) {
+    auto tmpl = Resources::Load<Template>(std::string("Planes/") + model);
+    EXPECT_NE(tmpl, nullptr);
+    if (!tmpl) return nullptr;
+    GameObject* plane = tmpl->Instantiate(at, heading);
+    if (auto* flight = plane->GetComponent<EnemyPlane>()) flight->SetEnabled(false);
+    if (auto* body = plane->GetComponent<Rigidbody>()) body->SetIsKinematic(true);
+    return plane;
+  }
+
+  Camera* MainCamera() const {
+    GameObject* object = GameObject::Find("Main Camera");
+    return object ? object->GetComponent<Camera>() : nullptr;
+  }
+
+  std::string Name(const std::string& what) const {
+    return what + "_" + std::to_string(m_size.width) + "x" + std::to_string(m_size.height);
+  }
+
+  Picture Shoot(const std::string& what) {
+    std::filesystem::create_directories("/tmp/shots/fx");
+    const std::string path = "/tmp/shots/fx/" + Name(what) + ".png";
+    Renderer::CaptureScreenshot(path);
+    Step();
+    Picture picture;
+    EXPECT_TRUE(picture.Read(path)) << path;
+    if (picture.rgba.empty()) picture.Blank(m_size.width, m_size.height);
+    return picture;
+  }
+
+  std::unique_ptr<engine::Engine> m_engine;
+  Size m_size{};
+};
+
+// A debug run outlines the planes' hit boxes and engine balls in green; the same frame of a
+// release run shows not one green line.
+TEST_F(GunnersViewGlTest, DebugRunsOutlineThePlanesTriggersAndReleaseRunsDrawNone) {
+  for (const Size& size : c_Sizes) {
+    if (!Boot(size)) GTEST_SKIP() << "no OpenGL 3.3 context can be made here";
+    SCOPED_TRACE(Name("outlines"));
+    Aircraft("ME109", Vector3(-160, 40, 700), Quaternion::Euler(0, 120, 0));
+    Aircraft("HE111", Vector3(220, 120, 1300), Quaternion::Euler(0, -100, 0));
+    DebugDraw::SetEnabled(true);
+    Step(2);
+    const Picture debug = Shoot("Outlines_debug");
+    DebugDraw::SetEnabled(false);
+    Step(2);
+    const Picture release = Shoot("Outlines_release");
+    EXPECT_GT(debug.Green(), 400) << "green box and ball outlines";
+    EXPECT_EQ(release.Green(), 0);
+  }
+}
+
+}  // namespace
