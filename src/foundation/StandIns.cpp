@@ -11,12 +11,9 @@
 #include "ui/ToastMessage.h"
 #include "combat/Ranks.h"
 #include "foundation/GameSettings.h"
-#include "input/GyroController.h"
 #include "input/InputMode.h"
 #include "input/TouchLook.h"
-#include "input/ZuveZazInput.h"
 #include "input/Tutorial.h"
-#include "input/Zuvezaz_Debug.h"
 #include "ui/CovertArt.h"
 #include "ui/HUD.h"
 #include "ui/HUDMessage.h"
@@ -69,9 +66,6 @@ void StandIns::Clear() {
 // --- Input and the tutorial ---------------------------------------------------------------------
 
 void Tutorial::Quit() { StandIns::Reached("Tutorial.Quit"); }
-void Zuvezaz_Debug::Show(bool show) {
-  StandIns::Reached(show ? "Zuvezaz_Debug.Show(true)" : "Zuvezaz_Debug.Show(false)");
-}
 
 // --- Combat -------------------------------------------------------------------------------------
 
@@ -80,19 +74,6 @@ void Zuvezaz_Debug::Show(bool show) {
 
 // --- The player's plane and guns ----------------------------------------------------------------
 
-void GyroController::CalibrateView() { StandIns::Reached("GyroController.CalibrateView"); }
-void GyroController::Init() { StandIns::Reached("GyroController.Init"); }
-// No blaster layer: no blaster button is ever held.
-ZuveZazInput::ButtonState ZuveZazInput::GetButton(e_Button /*button*/) {
-  StandIns::Reached("ZuveZazInput.GetButton");
-  return {};
-}
-bool ZuveZazInput::GetButtonDown(e_Button /*button*/) {
-  StandIns::Reached("ZuveZazInput.GetButtonDown");
-  return false;
-}
-void ZuveZazInput::TakeDamage(float /*duration*/) { StandIns::Reached("ZuveZazInput.TakeDamage"); }
-void ZuveZazInput::Heal(float /*duration*/) { StandIns::Reached("ZuveZazInput.Heal"); }
 
 
 
@@ -102,12 +83,6 @@ void Tutorial::Play() { StandIns::Reached("Tutorial.Play"); }
 
 // --- The game flows -----------------------------------------------------------------------------
 
-engine::Routine ZuveZazInput::iGetAndroidPermissions() {
-  StandIns::Reached("ZuveZazInput.iGetAndroidPermissions");
-  co_return;
-}
-void ZuveZazInput::Init() { StandIns::Reached("ZuveZazInput.Init"); }
-void ZuveZazInput::StartGame() { StandIns::Reached("ZuveZazInput.StartGame"); }
 
 // --- Screens of later issues, reached from the menus ---------------------------------------------
 

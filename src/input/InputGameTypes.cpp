@@ -1,11 +1,19 @@
 #include "input/InputGameTypes.h"
 
 #include "input/GimbalFollower.h"
+#include "input/GyroController.h"
 #include "input/InputMode.h"
 #include "input/TouchLook.h"
+#include "input/ZuveZazInput.h"
+#include "input/ZuvezazButton.h"
+#include "input/Zuvezaz_Debug.h"
 
 void RegisterInputGameTypes() {
   InputMode::RegisterType();
   TouchLook::RegisterType();
   GimbalFollower::RegisterType();
+  GyroController::RegisterType();
+  ZuveZazInput::RegisterType();
+  ZuvezazButton::RegisterType();
+  Zuvezaz_Debug::RegisterType();
 }
