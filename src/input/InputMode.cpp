@@ -11,20 +11,10 @@
 #include "foundation/GameState.h"
 #include "input/GyroController.h"
 #include "input/TouchLook.h"
+#include "input/ZuveZazInput.h"
 #include "ui/HUD.h"
 
 using namespace engine;
-
-namespace {
-
-// What the blaster needs before it may be offered (the blaster layer asks for the same three).
-constexpr const char* c_BlasterPermissions[] = {
-    "android.permission.ACCESS_COARSE_LOCATION",
-    "android.permission.BLUETOOTH",
-    "android.permission.BLUETOOTH_ADMIN",
-};
-
-}  // namespace
 
 InputDevices InputDevices::Current() {
   InputDevices devices;
@@ -35,7 +25,7 @@ InputDevices InputDevices::Current() {
   devices.mouse = DeviceInfo::SupportsMouse();
   devices.blasterConnected = BlasterDevice::Instance().IsConnected();
   devices.blasterPermissions = true;
-  for (const char* permission : c_BlasterPermissions) {
+  for (const char* permission : ZuveZazInput::c_Permissions) {
     if (!PermissionService::Instance().IsGranted(permission)) devices.blasterPermissions = false;
   }
   devices.devEnv = BuildInfo::DevEnv();
@@ -124,8 +114,22 @@ e_inputMode InputMode::DefaultInputMode(const InputDevices& devices) {
   return e_inputMode::Touch;
 }
 
+bool InputMode::AimsWithGyroController(const InputDevices& devices) {
+  for (e_inputMode mode : AvailableInputModes(true, devices)) {
+    if (mode == e_inputMode::Gyro || mode == e_inputMode::Blaster) return true;
+  }
+  return false;
+}
+
+void InputMode::HoldGyroController(GyroController& controller) {
+  InputMode* holder = Instance();
+  holder->m_gyroController.Reset(&controller);
+  controller.SetEnabled(AimsWithGyroController(InputDevices::Current()));
+}
+
 void InputMode::Awake() {
   if (!instance.Get()) instance.Reset(this);
+  if (GyroController* controller = GameObject::FindObjectOfType<GyroController>(true)) HoldGyroController(*controller);
 }
 
 void InputMode::OnApplicationQuit() { instance.Reset(nullptr); }

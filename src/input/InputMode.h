@@ -11,6 +11,8 @@
 // The input device that turns the gun view. Stored as an integer in the settings.
 enum class e_inputMode { Gyro = 0, Touch = 1, Mouse = 2, Blaster = 3 };
 
+class GyroController;
+
 // The device facts the mode rules depend on; Current() reads the running machine.
 struct InputDevices {
   bool gyroscope = false;
@@ -56,6 +58,16 @@ class InputMode : public engine::Component {
   // The mode a fresh install starts in, from what the device offers.
   static e_inputMode DefaultInputMode();
   static e_inputMode DefaultInputMode(const InputDevices& devices);
+
+  // Whether the gyroscope controller should run: whenever Gyro or Blaster can be chosen on the
+  // controls screen, which offers both on every device. (A desktop has no gyroscope of its own,
+  // yet its blaster — a game controller — aims through that controller.)
+  static bool AimsWithGyroController(const InputDevices& devices);
+  // Keeps the scene's gyroscope controller and enables or disables it by the rule above. Called
+  // at creation and by a controller that wakes later (the aiming objects load after this one).
+  static void HoldGyroController(GyroController& controller);
+
+  engine::Ref<GyroController> m_gyroController;
 
   void Awake() override;
   void OnApplicationQuit() override;

@@ -20,6 +20,8 @@
 #include "combat/Wave.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/PhysicsSystem.h"
+#include "engine/platform/BlasterDevice.h"
+#include "engine/platform/ScriptedBlasterDevice.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/storage/PlainStore.h"
 #include "foundation/BuildInfo.h"
@@ -407,22 +409,32 @@ TEST_F(FlowsTest, TheLaunchRunsThePanelsOfItsEditionAndTheBlasterPermissionsBefo
     BuildInfo::e_SKU sku;
     e_inputMode mode;
     std::vector<std::string> calls;
+    bool blasterStarted;  // by the time the main menu opened
   };
   const Case cases[] = {
       // The promotion panels run, and end at once: the first launches, and no panel in this scene.
-      {BuildInfo::e_SKU::standard, e_inputMode::Touch, {"MenuMain.Show"}},
-      {BuildInfo::e_SKU::Vazuva, e_inputMode::Touch, {"MenuMain.Show"}},
-      {BuildInfo::e_SKU::Vazuva,
-       e_inputMode::Blaster,
-       {"ZuveZazInput.iGetAndroidPermissions", "ZuveZazInput.Init", "MenuMain.Show"}},
+      {BuildInfo::e_SKU::standard, e_inputMode::Touch, {"MenuMain.Show"}, false},
+      {BuildInfo::e_SKU::Vazuva, e_inputMode::Touch, {"MenuMain.Show"}, false},
+      // The permissions are all granted on a desktop, so the blaster search starts at once.
+      {BuildInfo::e_SKU::Vazuva, e_inputMode::Blaster, {"MenuMain.Show"}, true},
   };
   for (const Case& c : cases) {
+    auto device = std::make_unique<ScriptedBlasterDevice>();
+    ScriptedBlasterDevice& blaster = *device;
+    BlasterDevice::SetInstance(std::move(device));
+    int startsAtMenu = -1;
+    const EventToken shown = Menus::OnMenuShown.Subscribe([&](Menus::e_Menu menu) {
+      if (menu == Menus::e_Menu::Main && startsAtMenu < 0) startsAtMenu = blaster.StartCount();
+    });
     BuildInfo::SetSKU(c.sku);
     GameSettings::Instance()->m_inputMode = c.mode;
     BuildInfo::SetLastVersionRun("0.0.1");
     screens->Reset();
     GameObject::Create("GameState")->AddComponent<GameState>();
     Step(3);
+    Menus::OnMenuShown.Unsubscribe(shown);
+    EXPECT_EQ(startsAtMenu, c.blasterStarted ? 1 : 0) << static_cast<int>(c.mode);
+    BlasterDevice::SetInstance(nullptr);
     std::vector<std::string> calls;
     for (const std::string& call : screens->Events()) {
       if (call.find("Ad.Show") != std::string::npos || call.starts_with("ZuveZazInput.") || call == "MenuMain.Show") {

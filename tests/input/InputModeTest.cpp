@@ -5,7 +5,7 @@
 
 #include "AimingFixture.h"
 #include "engine/platform/DeviceInfo.h"
-#include "foundation/StandIns.h"
+#include "input/GyroController.h"
 #include "support/MathExpect.h"
 
 namespace {
@@ -124,24 +124,26 @@ TEST_F(InputModeTest, WritingTouchOrMouseResetsTheTouchAimAndGyroStartsTheGyroCo
     EXPECT_EQ(TouchLook::m_halfScreen, 320.0f);  // 1280 / 4
   }
 
-  StandIns::Clear();
+  Step(10);  // any recentring of an earlier mode is over
+  ASSERT_FALSE(GyroController::Calibrating());
   Target().SetLocalPosition(engine::Vector3(3, 4, 5));
   InputMode::Mode(G);
-  EXPECT_EQ(StandIns::Count("GyroController.Init"), 1);
+  EXPECT_TRUE(GyroController::Calibrating()) << "the gyroscope controller recentres";
   EXPECT_TRUE(test::Near(Target().LocalPosition(), engine::Vector3(3, 4, 5), 1e-4f));  // touch aim untouched
 }
 
 TEST_F(InputModeTest, InitInBlasterModeSetsUpTheTouchControllerNotTheGyroscope) {
   MakeAiming(B);
-  StandIns::Clear();
+  Step(10);  // the controller's own first-frame recentring is over
+  ASSERT_FALSE(GyroController::Calibrating());
   Target().SetLocalPosition(engine::Vector3(3, 4, 5));
   InputMode::Init();
-  EXPECT_EQ(StandIns::Count("GyroController.Init"), 0);
+  EXPECT_FALSE(GyroController::Calibrating());
   EXPECT_TRUE(test::Near(Target().LocalPosition(), engine::Vector3(0, 0, 50), 1e-4f));
 
   GameSettings::Instance()->m_inputMode = G;
   InputMode::Init();
-  EXPECT_EQ(StandIns::Count("GyroController.Init"), 1);
+  EXPECT_TRUE(GyroController::Calibrating());
 }
 
 TEST_F(InputModeTest, TheInstanceLivesOnTheSettingsObject) {

@@ -18,6 +18,7 @@ InputBackend* s_backend = nullptr;
 bool s_cursorVisible = true;
 bool s_textInput = false;
 bool s_screenNeverSleeps = false;
+bool s_gamepadsIgnored = false;
 std::vector<std::string> s_reportedNames;  // unknown names already logged
 
 const std::vector<Touch> c_NoTouches;
@@ -54,7 +55,7 @@ bool Button(std::string_view name, InputState::e_Edge edge) {
 }
 
 bool AnyPad(GamepadButton button, bool (Gamepad::*test)(GamepadButton) const) {
-  if (!s_state) return false;
+  if (!s_state || s_gamepadsIgnored) return false;
   for (const auto& pad : s_state->Gamepads()) {
     if ((pad.*test)(button)) return true;
   }
@@ -138,6 +139,7 @@ bool Input::GetGamepadButtonDown(GamepadButton button) { return AnyPad(button, &
 bool Input::GetGamepadButtonUp(GamepadButton button) { return AnyPad(button, &Gamepad::Up); }
 float Input::GetGamepadAxis(GamepadAxis axis) {
   float best = 0.0f;
+  if (s_gamepadsIgnored) return best;
   for (const auto& pad : Gamepads()) {
     const float v = pad.Axis(axis);
     if (std::fabs(v) > std::fabs(best)) best = v;
@@ -151,6 +153,8 @@ bool Input::RumbleGamepad(int gamepadId, float lowFrequency, float highFrequency
   return s_backend->Rumble(gamepadId, std::clamp(lowFrequency, 0.0f, 1.0f), std::clamp(highFrequency, 0.0f, 1.0f),
                            std::max(0.0f, seconds));
 }
+void Input::SetGamepadsIgnored(bool ignored) { s_gamepadsIgnored = ignored; }
+bool Input::GamepadsIgnored() { return s_gamepadsIgnored; }
 Event<const Gamepad&>& Input::GamepadConnected() {
   static Event<const Gamepad&> event;
   return event;
@@ -203,6 +207,7 @@ void Input::Attach(InputState* state, InputBackend* backend) {
   s_cursorVisible = true;
   s_textInput = false;
   s_screenNeverSleeps = false;
+  s_gamepadsIgnored = false;
   s_reportedNames.clear();
 }
 

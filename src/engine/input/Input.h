@@ -97,6 +97,12 @@ class Input {
   static float GetGamepadAxis(GamepadAxis axis);
   // Motor strengths 0..1 for `seconds`. False when the pad is gone or cannot rumble.
   static bool RumbleGamepad(int gamepadId, float lowFrequency, float highFrequency, float seconds);
+  // While set, every gamepad reads as idle to the gamepad queries above and to the named axes
+  // and buttons, and so to the UI's navigation: the pads belong to someone who reads them
+  // directly (a game controller standing in for the blaster). Pads stay listed. Each run starts
+  // with it off.
+  static void SetGamepadsIgnored(bool ignored);
+  static bool GamepadsIgnored();
   // Raised while input is polled, after the frame's state is complete.
   static Event<const Gamepad&>& GamepadConnected();
   static Event<const Gamepad&>& GamepadDisconnected();

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/input/Input.h"
+
 namespace engine {
 namespace {
 
@@ -451,6 +453,7 @@ bool InputState::MouseButtonUp(int button) const {
 float InputState::PadValue(GamepadAxis axis, bool deadZone) const {
   const auto index = static_cast<std::size_t>(axis);
   float best = 0.0f;
+  if (Input::GamepadsIgnored()) return best;
   for (const auto& pad : m_gamepads) {
     if (index >= pad.axes.size()) break;
     float v = pad.axes[index];
@@ -466,6 +469,7 @@ float InputState::PadValue(GamepadAxis axis, bool deadZone) const {
 
 bool InputState::PadButtonFlag(GamepadButton button, std::uint8_t flag) const {
   const auto index = static_cast<std::size_t>(button);
+  if (Input::GamepadsIgnored()) return false;
   for (const auto& pad : m_gamepads) {
     if (index >= pad.held.size()) return false;
     if ((flag & c_Held) && pad.held[index]) return true;

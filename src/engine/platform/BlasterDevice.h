@@ -59,8 +59,10 @@ class BlasterDevice {
   void Start(bool logging = false, bool ownScenes = false);
   bool IsStarted() const { return m_started; }
   bool IsConnected() const { return m_connected; }
-  // (x, y, z) in degrees as the device reports them — x roll, y yaw, z pitch; zero while not
-  // connected.
+  // (x, y, z) in degrees as the device reports them — x roll (right wing down positive), y yaw
+  // (turning right positive), z pitch (muzzle up positive); zero while not connected. Every
+  // device and every reader (the aiming, the debug read-out) keeps to this one order and these
+  // signs.
   Vector3 Orientation() const { return m_orientation; }
   // None and values out of range give all false. Does not check the connection (a disconnected
   // blaster has every state cleared).

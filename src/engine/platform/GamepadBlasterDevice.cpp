@@ -76,12 +76,15 @@ BlasterDevice::Reading GamepadBlasterDevice::Read(float deltaSeconds) {
 
   SDL_GameController* pad = m_pad;
   if (m_gyroscope) {
-    // Angular speed in radians per second about x (pitch), y (yaw) and z (roll).
+    // Angular speed in radians per second about the pad's x (right), y (up) and z (toward the
+    // player) axes, counter-clockwise positive: tilting the pad up is +x, turning it left +y,
+    // rolling it left +z. Pitch is the blaster's z, so tilting up and down pitches the view and
+    // never rolls it; yaw and roll change sign to the blaster's right-positive angles.
     float rates[3] = {};
     if (SDL_GameControllerGetSensorData(pad, SDL_SENSOR_GYRO, rates, 3) == 0) {
       m_angles.z = WrapDegrees(m_angles.z + rates[0] * c_RadiansToDegrees * deltaSeconds);
-      m_angles.y = WrapDegrees(m_angles.y + rates[1] * c_RadiansToDegrees * deltaSeconds);
-      m_angles.x = WrapDegrees(m_angles.x + rates[2] * c_RadiansToDegrees * deltaSeconds);
+      m_angles.y = WrapDegrees(m_angles.y - rates[1] * c_RadiansToDegrees * deltaSeconds);
+      m_angles.x = WrapDegrees(m_angles.x - rates[2] * c_RadiansToDegrees * deltaSeconds);
     }
   } else {
     const float step = c_StickDegreesPerSecond * deltaSeconds;

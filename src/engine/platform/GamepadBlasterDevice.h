@@ -1,8 +1,10 @@
 // GamepadBlasterDevice: a game controller stands in for the blaster on a desktop. The first SDL
 // game controller attached is the blaster; plugging it in and out connects and disconnects it.
 //
-//   orientation  the pad's gyroscope integrated into angles when it has one, else the right
-//                stick turning yaw (y) and pitch (z) at up to c_StickDegreesPerSecond
+//   orientation  the pad's gyroscope integrated into angles when it has one (tilting the pad up
+//                raises pitch z, turning it right raises yaw y, rolling it right raises roll x),
+//                else the right stick turning yaw (right) and pitch (forward) at up to
+//                c_StickDegreesPerSecond
 //   fire         right trigger          buttonF    left trigger
 //   buttonA/B/X/Y  the face buttons A, B, X, Y
 //   buttonC/D    left / right shoulder  buttonE    d-pad left

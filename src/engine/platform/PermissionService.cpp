@@ -41,6 +41,13 @@ void ScriptedPermissionService::Request(std::string_view permission) {
   }
 }
 
+bool ScriptedPermissionService::IsPending(std::string_view permission) const {
+  for (const auto& pending : m_pending) {
+    if (pending == permission) return true;
+  }
+  return false;
+}
+
 void ScriptedPermissionService::AnswerPending(bool grant) {
   for (auto& permission : m_pending) m_granted[permission] = grant;
   m_pending.clear();

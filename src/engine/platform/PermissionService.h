@@ -15,6 +15,8 @@ class PermissionService {
   virtual bool IsGranted(std::string_view permission) const = 0;
   // Asks for the permission; the answer may come later (IsGranted tells once it has).
   virtual void Request(std::string_view permission) = 0;
+  // Whether a request for the permission is still waiting for the player's answer.
+  virtual bool IsPending(std::string_view /*permission*/) const { return false; }
 
   // The installed service; a desktop one until another is installed.
   static PermissionService& Instance();

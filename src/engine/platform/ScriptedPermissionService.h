@@ -26,6 +26,7 @@ class ScriptedPermissionService final : public PermissionService {
 
   bool IsGranted(std::string_view permission) const override;
   void Request(std::string_view permission) override;
+  bool IsPending(std::string_view permission) const override;
 
   const std::vector<std::string>& Requests() const { return m_requests; }
   std::size_t PendingCount() const { return m_pending.size(); }

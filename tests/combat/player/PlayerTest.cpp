@@ -12,10 +12,13 @@
 #include "combat/Player.h"
 #include "combat/Wave.h"
 #include "engine/core/GameObject.h"
+#include "engine/platform/BlasterDevice.h"
+#include "engine/platform/ScriptedBlasterDevice.h"
 #include "engine/storage/TaggedFileReader.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "foundation/SaveGame.h"
+#include "input/InputMode.h"
 #include "online/WarBonds.h"
 #include "ui/HealthBar.h"
 
@@ -33,6 +36,24 @@ class PlayerTest : public test::PlayerWorldTest {
   ~PlayerTest() override {
     GameSettings::GodMode(false);
     Player::OnWarBondsChanged.Clear();
+    BlasterDevice::SetInstance(nullptr);
+  }
+
+  // A blaster that is connected, and the Blaster mode, so that the shields' messages to it show.
+  ScriptedBlasterDevice& ConnectBlaster() {
+    auto device = std::make_unique<ScriptedBlasterDevice>(true);
+    ScriptedBlasterDevice& blaster = *device;
+    BlasterDevice::SetInstance(std::move(device));
+    blaster.Start();
+    blaster.Poll(0.02f);
+    GameSettings::Instance()->m_inputMode = e_inputMode::Blaster;
+    return blaster;
+  }
+  static bool Sent(const ScriptedBlasterDevice& blaster, int health, BlasterDamageState state) {
+    for (const auto& message : blaster.HealthMessages()) {
+      if (message.health == health && message.state == state) return true;
+    }
+    return false;
   }
 
   // The overlay, with a shield row whose full and empty pictures differ.
@@ -58,20 +79,21 @@ TEST_F(PlayerTest, AddHealthStopsAtFullShieldsWithoutEffectOrPulse) {
   HealthBar* row = MakeShieldRow();
   ASSERT_NE(row, nullptr);
   // The row shows none, so any update of it shows.
+  ScriptedBlasterDevice& blaster = ConnectBlaster();
   HealthBar::Set(0);
   Player::Health(GameSettings::PlayerHP);
   Player::AddHealth();
   EXPECT_EQ(Player::Health(), 5);
   EXPECT_EQ(FullShields(*row), 0) << "no shield gained, the row is left alone";
   EXPECT_EQ(SoundsPlayed("HealthUp"), 0);
-  EXPECT_EQ(StandIns::Count("ZuveZazInput.Heal"), 0);
+  EXPECT_TRUE(blaster.HealthMessages().empty()) << "no pulse on the blaster either";
 
   Player::Health(3);
   Player::AddHealth();
   EXPECT_EQ(Player::Health(), 4);
   EXPECT_EQ(FullShields(*row), 4);
   EXPECT_EQ(SoundsPlayed("HealthUp"), 1) << "the shield gained";
-  EXPECT_EQ(StandIns::Count("ZuveZazInput.Heal"), 1);
+  EXPECT_TRUE(Sent(blaster, 80, BlasterDamageState::Healing)) << "the blaster shows the shield gained";
 }
 
 TEST_F(PlayerTest, DeductHealthEndsTheGameAtZeroShieldsAndCountsEveryAttemptThere) {
@@ -83,6 +105,7 @@ TEST_F(PlayerTest, DeductHealthEndsTheGameAtZeroShieldsAndCountsEveryAttemptTher
   HealthBar* row = MakeShieldRow();
   ASSERT_NE(row, nullptr);
   engine::GameObject* rig = engine::GameObject::Create(CameraShake::TargetObjName);
+  ScriptedBlasterDevice& blaster = ConnectBlaster();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.shields);
     StandIns::Clear();
@@ -100,7 +123,9 @@ TEST_F(PlayerTest, DeductHealthEndsTheGameAtZeroShieldsAndCountsEveryAttemptTher
     ASSERT_FALSE(shakes.empty()) << "the camera shakes";
     EXPECT_EQ(shakes.back()->m_intensity, 2.0f);
     shakes.back()->Stop();
-    EXPECT_EQ(StandIns::Count("ZuveZazInput.TakeDamage"), 1);
+    ASSERT_FALSE(blaster.HealthMessages().empty());
+    EXPECT_EQ(blaster.HealthMessages().back().health, c.left * 100 / GameSettings::PlayerHP);
+    EXPECT_EQ(blaster.HealthMessages().back().state, BlasterDamageState::TakingDamage);
   }
 }
 
