@@ -13,8 +13,9 @@ namespace engine {
 class Text;
 }
 
-// Lives on a scene object of the main level scene; from its creation on, every scene load
-// records the authored fonts of the new labels and switches them to the current language.
+// Lives on a scene object of the main level scene; from its creation on, every scene load and
+// every language change records the authored fonts of the new labels and switches them to the
+// current language, and labels made later from data wake in the current language's face.
 class Localization : public engine::Component {
  public:
   static void RegisterType();
@@ -33,7 +34,11 @@ class Localization : public engine::Component {
   static void SetFont(engine::Text& label, bool forceArabic);
 
   void Awake() override;
+  void OnDestroy() override;
 
  private:
+  static void OnLabelAwake(engine::Text& label);
+
   bool m_subscribed = false;
+  bool m_hookOwner = false;
 };

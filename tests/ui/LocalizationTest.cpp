@@ -14,7 +14,11 @@
 #include "engine/input/scripted/ScriptedInput.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/render/RenderSystem.h"
+#include "combat/Scorecard.h"
+#include "engine/core/Template.h"
+#include "engine/ui/Localize.h"
 #include "ui/FontInfo.h"
+#include "ui/HUD.h"
 
 namespace {
 
@@ -168,6 +172,73 @@ TEST_F(ShippedLevelFontsTest, TheLevelHoldsLocalizationAndARoundTripThroughRussi
     const std::string path = r.label->GetGameObject().Name() + " \"" + r.label->GetText() + "\"";
     EXPECT_EQ(FontOf(*r.label), r.font) << path;
     EXPECT_EQ(MaterialOf(*r.label), r.material) << path;
+  }
+}
+
+// After en -> ru -> en at run time the score vanished in Russian (the Cyrillic face's line was
+// taller than the score's box, and the only line was truncated away), Russian drew its letters
+// from the plain fallback next to the comic face's digits, and labels made after the switch woke
+// in the Latin face. Whoever changes the language, every label now takes the language's face,
+// draws every character from that face itself, and shows its first line.
+TEST_F(ShippedLevelFontsTest, EveryLabelKeepsItsFaceAndItsGlyphsThroughEnRuEnAndLabelsMadeLaterFollow) {
+  ASSERT_NE(engine::SceneManager::Current().LoadScene("Level01"), nullptr);
+  Step(3);
+  Scorecard::TotalScore(12450);
+  HUD::Show();
+  Step(2);
+  const std::vector<Record> labels = DisplayLabels();
+  ASSERT_GT(labels.size(), 40u);
+  engine::GameObject* scoreObject = engine::GameObject::FindIncludingInactive("ScoreText");
+  ASSERT_NE(scoreObject, nullptr);
+  engine::Text* score = scoreObject->GetComponent<engine::Text>();
+  ASSERT_EQ(score->GetText(), "12450");
+
+  // Characters of a label that its own face lacks (they would come from a fallback face).
+  auto borrowed = [](engine::Text& label) {
+    std::string missing;
+    engine::Font* font = label.GetFont();
+    const engine::TextGenerator& layout = label.Layout();
+    for (const auto& c : layout.Chars()) {
+      if (c.code > U' ' && c.code != 0x200B && c.code != 0xA0 && !font->HasCharacter(c.code)) {
+        missing += "U+" + std::to_string(static_cast<unsigned>(c.code)) + " ";
+      }
+    }
+    return missing;
+  };
+
+  for (const char* code : {"en", "ru", "en"}) {
+    SCOPED_TRACE(code);
+    // Only the language facility is told, as the settings screen does.
+    ASSERT_TRUE(LocalizationManager::SetCurrentLanguageCode(code));
+    Step(2);
+    const bool russian = std::string(code) == "ru";
+    EXPECT_EQ(FontOf(*score), russian ? "NotoSans-Regular SDF" : "Komika Axis SDF");
+    EXPECT_EQ(score->Layout().Quads().size(), 5u) << "every digit of the score is drawn";
+    for (const Record& r : labels) {
+      engine::Text& label = *r.label;
+      const std::string path = label.GetGameObject().Name() + " \"" + label.GetText() + "\"";
+      const FontInfo* info = label.GetComponent<FontInfo>();
+      if (info && info->Ignore()) continue;
+      EXPECT_EQ(FontOf(label), russian ? std::string(Localization::c_CyrillicFontName) : r.font) << path;
+      if (label.GetText().empty() || !label.GetRectTransform() || label.GetRectTransform()->GetRect().width <= 0.0f) continue;
+      if (russian) {
+        EXPECT_EQ(borrowed(label), "") << path << " mixes faces";
+      }
+      EXPECT_FALSE(label.Layout().Lines().empty() || !label.Layout().Lines().front().visible) << path << " shows nothing";
+    }
+
+    // A row made from a template after the switch wakes in the language's face.
+    auto rowTemplate = engine::Resources::Load<engine::Template>("Templates/UI/Practice/ListButton");
+    ASSERT_NE(rowTemplate, nullptr);
+    engine::GameObject* row = rowTemplate->Instantiate();
+    std::vector<engine::Text*> rowLabels;
+    row->GetComponentsInChildren(rowLabels, true);
+    ASSERT_FALSE(rowLabels.empty());
+    for (engine::Text* label : rowLabels) {
+      EXPECT_EQ(FontOf(*label), russian ? "NotoSans-Regular SDF" : "Komika Axis SDF") << "a row made now";
+    }
+    engine::Object::Destroy(row);
+    Step();
   }
 }
 

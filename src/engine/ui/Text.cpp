@@ -6,8 +6,21 @@
 
 namespace engine {
 
+namespace {
+Text::AwakeHook s_awakeHook = nullptr;
+}  // namespace
+
 Text::Text() { m_raycastTarget = true; }
 Text::~Text() = default;
+
+void Text::SetAwakeHook(AwakeHook hook) { s_awakeHook = hook; }
+Text::AwakeHook Text::GetAwakeHook() { return s_awakeHook; }
+
+void Text::Awake() {
+  Graphic::Awake();
+  // A label added from code has no font yet when it wakes; the code that fills it sets one.
+  if (s_awakeHook && m_fontRef.HasPath()) s_awakeHook(*this);
+}
 
 void Text::RegisterType() {
   TypeRegistry::RegisterEnum<e_FontStyle>("Text.e_FontStyle",
@@ -181,14 +194,18 @@ const TextGenerator& Text::Layout() {
     m_fittedSize = m_fontSize;
     // A translation longer than the label was laid out for ("Einstellungen" on a button) would
     // break inside its longest word; shrinking it (to half its size at most) reads far better.
+    // The shrunk text keeps a margin at each side: fitted edge to edge it touches the edges of
+    // a small button.
     m_layout.Generate(m_text, Settings(m_fittedSize), rect);
     if (m_layout.SplitWord()) {
+      const float margin = Mathf::Min(m_fontSize * c_ShrinkMargin, rect.width * 0.1f);
+      const Rect inner(rect.x + margin, rect.y, Mathf::Max(0.0f, rect.width - 2.0f * margin), rect.height);
       int low = static_cast<int>(Mathf::Max(1.0f, m_fontSize * c_MinWrapShrink));
       int high = static_cast<int>(m_fontSize) - 1;
       int best = low;
       while (low <= high) {
         const int mid = (low + high) / 2;
-        m_layout.Generate(m_text, Settings(static_cast<float>(mid)), rect);
+        m_layout.Generate(m_text, Settings(static_cast<float>(mid)), inner);
         if (!m_layout.SplitWord()) {
           best = mid;
           low = mid + 1;
@@ -197,6 +214,10 @@ const TextGenerator& Text::Layout() {
         }
       }
       m_fittedSize = static_cast<float>(best);
+      m_layout.Generate(m_text, Settings(m_fittedSize), inner);
+      m_layoutRect = rect;
+      m_layoutValid = true;
+      return m_layout;
     }
   }
   m_layout.Generate(m_text, Settings(m_fittedSize), rect);

@@ -25,6 +25,9 @@ class Text : public Graphic, public ILayoutElement {
   // Without best fit, a wrapped label whose longest word is wider than its line shrinks down to
   // this share of its size rather than break inside the word.
   static constexpr float c_MinWrapShrink = 0.5f;
+  // A label shrunk so keeps this share of its font size clear at each side (at most a tenth of
+  // its width).
+  static constexpr float c_ShrinkMargin = 0.25f;
 
   Text();
   ~Text() override;
@@ -79,6 +82,18 @@ class Text : public Graphic, public ILayoutElement {
   const TextGenerator& Layout();
 
   void DescribeDraw(UiDrawCommand& command, float pixelsPerUnit) const override;
+
+  // --- Labels made at run time ------------------------------------------------------------------
+  // Called when a label whose font was given by its data (a scene or template field) wakes, so
+  // labels made after a language change get that language's face like those already there.
+  // One hook for the whole program; nullptr for none.
+  using AwakeHook = void (*)(Text& label);
+  static void SetAwakeHook(AwakeHook hook);
+  static AwakeHook GetAwakeHook();
+  // Whether the font comes from a resource path (the data's "font" field or SetFontPath).
+  bool HasFontPath() const { return m_fontRef.HasPath(); }
+
+  void Awake() override;
 
  protected:
   void OnPopulateMesh(UiMesh& mesh, const Rect& rect) override;

@@ -123,7 +123,10 @@ void TextGenerator::Generate(std::string_view text, const TextSettings& settings
   }
 
   // Which lines fit, and the height of the block they make. A line's glyph height is its
-  // ascender plus descender; the spacing after the last line does not count.
+  // ascender plus descender; the spacing after the last line does not count. The first line
+  // always shows, even when it is taller than the rectangle: a face with a taller line (the
+  // Cyrillic one) must not make a score or a count vanish; it only counts as not fitting, so
+  // best fit still shrinks it.
   auto glyphHeight = [](const TextLine& line) { return line.ascent + line.descent; };
   float y = 0.0f;
   float visibleHeight = 0.0f;
@@ -132,7 +135,7 @@ void TextGenerator::Generate(std::string_view text, const TextSettings& settings
     const float bottom = y + glyphHeight(m_lines[i]);
     if (settings.truncate && bottom > rect.height + 0.5f) {
       m_fits = false;
-      break;
+      if (i > 0) break;
     }
     visibleHeight = bottom;
     ++visibleLines;

@@ -25,7 +25,7 @@ struct TextSettings {
   bool richText = true;
   TextAnchor alignment = TextAnchor::UpperLeft;
   bool wrap = true;      // break lines at the rectangle's width (else they run past it)
-  bool truncate = true;  // leave out lines that end below the rectangle (else they run past it)
+  bool truncate = true;  // leave out lines after the first that end below the rectangle (else they run past it)
   float lineSpacing = 1.0f;
   Color color = Color::White();
 };

@@ -191,6 +191,30 @@ TEST_F(TextTest, WrapsAlignsAndTruncatesInItsRectangle) {
   EXPECT_EQ(text->Layout().Lines().front().visible && text->Layout().Lines().back().visible, true);
 }
 
+// A face with a taller line than its box was made for (the Cyrillic face in the HUD's score
+// box) truncated the only line away and the score vanished: the first line always shows, the
+// lines after it still go, and the text counts as not fitting so best fit still shrinks it.
+TEST_F(TextTest, ABoxShorterThanOneLineStillShowsThatLineButNoMore) {
+  Text* text = MakeText("12450", {300, 10});
+  ASSERT_EQ(text->Layout().Lines().size(), 1u);
+  EXPECT_TRUE(text->Layout().Lines().front().visible);
+  EXPECT_EQ(text->Layout().Quads().size(), 5u);
+  EXPECT_FALSE(text->Layout().Fits());
+
+  text->SetText("12450\n67890");
+  const auto& lines = text->Layout().Lines();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_TRUE(lines[0].visible);
+  EXPECT_FALSE(lines[1].visible);
+  EXPECT_EQ(text->Layout().Quads().size(), 5u);
+
+  text->SetText("12450");
+  text->SetBestFit(true);
+  text->SetBestFitSizes(2.0f, 40.0f);
+  EXPECT_LT(text->FontSizeUsed(), 20.0f);
+  EXPECT_TRUE(text->Layout().Fits());
+}
+
 // "Einstellung/en" on a German button: wrapping broke inside words that would have fitted on a
 // line of their own. Lines break at spaces and soft break opportunities only; a word wider than
 // the line makes the text not fit, so best fit shrinks it instead of splitting it.
@@ -244,6 +268,23 @@ TEST_F(TextTest, WrappingNeverSplitsAWordThatFitsOnALineOfItsOwn) {
   Text* text = MakeText("Aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", {60, 400}, 20.0f);
   EXPECT_GT(text->Layout().Lines().size(), 1u);
   EXPECT_FALSE(text->Layout().Fits());
+}
+
+// "Настройки" shrunk onto a small button ran from one edge to the other: a label shrunk to keep
+// its words whole keeps a margin at both sides; one that needs no shrinking is laid out as ever.
+TEST_F(TextTest, AShrunkLabelKeepsAMarginAtBothSides) {
+  Text* text = MakeText("\xD0\x9D\xD0\xB0\xD1\x81\xD1\x82\xD1\x80\xD0\xBE\xD0\xB9\xD0\xBA\xD0\xB8", {150, 60}, 40.0f);
+  text->SetAlignment(engine::TextAnchor::MiddleCenter);
+  ASSERT_LT(text->FontSizeUsed(), 40.0f) << "the word is wider than the button at 40";
+  const float margin = 40.0f * Text::c_ShrinkMargin;
+  const engine::TextGenerator& layout = text->Layout();
+  ASSERT_EQ(layout.Lines().size(), 1u);
+  EXPECT_GE(layout.Lines()[0].x, -75.0f + margin - 0.01f);
+  EXPECT_LE(layout.Lines()[0].x + layout.Lines()[0].width, 75.0f - margin + 0.01f);
+
+  text->SetText("OK");
+  EXPECT_EQ(text->FontSizeUsed(), 40.0f);
+  EXPECT_NEAR(text->Layout().Lines()[0].x + text->Layout().Lines()[0].width * 0.5f, 0.0f, 0.01f);
 }
 
 TEST_F(TextTest, MeasuresPreferredSizeAndFitsTheBestSize) {
