@@ -21,8 +21,6 @@
 #include "ui/MenuGame.h"
 #include "ui/MenuMain.h"
 #include "ui/OffScreenMarker.h"
-#include "ui/MenuAbout.h"
-#include "ui/MenuSettings.h"
 
 namespace {
 
@@ -86,8 +84,6 @@ void Tutorial::Play() { StandIns::Reached("Tutorial.Play"); }
 
 // --- Screens of later issues, reached from the menus ---------------------------------------------
 
-void MenuSettings::Show() { StandIns::Reached("MenuSettings.Show"); }
-void MenuAbout::Show() { StandIns::Reached("MenuAbout.Show"); }
 // No tutorial record yet: never completed.
 bool Tutorial::Completed() {
   StandIns::Reached("Tutorial.Completed");

@@ -1,6 +1,7 @@
 #include "ui/ScreenTypes.h"
 
 #include "ui/CovertArt.h"
+#include "ui/MenuAbout.h"
 #include "ui/MenuAskShowVideo.h"
 #include "ui/MenuControls.h"
 #include "ui/MenuDifficulty.h"
@@ -15,6 +16,7 @@
 #include "ui/MenuPreWave.h"
 #include "ui/MenuReplayWave.h"
 #include "ui/PlaneID.h"
+#include "ui/MenuSettings.h"
 #include "ui/MenuShop.h"
 #include "ui/PowerupIntro.h"
 #include "ui/MenuTextEntryDialog.h"
@@ -37,6 +39,8 @@ void RegisterScreenTypes() {
   MenuSelectPlanes::RegisterType();
   MenuSelectWorld::RegisterType();
   MenuShop::RegisterType();
+  MenuSettings::RegisterType();
+  MenuAbout::RegisterType();
   MenuPreWave::RegisterType();  // with BuyPowerupButton
   PowerupIntro::RegisterType();
   MenuReplayWave::RegisterType();
