@@ -106,7 +106,7 @@ def switch(name, method, text, term):
               sliced=True, raycast=True, children=[
                   image('Checkmark', rect(size=(48, 48)), OLIVE, 'UI/Builtin/Checkmark'),
               ]),
-        label('Label', rect((0, 0), (1, 1), pivot=(0, 0.5), size=(-96, 0), pos=(48, 0)), text, 36, INK,
+        label('Label', rect((0, 0), (1, 1), pivot=(0, 0.5), size=(-96, 0), pos=(96, 0)), text, 36, INK,
               'MiddleLeft', term=term),
     ])
 
