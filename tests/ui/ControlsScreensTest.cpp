@@ -25,6 +25,7 @@
 #include "ui/MenuControls.h"
 #include "ui/MenuGyroCalibration.h"
 #include "ui/MenuMain.h"
+#include "ui/MenuSettings.h"
 #include "ui/MenuYesNoDialog.h"
 #include "ui/TermCatalog.h"
 
@@ -61,11 +62,14 @@ class ControlsScreensTest : public test::ScreensTest {
     engine::Time::SetTimeScale(1.0f);
   }
 
-  // The controls screen opened from the main menu, in `mode`.
+  // The controls screen opened as the player does, main menu → settings → controls, in `mode`.
   void Open(e_inputMode mode) {
     MenuMain::Show();
     InputMode::Mode(mode);
-    MenuControls::Show();
+    MenuSettings::Show();
+    engine::GameObject* controls = Menus::FindObject(e_Menu::Settings, "Button_Controls");
+    ASSERT_NE(controls, nullptr);
+    controls->GetComponent<engine::Button>()->Press();
     Step();
     ASSERT_EQ(Menus::CurrentMenu, e_Menu::Controls);
   }
@@ -315,7 +319,7 @@ TEST_F(ControlsScreensTest, TheTournamentEditionListsThreeModesAndSelectsTheCurr
 }
 
 // Choosing a fire button on the right of a Samsung phone with a home button stores it, then
-// warns; the screen comes back after the warning and still leads back where it was opened from.
+// warns; the screen comes back after the warning and still leads back to the settings.
 TEST_F(ControlsScreensTest, ARightHandFireButtonOnASamsungWithAHomeButtonIsStoredThenWarned) {
   Hardware::SetDeviceOverride(Hardware::DeviceFacts{"samsung SM-G930F", "Android", 4096});
   settings->m_fireButtons = e_FireButtons::Left;
@@ -331,7 +335,7 @@ TEST_F(ControlsScreensTest, ARightHandFireButtonOnASamsungWithAHomeButtonIsStore
   StepUntil([] { return Menus::CurrentMenu == e_Menu::Controls; }, 10);
   ASSERT_EQ(Menus::CurrentMenu, e_Menu::Controls);
   Press("Button_Back");
-  EXPECT_EQ(Menus::CurrentMenu, e_Menu::Main);
+  EXPECT_EQ(Menus::CurrentMenu, e_Menu::Settings);
 
   // Left never warns, and no other phone does.
   Open(e_inputMode::Touch);
@@ -377,9 +381,9 @@ TEST_F(ControlsScreensTest, LeavingGyroModeWithoutAGyroscopeAsksAndNoKeepsGyro) 
       } else {
         dialog->NoClicked();
       }
-      StepUntil([] { return Menus::CurrentMenu == e_Menu::Main; }, 10);
+      StepUntil([] { return Menus::CurrentMenu == e_Menu::Settings; }, 10);
     }
-    EXPECT_EQ(Menus::CurrentMenu, e_Menu::Main);
+    EXPECT_EQ(Menus::CurrentMenu, e_Menu::Settings);
     EXPECT_EQ(InputMode::Mode(), c.after);
     if (c.yes.value_or(false)) {
       EXPECT_EQ(engine::PlainStore::Instance().GetInt("InputMode", -1), static_cast<int>(e_inputMode::Touch));
@@ -409,8 +413,10 @@ TEST_F(ControlsScreensTest, TheCalibrationPictureAnimatesDuringAPauseAndEscapeCl
   Step(2);
   EXPECT_FALSE(MenuGyroCalibration::IsOpen());
   EXPECT_EQ(Menus::CurrentMenu, e_Menu::Controls);
-  // Back from the controls screen still leads where it was opened from.
+  // Back from the controls screen still leads to the settings, and from there out.
   Press("Button_Back");
+  EXPECT_EQ(Menus::CurrentMenu, e_Menu::Settings);
+  Menus::GetMenu(e_Menu::Settings)->Back();
   EXPECT_EQ(Menus::CurrentMenu, e_Menu::Main);
 
   // The Done button closes it as well.
