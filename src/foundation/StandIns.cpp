@@ -13,7 +13,6 @@
 #include "foundation/GameSettings.h"
 #include "input/InputMode.h"
 #include "input/TouchLook.h"
-#include "input/Tutorial.h"
 #include "ui/CovertArt.h"
 #include "ui/HUD.h"
 #include "ui/HUDMessage.h"
@@ -63,7 +62,6 @@ void StandIns::Clear() {
 
 // --- Input and the tutorial ---------------------------------------------------------------------
 
-void Tutorial::Quit() { StandIns::Reached("Tutorial.Quit"); }
 
 // --- Combat -------------------------------------------------------------------------------------
 
@@ -77,15 +75,9 @@ void Tutorial::Quit() { StandIns::Reached("Tutorial.Quit"); }
 
 // --- World loading and start-up -----------------------------------------------------------------
 
-void Tutorial::Play() { StandIns::Reached("Tutorial.Play"); }
 
 // --- The game flows -----------------------------------------------------------------------------
 
 
 // --- Screens of later issues, reached from the menus ---------------------------------------------
 
-// No tutorial record yet: never completed.
-bool Tutorial::Completed() {
-  StandIns::Reached("Tutorial.Completed");
-  return false;
-}

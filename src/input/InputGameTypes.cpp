@@ -3,7 +3,9 @@
 #include "input/GimbalFollower.h"
 #include "input/GyroController.h"
 #include "input/InputMode.h"
+#include "input/Lesson.h"
 #include "input/TouchLook.h"
+#include "input/Tutorial.h"
 #include "input/ZuveZazInput.h"
 #include "input/ZuvezazButton.h"
 #include "input/Zuvezaz_Debug.h"
@@ -16,4 +18,6 @@ void RegisterInputGameTypes() {
   ZuveZazInput::RegisterType();
   ZuvezazButton::RegisterType();
   Zuvezaz_Debug::RegisterType();
+  Tutorial::RegisterType();
+  Lesson::RegisterType();
 }

@@ -13,6 +13,7 @@
 #include "combat/Scorecard.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/storage/PlainStore.h"
@@ -21,6 +22,7 @@
 #include "foundation/GameSettings.h"
 #include "foundation/GameState.h"
 #include "foundation/StandIns.h"
+#include "input/Tutorial.h"
 #include "support/HeadlessEngine.h"
 
 namespace {
@@ -243,7 +245,14 @@ TEST_F(GameStateTest, QuitGameEndsTheGameReturnsToTheMainMenuAndStopsTheFlowAndW
   other->Begin();
   int gamesEnded = 0;
   GameState::OnGameEnded.Subscribe(*gameState, [&] { ++gamesEnded; });
+  // A tutorial under way ends before the main menu opens.
+  test::BuildSceneText("Tutorial", R"({ "objects": [ { "name": "Tutorial", "components": [ { "type": "Tutorial" } ] } ] })");
   Step();
+  ASSERT_NE(Tutorial::Instance(), nullptr);
+  bool tutorialOverAtTheMenu = false;
+  Menus::OnMenuShown.Subscribe(*gameState, [&](Menus::e_Menu menu) {
+    if (menu == Menus::e_Menu::Main) tutorialOverAtTheMenu = Tutorial::Instance() == nullptr;
+  });
   Menus::HideAllMenus();
   screens.Reset();
 
@@ -255,8 +264,10 @@ TEST_F(GameStateTest, QuitGameEndsTheGameReturnsToTheMainMenuAndStopsTheFlowAndW
   Step();  // the cover's fade in shows from its first frame
   EXPECT_GT(CovertArt::CanvasGroup()->Alpha(), 0.0f);
   // The menu music's part (Music.Play) is in SoundManagerTest, the engines' fade in the player's.
-  const std::vector<std::string> order = {"Tutorial.Quit", "CovertArt.Show", "MenuMain.Show"};
+  const std::vector<std::string> order = {"CovertArt.Show", "MenuMain.Show"};
   EXPECT_EQ(screens.Events(order), order);
+  EXPECT_TRUE(tutorialOverAtTheMenu);
+  EXPECT_FALSE(SceneManager::Current().IsSceneLoaded("Tutorial")) << "its scene went a frame after the quit";
   EXPECT_FALSE(flow->Running());
   EXPECT_FALSE(wave->Running());
   EXPECT_TRUE(other->Running()) << "the loaded world's routines are the pause screen's to stop";

@@ -20,6 +20,7 @@
 #include "engine/ui/RectTransform.h"
 #include "foundation/BuildInfo.h"
 #include "foundation/BuildModeConditional.h"
+#include "foundation/GameState.h"
 #include "foundation/GameTypes.h"
 #include "foundation/LoadScreen.h"
 #include "foundation/QuickStart.h"
@@ -178,7 +179,9 @@ TEST_F(StartupScenesTest, QuickStartStartsWhatTheActiveSceneNameAsks) {
                                                       "components": [ { "type": "QuickStart" } ] } ] })");
     SceneManager::Current().SetActiveScene(scene);
     Step();
-    EXPECT_EQ(StandIns::Count("Tutorial.Play"), c.tutorialPlays) << c.scene;
+    // The tutorial's start puts the game into its state (looked up, not made, for the others).
+    const GameState* state = GameObject::FindObjectOfType<GameState>();
+    EXPECT_EQ(state && state->m_gameState == e_GameState::Tutorial, c.tutorialPlays == 1) << c.scene;
     Step(3);
     EXPECT_EQ(CompetitiveLoaded(), c.competitiveLoads == 1) << c.scene << " " << static_cast<int>(c.sku);
     UnloadCompetitive();

@@ -1,0 +1,372 @@
+// The tutorial, headless, on the real level, screens and tutorial scene: started from the main
+// menu's button and played by clicking each lesson box's close button, as the player does.
+// Finished, it records its completion and hands back to the main menu; quit from the pause menu
+// half-way, it records nothing and takes its scene away; played again, it loads the scene anew,
+// also when the replay comes before the last scene has finished going.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "HeadlessGame.h"
+#include "StartupWatch.h"
+#include "combat/Gun.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/i18n/LocalizationManager.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/scripted/ScriptedInput.h"
+#include "engine/storage/TaggedFile.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "foundation/GameSettings.h"
+#include "foundation/GameState.h"
+#include "foundation/LoadScreen.h"
+#include "foundation/World.h"
+#include "input/InputMode.h"
+#include "input/Lesson.h"
+#include "input/Tutorial.h"
+#include "support/HeadlessEngine.h"
+#include "ui/CovertArt.h"
+#include "ui/HUD.h"
+#include "ui/HealthBar.h"
+#include "ui/Menus.h"
+#include "ui/PowerupButton.h"
+#include "ui/ToastMessage.h"
+
+namespace {
+
+using e_Menu = Menus::e_Menu;
+constexpr double c_Step = 0.02;
+
+std::string English(const std::string& key) {
+  const std::string* text = engine::LocalizationManager::FindTerm(key, "en");
+  return text ? *text : key;
+}
+
+// The heading a lesson text shows for a "Heading: body" term.
+std::string Heading(const std::string& term) {
+  const std::string text = English("Tutorial/" + term);
+  return "<b>" + text.substr(0, text.find(':')) + "</b>";
+}
+
+// What the HUD showed while one lesson box was open.
+struct Seen {
+  std::string text;
+  float heat = 0.0f;
+  bool overheated = false;
+  int fullShields = 0;
+  std::vector<std::string> buttons;  // power-up type names, in order
+  float lastButtonLevel = -1.0f;
+  bool paused = false;
+  bool hudShown = false;
+  std::vector<std::string> pointers;  // the tutorial's pointers on show
+};
+
+class TutorialGameTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (std::filesystem::temp_directory_path() / "brackwing-e2e-tutorial-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    m_dataDir = pattern;
+    m_engine = e2e::BootHeadlessGame(m_dataDir, std::nullopt, m_watch);
+    ASSERT_NE(m_engine, nullptr);
+    engine::SceneManager::Current().LoadScene("Loading");
+    ASSERT_TRUE(StepUntil([&] { return m_watch->FramesToMainMenu() >= 0; }, 600));
+    ASSERT_TRUE(StepUntil([] { return Menus::IsShowing(e_Menu::Main); }, 300));
+  }
+  void TearDown() override {
+    m_engine.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(m_dataDir, ec);
+  }
+
+  template <typename Done>
+  bool StepUntil(Done done, int maxFrames) {
+    for (int frame = 0; frame < maxFrames; ++frame) {
+      if (done()) return true;
+      m_engine->StepFrame(c_Step);
+    }
+    return done();
+  }
+  void Step(int frames) {
+    for (int i = 0; i < frames; ++i) m_engine->StepFrame(c_Step);
+  }
+
+  engine::ScriptedInput& Input() {
+    return static_cast<engine::ScriptedInput&>(m_engine->GetSystem<engine::InputSystem>()->Backend());
+  }
+
+  // A screen's button pressed as the player does; no frame is stepped.
+  static void PressNow(e_Menu menu, const char* name) {
+    ASSERT_TRUE(Menus::IsShowing(menu)) << Menus::MenuName(menu) << " is not on show for " << name;
+    engine::GameObject* object = Menus::FindObject(menu, name);
+    ASSERT_NE(object, nullptr) << name;
+    auto* button = object->GetComponent<engine::Button>();
+    ASSERT_NE(button, nullptr) << name;
+    ASSERT_TRUE(button->IsInteractable()) << name;
+    button->Press();
+  }
+  void Press(e_Menu menu, const char* name) {
+    ASSERT_NO_FATAL_FAILURE(PressNow(menu, name));
+    Step(2);
+  }
+
+  // The HUD's pause button clicked, as the player opens the pause screen during the tutorial.
+  void ClickPauseButton() {
+    // The cover art takes a second to clear and catches clicks until it has.
+    ASSERT_TRUE(StepUntil([] { return !CovertArt::Canvas()->Enabled(); }, 200));
+    HUD* hud = HUD::Instance();
+    ASSERT_NE(hud, nullptr);
+    ASSERT_NE(hud->m_menuButton.Get(), nullptr);
+    const engine::Rect r = engine::RectTransform::Of(hud->m_menuButton->GetGameObject())->WorldRect();
+    Input().ClickMouse(engine::Vector2(r.x + r.width * 0.5f, r.y + r.height * 0.5f));
+    Step(2);
+    ASSERT_EQ(Menus::CurrentMenu, e_Menu::Game);
+  }
+
+  static bool PauseButtonShown() {
+    HUD* hud = HUD::Instance();
+    engine::CanvasGroup* group = hud ? hud->m_menuButton.Get() : nullptr;
+    auto* button = group ? group->GetGameObject().GetComponent<engine::Button>() : nullptr;
+    return group && button && group->Alpha() > 0.0f && button->Enabled();
+  }
+
+  static std::string ToastText() {
+    ToastMessage* toast = ToastMessage::Instance();
+    engine::Text* label = toast ? toast->m_text.Get() : nullptr;
+    return label ? label->GetText() : std::string();
+  }
+
+  // Waits for the next lesson box and for its opening to end (it grows from nothing).
+  bool WaitForLesson(int maxFrames = 400) {
+    if (!StepUntil([] { return ToastMessage::Visible(); }, maxFrames)) return false;
+    Step(static_cast<int>(ToastMessage::c_AnimationSeconds / c_Step) + 2);
+    return ToastMessage::Visible();
+  }
+
+  // A click in the middle of the lesson box's close button, then a frame for what it started:
+  // the next text opens in that same frame, so a close shows as a box gone or a new text.
+  void CloseLesson() {
+    ToastMessage* toast = ToastMessage::Instance();
+    ASSERT_NE(toast, nullptr);
+    engine::Transform* close = toast->GetTransform().Find("DialogBox/Button_Close");
+    ASSERT_NE(close, nullptr);
+    const engine::Rect r = engine::RectTransform::Of(close->GetGameObject())->WorldRect();
+    const std::string before = ToastText();
+    Input().ClickMouse(engine::Vector2(r.x + r.width * 0.5f, r.y + r.height * 0.5f));
+    Step(1);
+    ASSERT_TRUE(!ToastMessage::Visible() || ToastText() != before) << "the click on the close button closed " << before;
+  }
+
+  static Seen Look() {
+    Seen seen;
+    seen.text = ToastText();
+    seen.heat = Gun::Heat();
+    seen.overheated = Gun::Instance() && Gun::Instance()->m_overheated;
+    seen.paused = GameState::Paused();
+    HealthBar* row = HealthBar::Instance();
+    for (const auto& bar : row ? row->m_bars : std::vector<engine::Ref<engine::Image>>{}) {
+      if (bar.Get() && bar->GetSprite() == row->m_ShieldTex.Get()) ++seen.fullShields;
+    }
+    if (HUD* hud = HUD::Instance()) {
+      engine::CanvasGroup* group = hud->m_canvas.Get();
+      seen.hudShown = group && group->Alpha() > 0.99f;
+      for (const auto& entry : hud->PowerupButtons()) {
+        PowerupButton* button = entry.Get() ? entry->GetComponent<PowerupButton>() : nullptr;
+        if (!button || !button->GetPowerup()) continue;
+        seen.buttons.emplace_back(Powerup::TypeName(button->GetPowerup()->m_type));
+        if (engine::Image* fill = button->m_levelFillBar.Get()) seen.lastButtonLevel = fill->FillAmount();
+      }
+    }
+    if (engine::GameObject* canvas = engine::GameObject::Find(Tutorial::c_CanvasName)) {
+      for (engine::Transform* pointer : canvas->GetTransform().Children()) {
+        if (pointer->GetGameObject().ActiveSelf()) seen.pointers.push_back(pointer->GetGameObject().Name());
+      }
+    }
+    return seen;
+  }
+
+  // Plays lesson boxes until none comes any more, closing each; what each showed, in order.
+  std::vector<Seen> PlayThrough(int maxLessons = 40) {
+    std::vector<Seen> seen;
+    while (static_cast<int>(seen.size()) < maxLessons && WaitForLesson()) {
+      seen.push_back(Look());
+      CloseLesson();
+      if (HasFatalFailure()) break;
+    }
+    return seen;
+  }
+
+  static bool TutorialSceneLoaded() { return engine::SceneManager::Current().IsSceneLoaded(Tutorial::c_SceneName); }
+  static int TutorialScenes() {
+    int count = 0;
+    for (const auto& scene : engine::SceneManager::Current().Scenes()) count += scene->Name() == Tutorial::c_SceneName;
+    return count;
+  }
+
+  std::filesystem::path m_dataDir;
+  std::unique_ptr<engine::Engine> m_engine;
+  StartupWatch* m_watch = nullptr;
+};
+
+TEST_F(TutorialGameTest, FromTheMainMenuEveryLessonRunsInOrderThenCompletionIsStoredAndTheMenuReturns) {
+  test::LogCapture errors(engine::LogType::Error);
+  // A desktop without a touch screen: mouse mode, where the touch lesson shows and the gyroscope
+  // lesson does not.
+  ASSERT_EQ(InputMode::Mode(), e_inputMode::Mouse);
+  ASSERT_FALSE(Tutorial::Completed());
+
+  ASSERT_NO_FATAL_FAILURE(Press(e_Menu::Main, "Button_tutorial"));
+  EXPECT_EQ(GameSettings::GameMode, e_GameMode::Tutorial);
+  EXPECT_EQ(GameState::State(), e_GameState::Tutorial);
+  EXPECT_TRUE(GameState::InGame());
+  const std::vector<Seen> seen = PlayThrough();
+  ASSERT_FALSE(HasFatalFailure());
+
+  // Every lesson's text, in the scene's order: the headings of the terms, the power-ups by their
+  // own names.
+  const std::vector<std::string> expected = {Heading("Welcome"),
+                                             Heading("AimingTouch"),
+                                             Heading("Firing"),
+                                             Heading("Heat01"),
+                                             Heading("Heat02"),
+                                             Heading("Shields"),
+                                             Heading("CriticalHits01"),
+                                             English("Tutorial/CriticalHits02"),
+                                             Heading("Scoring"),
+                                             Heading("Powerups"),
+                                             "<b>" + English("Powerups/FlakAttack_Title") + ":</b>",
+                                             Heading("PowerupLevels"),
+                                             "<b>" + English("Powerups/RapidFire_Title") + ":</b>",
+                                             Heading("Complete")};
+  ASSERT_EQ(seen.size(), expected.size());
+  const std::string continueLine = English("Tutorial/Continue");
+  for (std::size_t i = 0; i < seen.size(); ++i) {
+    SCOPED_TRACE(seen[i].text);
+    EXPECT_NE(seen[i].text.find(expected[i]), std::string::npos) << i;
+    EXPECT_NE(seen[i].text.find(continueLine), std::string::npos) << "every box ends with the continue line";
+    EXPECT_FALSE(seen[i].paused) << "a lesson box does not pause the game";
+    EXPECT_TRUE(seen[i].hudShown);
+  }
+  // What the lessons did to the HUD while their boxes were open.
+  EXPECT_EQ(seen[0].fullShields, 4) << "the tutorial starts with four of five shields";
+  EXPECT_EQ(seen[2].pointers, (std::vector<std::string>{"Pointer_FireLeft", "Pointer_FireRight"})) << "layout Both";
+  EXPECT_FALSE(seen[3].overheated);
+  EXPECT_TRUE(seen[4].overheated) << "the overheating text overheats the guns";
+  EXPECT_EQ(seen[5].fullShields, 3) << "the shield lesson breaks one";
+  EXPECT_EQ(seen[5].pointers, std::vector<std::string>{"Pointer_Shields"});
+  EXPECT_NE(seen[8].text.find("10000"), std::string::npos) << "points per kill, with no match loaded";
+  EXPECT_EQ(seen[8].text.find('{'), std::string::npos) << seen[8].text;
+  EXPECT_EQ(seen[9].buttons, std::vector<std::string>{"FlakAttack"});
+  EXPECT_EQ(seen[10].buttons, std::vector<std::string>{"FlakAttack"});
+  const std::vector<std::string> upToRapidFire = {"FlakAttack", "WaterCooling",   "ExplosiveShells",
+                                                  "Rockets",    "FighterSupport", "RapidFire"};
+  EXPECT_EQ(seen[11].buttons, upToRapidFire);
+  EXPECT_FLOAT_EQ(seen[12].lastButtonLevel, 0.5f);
+  EXPECT_TRUE(seen[13].pointers.empty()) << "each lesson puts its pointers away";
+
+  // The end: stored, back at the main menu, the scene gone with its world, nothing left paused.
+  ASSERT_TRUE(StepUntil([] { return Menus::IsShowing(e_Menu::Main); }, 300));
+  EXPECT_TRUE(Tutorial::Completed());
+  EXPECT_EQ(GameState::State(), e_GameState::MainMenu);
+  ASSERT_TRUE(StepUntil([] { return !TutorialSceneLoaded(); }, 10));
+  EXPECT_EQ(Tutorial::Instance(), nullptr);
+  EXPECT_EQ(World::Instance(), nullptr) << "the tutorial's world goes with its scene";
+  EXPECT_FALSE(ToastMessage::Visible());
+  EXPECT_FALSE(GameState::Paused());
+  EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 1.0f);
+  EXPECT_GT(CovertArt::CanvasGroup()->Alpha(), 0.0f) << "the cover art comes back over the overlay";
+  HUD* hud = HUD::Instance();
+  ASSERT_NE(hud, nullptr);
+  EXPECT_FALSE(PauseButtonShown()) << "no pause button over the main menu";
+  EXPECT_TRUE(errors.Messages().empty()) << errors.Messages().front();
+}
+
+TEST_F(TutorialGameTest, QuittingHalfWayStoresNothingAndUnloadsTheSceneAndTheNextPlayLoadsItAgain) {
+  test::LogCapture log(engine::LogType::Log);
+  ASSERT_NO_FATAL_FAILURE(Press(e_Menu::Main, "Button_tutorial"));
+  for (int lesson = 0; lesson < 3; ++lesson) {
+    ASSERT_TRUE(WaitForLesson());
+    ASSERT_NO_FATAL_FAILURE(CloseLesson());
+  }
+  ASSERT_TRUE(WaitForLesson());
+  ASSERT_NO_FATAL_FAILURE(ClickPauseButton());
+  EXPECT_FALSE(ToastMessage::Visible() && ToastMessage::Instance()->m_toastGroup->Alpha() > 0.0f)
+      << "the pause screen hides the lesson box";
+  ASSERT_NO_FATAL_FAILURE(Press(e_Menu::Game, "Button_Quit"));
+
+  ASSERT_TRUE(StepUntil([] { return Menus::IsShowing(e_Menu::Main); }, 300));
+  EXPECT_FALSE(Tutorial::Completed()) << "quitting is not finishing";
+  EXPECT_FALSE(PauseButtonShown()) << "no pause button over the main menu";
+  EXPECT_FALSE(ToastMessage::Visible());
+  EXPECT_FALSE(GameState::Paused());
+  ASSERT_TRUE(StepUntil([] { return !TutorialSceneLoaded(); }, 10));
+  Step(200);
+  EXPECT_FALSE(ToastMessage::Visible()) << "no lesson goes on after the quit";
+
+  // Played again: the scene is loaded anew and the lessons start from the first.
+  ASSERT_NO_FATAL_FAILURE(Press(e_Menu::Main, "Button_tutorial"));
+  ASSERT_TRUE(WaitForLesson());
+  EXPECT_NE(ToastText().find(Heading("Welcome")), std::string::npos) << ToastText();
+  EXPECT_TRUE(TutorialSceneLoaded());
+  int loads = 0;
+  for (const std::string& message : log.Messages())
+    loads += message.find("Loading tutorial scenefile") != std::string::npos;
+  EXPECT_EQ(loads, 2);
+}
+
+// The quit queues the scene's unload for the next frame; a replay in the same frame must not take
+// the leaving copy for the tutorial, or its lessons would vanish with it and leave the player
+// before a box nobody waits on.
+TEST_F(TutorialGameTest, APlayRightAfterAQuitRunsTheLessonsOnAFreshSceneToTheEnd) {
+  ASSERT_NO_FATAL_FAILURE(Press(e_Menu::Main, "Button_tutorial"));
+  ASSERT_TRUE(WaitForLesson());
+  ASSERT_NO_FATAL_FAILURE(CloseLesson());
+  ASSERT_TRUE(WaitForLesson());
+  ASSERT_NO_FATAL_FAILURE(ClickPauseButton());
+  ASSERT_NO_FATAL_FAILURE(PressNow(e_Menu::Game, "Button_Quit"));
+  ASSERT_TRUE(TutorialSceneLoaded()) << "the unload waits for the next frame";
+  ASSERT_NO_FATAL_FAILURE(PressNow(e_Menu::Main, "Button_tutorial"));
+
+  const std::vector<Seen> seen = PlayThrough();
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_FALSE(seen.empty());
+  EXPECT_NE(seen.front().text.find(Heading("Welcome")), std::string::npos) << seen.front().text;
+  EXPECT_NE(seen.back().text.find(Heading("Complete")), std::string::npos) << seen.back().text;
+  ASSERT_TRUE(StepUntil([] { return Menus::IsShowing(e_Menu::Main); }, 300));
+  EXPECT_TRUE(Tutorial::Completed());
+  ASSERT_TRUE(StepUntil([] { return TutorialScenes() == 0; }, 10));
+}
+
+// Quit while the scene is still on its way: the copy that arrives goes again, and the loading
+// indicator does not stay over the menu.
+TEST_F(TutorialGameTest, AQuitDuringTheSceneLoadLeavesNoTutorialBehind) {
+  ASSERT_NO_FATAL_FAILURE(PressNow(e_Menu::Main, "Button_tutorial"));
+  Step(1);
+  ASSERT_FALSE(TutorialSceneLoaded());
+  GameState::QuitGame();
+  ASSERT_TRUE(StepUntil([] { return Menus::IsShowing(e_Menu::Main); }, 300));
+  Step(20);
+  EXPECT_EQ(TutorialScenes(), 0);
+  EXPECT_EQ(Tutorial::Instance(), nullptr);
+  EXPECT_FALSE(ToastMessage::Visible());
+  LoadScreen* loading = LoadScreen::Instance();
+  ASSERT_NE(loading, nullptr);
+  ASSERT_NE(loading->m_loadingInfo.Get(), nullptr);
+  EXPECT_FALSE(loading->m_loadingInfo->ActiveSelf());
+}
+
+}  // namespace
