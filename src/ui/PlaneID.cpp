@@ -20,6 +20,7 @@
 #include "engine/math/Quaternion.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "foundation/GUIDebug.h"
@@ -79,6 +80,11 @@ void PlaneID::Show() {
   PlaneID* gallery = Instance();
   if (!gallery) {
     Log::Warning("PlaneID.Show: the level holds no gallery");
+    return;
+  }
+  if (gallery->IsOpen()) {
+    // Opened again from code: what the first opening switched off is already recorded.
+    gallery->ShowPlane();
     return;
   }
   Menus::HideAllMenus();
@@ -317,6 +323,15 @@ void PlaneID::Awake() {
   GetRanges();
   GetGameObject().SetActive(false);
 }
+
+// No screen is open over the stage, so the manager leaves Escape and the pad's back to us.
+void PlaneID::OnEnable() {
+  m_backToken = EventSystem::BackPressed().Subscribe(*this, [this] {
+    if (IsOpen()) Hide();
+  });
+}
+
+void PlaneID::OnDisable() { EventSystem::BackPressed().Unsubscribe(m_backToken); }
 
 void PlaneID::Update() {
   if (Transform* attach = m_planeAttachPoint.Get(); attach && m_turnRate != 0.0f) {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector2.h"
@@ -57,6 +58,8 @@ class PlaneID : public engine::Component {
 
   // --- Component ------------------------------------------------------------------------------
   void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
   void Update() override;
   void OnDestroy() override;
   static void RegisterType();
@@ -104,5 +107,6 @@ class PlaneID : public engine::Component {
   } m_restore;
 
   engine::Ref<engine::GameObject> m_partsHolder;
+  engine::EventToken m_backToken;
   static inline engine::Ref<PlaneID> s_instance;
 };

@@ -18,12 +18,15 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
 #include "foundation/AirplaneSpec.h"
 #include "foundation/GameState.h"
 #include "foundation/SaveGame.h"
 #include "foundation/World.h"
 #include "support/HeadlessEngine.h"
+#include "engine/ui/CanvasGroup.h"
+#include "ui/CovertArt.h"
 #include "ui/MenuGame.h"
 #include "ui/MenuPreWave.h"
 #include "ui/MenuReplayWave.h"
@@ -127,7 +130,22 @@ TEST_F(GalleryAndReplayGameTest, TheGalleryPagesThroughEveryPlaneAndClosingBring
   ASSERT_TRUE(Press("Canvas_UI", "Menu_Main/Panel/Content/Button_PlaneID"));
   EXPECT_EQ(PlaneID::s_currentPlaneIndex, last);
   EXPECT_EQ(gallery->m_nameText->GetText(), expected.back());
-  ASSERT_TRUE(Press("PlaneID", "Canvas_PlaneID/Button_Close"));
+  // Escape (the pad's back) closes it too, and goes no further than the main menu.
+  engine::EventSystem::BackPressed().Raise();
+  Step(3);
+  EXPECT_FALSE(gallery->IsOpen());
+  EXPECT_EQ(Menus::CurrentMenu, Menus::e_Menu::Main) << "not the quit question";
+
+  // Opened twice over, closing still gives back the gun position and the cover art.
+  const float cover = CovertArt::CanvasGroup()->Alpha();
+  PlaneID::Show();
+  PlaneID::Show();
+  Step();
+  EXPECT_FLOAT_EQ(CovertArt::CanvasGroup()->Alpha(), 0.0f) << "the stage is not drawn over";
+  gallery->Hide();
+  Step();
+  EXPECT_TRUE(PlayerObject()->ActiveSelf());
+  EXPECT_FLOAT_EQ(CovertArt::CanvasGroup()->Alpha(), cover);
   for (const std::string& message : errors.Messages()) ADD_FAILURE() << message;
 }
 
