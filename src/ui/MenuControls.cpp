@@ -31,19 +31,27 @@ namespace {
 
 const char* FireName(e_FireButtons fire) {
   switch (fire) {
-    case e_FireButtons::Both: return "Both";
-    case e_FireButtons::Left: return "Left";
-    case e_FireButtons::Right: return "Right";
-    default: return "None";
+    case e_FireButtons::Both:
+      return "Both";
+    case e_FireButtons::Left:
+      return "Left";
+    case e_FireButtons::Right:
+      return "Right";
+    default:
+      return "None";
   }
 }
 
 const char* PupName(e_PowerupButtonPosition position) {
   switch (position) {
-    case e_PowerupButtonPosition::Bottom: return "Bottom";
-    case e_PowerupButtonPosition::Side: return "Side";
-    case e_PowerupButtonPosition::Left: return "Left";
-    default: return "Right";
+    case e_PowerupButtonPosition::Bottom:
+      return "Bottom";
+    case e_PowerupButtonPosition::Side:
+      return "Side";
+    case e_PowerupButtonPosition::Left:
+      return "Left";
+    default:
+      return "Right";
   }
 }
 
@@ -317,10 +325,14 @@ int MenuControls::PupLocIndex(const std::vector<e_PowerupButtonPosition>& option
 
 std::string MenuControls::ModeName(e_inputMode mode) {
   switch (mode) {
-    case e_inputMode::Gyro: return "Gyro";
-    case e_inputMode::Touch: return "Touch";
-    case e_inputMode::Mouse: return "Mouse";
-    case e_inputMode::Blaster: return "Blaster";
+    case e_inputMode::Gyro:
+      return "Gyro";
+    case e_inputMode::Touch:
+      return "Touch";
+    case e_inputMode::Mouse:
+      return "Mouse";
+    case e_inputMode::Blaster:
+      return "Blaster";
   }
   return std::to_string(static_cast<int>(mode));
 }

@@ -80,7 +80,7 @@ class MenuControls : public Menu {
   static void RegisterType();
 
   // Found by name below the screen at creation.
-  engine::Ref<engine::GameObject> m_sensitivitySlider;  // "sld_Sensitivity"; its "Value" shows the number
+  engine::Ref<engine::GameObject> m_sensitivitySlider;    // "sld_Sensitivity"; its "Value" shows the number
   engine::Ref<engine::GameObject> m_gyroCalibrateButton;  // "btn_GyroCalibration"
   engine::Ref<engine::GameObject> m_fireButtonsDDL;       // "ddl_fireButtons"
   engine::Ref<engine::GameObject> m_invertHorButton;      // "chk_invertHor"

@@ -5,6 +5,7 @@
 // calibration picture that animates during a pause and closes on Escape.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "engine/core/Template.h"
 #include "engine/core/Time.h"
 #include "engine/platform/DeviceInfo.h"
+#include "engine/platform/ScriptedPermissionService.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Slider.h"
@@ -121,7 +123,8 @@ class ControlsScreensTest : public test::ScreensTest {
     Step();
   }
   static std::string Fire(const char* layout) {
-    return TermCatalog::Translate("SettingsMenu/FireButtons") + " " + TermCatalog::Translate(std::string("Common/") + layout);
+    return TermCatalog::Translate("SettingsMenu/FireButtons") + " " +
+           TermCatalog::Translate(std::string("Common/") + layout);
   }
   static std::string Pups(const char* layout) {
     return TermCatalog::Translate("SettingsMenu/PowerupButtons") + " " +
@@ -230,7 +233,9 @@ TEST_F(ControlsScreensTest, TheLayoutListsOfferWhatTheModeAndTheOtherLayoutAllow
     e_Pup pups;
     O fire;
   } fireCases[] = {
-      {e_inputMode::Gyro, e_Pup::Bottom, {e_FireButtons::Both, e_FireButtons::Left, e_FireButtons::Right, e_FireButtons::None}},
+      {e_inputMode::Gyro,
+       e_Pup::Bottom,
+       {e_FireButtons::Both, e_FireButtons::Left, e_FireButtons::Right, e_FireButtons::None}},
       {e_inputMode::Gyro, e_Pup::Side, {e_FireButtons::Left, e_FireButtons::Right, e_FireButtons::None}},
       {e_inputMode::Touch, e_Pup::Bottom, {e_FireButtons::Both, e_FireButtons::Left, e_FireButtons::Right}},
       {e_inputMode::Touch, e_Pup::Left, {e_FireButtons::Left, e_FireButtons::Right}},
@@ -252,7 +257,8 @@ TEST_F(ControlsScreensTest, TheLayoutListsOfferWhatTheModeAndTheOtherLayoutAllow
       {true, e_FireButtons::Left, e_FireButtons::Right, e_FireButtons::Right, e_Pup::Right, e_Pup::Right, e_Pup::Left},
       {true, e_FireButtons::Right, e_FireButtons::Left, e_FireButtons::Left, e_Pup::Left, e_Pup::Left, e_Pup::Right},
       {true, e_FireButtons::Right, e_FireButtons::Left, e_FireButtons::Left, e_Pup::Right, e_Pup::Right, e_Pup::Right},
-      {false, e_FireButtons::Right, e_FireButtons::Right, e_FireButtons::Left, e_Pup::Bottom, e_Pup::Right, e_Pup::Right},
+      {false, e_FireButtons::Right, e_FireButtons::Right, e_FireButtons::Left, e_Pup::Bottom, e_Pup::Right,
+       e_Pup::Right},
       {false, e_FireButtons::None, e_FireButtons::None, e_FireButtons::Right, e_Pup::Bottom, e_Pup::Left, e_Pup::Left},
       {false, e_FireButtons::Both, e_FireButtons::Both, e_FireButtons::Right, e_Pup::Bottom, e_Pup::Side, e_Pup::Side},
       {false, e_FireButtons::Left, e_FireButtons::Left, e_FireButtons::Left, e_Pup::Side, e_Pup::Bottom, e_Pup::Bottom},
@@ -309,10 +315,9 @@ TEST_F(ControlsScreensTest, StoredPowerUpPlacesShowAsTheEntryTheModeOffers) {
 TEST_F(ControlsScreensTest, TheTournamentEditionListsThreeModesAndSelectsTheCurrentByPosition) {
   BuildInfo::SetSKU(BuildInfo::e_SKU::Vazuva);
   Open(e_inputMode::Blaster);
-  EXPECT_EQ(Entries("ddl_InputMode"),
-            (std::vector<std::string>{TermCatalog::Translate("SettingsMenu/InputGyro"),
-                                      TermCatalog::Translate("SettingsMenu/InputTouch"),
-                                      TermCatalog::Translate("SettingsMenu/InputBlaster")}));
+  EXPECT_EQ(Entries("ddl_InputMode"), (std::vector<std::string>{TermCatalog::Translate("SettingsMenu/InputGyro"),
+                                                                TermCatalog::Translate("SettingsMenu/InputTouch"),
+                                                                TermCatalog::Translate("SettingsMenu/InputBlaster")}));
   EXPECT_EQ(List("ddl_InputMode")->Value(), 2);
   Choose("ddl_InputMode", TermCatalog::Translate("SettingsMenu/InputTouch"));
   EXPECT_EQ(InputMode::Mode(), e_inputMode::Touch);
@@ -346,6 +351,32 @@ TEST_F(ControlsScreensTest, ARightHandFireButtonOnASamsungWithAHomeButtonIsStore
   Choose("ddl_fireButtons", Fire("Right"));
   Step(2);
   EXPECT_EQ(Menus::CurrentMenu, e_Menu::Controls);
+}
+
+// Choosing the blaster first asks for the Bluetooth permissions (the reason, then the requests);
+// the screen comes back in blaster mode afterwards and still leads back to the settings.
+TEST_F(ControlsScreensTest, ChoosingTheBlasterAsksForThePermissionsThenReopensTheScreen) {
+  auto permissions =
+      std::make_unique<engine::ScriptedPermissionService>(engine::ScriptedPermissionService::e_Answer::Grant);
+  engine::ScriptedPermissionService* service = permissions.get();
+  engine::PermissionService::SetInstance(std::move(permissions));
+  Open(e_inputMode::Touch);
+  Choose("ddl_InputMode", TermCatalog::Translate("SettingsMenu/InputBlaster"));
+  EXPECT_EQ(InputMode::Mode(), e_inputMode::Blaster);
+  EXPECT_EQ(engine::PlainStore::Instance().GetInt("InputMode", -1), static_cast<int>(e_inputMode::Blaster));
+  StepUntil([] { return Menus::CurrentMenu == e_Menu::InfoDialog; }, 10);
+  ASSERT_EQ(Menus::CurrentMenu, e_Menu::InfoDialog);
+  EXPECT_EQ(Menus::FindObject(e_Menu::InfoDialog, "Text")->GetComponent<engine::Text>()->GetText(),
+            TermCatalog::Translate("Help/PermissionsReason"));
+  Menus::GetMenu(e_Menu::InfoDialog)->Close();
+  StepUntil([] { return Menus::CurrentMenu == e_Menu::Controls; }, 20);
+  ASSERT_EQ(Menus::CurrentMenu, e_Menu::Controls);
+  EXPECT_EQ(service->Requests().size(), 3u);
+  EXPECT_FALSE(Shown("sld_Sensitivity"));
+  EXPECT_EQ(Caption("ddl_InputMode"), TermCatalog::Translate("SettingsMenu/InputBlaster"));
+  Press("Button_Back");
+  EXPECT_EQ(Menus::CurrentMenu, e_Menu::Settings);
+  engine::PermissionService::SetInstance(nullptr);
 }
 
 // Leaving in gyroscope mode on a device without one asks whether to aim by touch; Escape asks

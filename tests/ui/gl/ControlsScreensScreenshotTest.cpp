@@ -71,8 +71,8 @@ TEST_P(ControlsScreensScreenshotTest, TheControlsScreenInEachModeAndTheCalibrati
     std::vector<const char*> rows;  // the rows shown, top to bottom
   } cases[] = {
       {e_inputMode::Gyro,
-       {"ddl_InputMode", "chk_invertHor", "chk_invertVer", "ddl_fireButtons", "ddl_powerupButtons", "btn_GyroCalibration",
-        "Button_Back"}},
+       {"ddl_InputMode", "chk_invertHor", "chk_invertVer", "ddl_fireButtons", "ddl_powerupButtons",
+        "btn_GyroCalibration", "Button_Back"}},
       {e_inputMode::Touch,
        {"ddl_InputMode", "sld_Sensitivity", "chk_invertHor", "chk_invertVer", "ddl_fireButtons", "ddl_powerupButtons",
         "Button_Back"}},
@@ -99,7 +99,8 @@ TEST_P(ControlsScreensScreenshotTest, TheControlsScreenInEachModeAndTheCalibrati
       test::screens::ExpectOnScreen(row, shot.width, shot.height, c.rows[i]);
       if (i > 0) {
         EXPECT_LE(row.yMax(), previous.yMin() + 0.5f) << c.rows[i] << " overlaps the row above";
-        EXPECT_LT(previous.yMin() - row.yMax(), 0.04f * static_cast<float>(shot.height)) << "a hole above " << c.rows[i];
+        EXPECT_LT(previous.yMin() - row.yMax(), 0.04f * static_cast<float>(shot.height))
+            << "a hole above " << c.rows[i];
       }
       previous = row;
     }
@@ -125,9 +126,10 @@ TEST_P(ControlsScreensScreenshotTest, TheControlsScreenInEachModeAndTheCalibrati
   const Rect opened = list->ListObject()->GetComponent<engine::RectTransform>()->WorldRect();
   test::screens::ExpectOnScreen(opened, open.width, open.height, "the open list");
   EXPECT_GT(open.Count(opened, Ink), 600) << "the four modes' names";
-  EXPECT_GT(open.Count(At(e_Menu::Controls, "Panel/Content/chk_invertVer/Box"), [](const Color32& c) {
-    return c.g > c.b + 15 && c.r < 140;
-  }), 100) << "the tick of the switch that is on";
+  EXPECT_GT(open.Count(At(e_Menu::Controls, "Panel/Content/chk_invertVer/Box"),
+                       [](const Color32& c) { return c.g > c.b + 15 && c.r < 140; }),
+            100)
+      << "the tick of the switch that is on";
   list->Hide();
   const Picture aims = Shoot("controls_Mouse_aims");
   EXPECT_GT(aims.Count(At(e_Menu::Controls, "Panel/Content/btn_MouseButton/Text"), Light), 300) << "the caption";
