@@ -460,6 +460,15 @@ TEST_F(ControlsScreensTest, TheCalibrationPictureAnimatesDuringAPauseAndEscapeCl
   Step();
   EXPECT_FALSE(MenuGyroCalibration::IsOpen());
   EXPECT_EQ(Menus::CurrentMenu, e_Menu::Controls);
+
+  // In combat Escape brings the pause menu back, and the picture goes with the screen.
+  GameState::State(e_GameState::InCombat);
+  Press("btn_GyroCalibration");
+  ASSERT_TRUE(MenuGyroCalibration::IsOpen());
+  m_input->TapKey("Escape");
+  Step(3);
+  EXPECT_EQ(Menus::CurrentMenu, e_Menu::Game);
+  EXPECT_FALSE(MenuGyroCalibration::IsOpen());
 }
 
 }  // namespace
