@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -13,11 +14,15 @@
 
 #include "HeadlessGame.h"
 #include "StartupWatch.h"
+#include "combat/Competitive.h"
 #include "combat/Gun.h"
+#include "combat/Powerups.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/JsonValue.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneLoader.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -31,6 +36,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "foundation/BuildInfo.h"
 #include "foundation/GameSettings.h"
 #include "foundation/GameState.h"
 #include "foundation/LoadScreen.h"
@@ -68,6 +74,7 @@ struct Seen {
   float heat = 0.0f;
   bool overheated = false;
   int fullShields = 0;
+  std::vector<int> shattering;       // shields with a shatter effect on them
   std::vector<std::string> buttons;  // power-up type names, in order
   float lastButtonLevel = -1.0f;
   bool paused = false;
@@ -181,6 +188,10 @@ class TutorialGameTest : public ::testing::Test {
     for (const auto& bar : row ? row->m_bars : std::vector<engine::Ref<engine::Image>>{}) {
       if (bar.Get() && bar->GetSprite() == row->m_ShieldTex.Get()) ++seen.fullShields;
     }
+    for (std::size_t i = 0; row && i < row->m_bars.size(); ++i) {
+      const engine::Image* bar = row->m_bars[i].Get();
+      if (bar && bar->GetTransform().ChildCount() > 0) seen.shattering.push_back(static_cast<int>(i));
+    }
     if (HUD* hud = HUD::Instance()) {
       engine::CanvasGroup* group = hud->m_canvas.Get();
       seen.hudShown = group && group->Alpha() > 0.99f;
@@ -267,6 +278,7 @@ TEST_F(TutorialGameTest, FromTheMainMenuEveryLessonRunsInOrderThenCompletionIsSt
   EXPECT_FALSE(seen[3].overheated);
   EXPECT_TRUE(seen[4].overheated) << "the overheating text overheats the guns";
   EXPECT_EQ(seen[5].fullShields, 3) << "the shield lesson breaks one";
+  EXPECT_EQ(seen[5].shattering, std::vector<int>{4}) << "the shatter plays on the fifth shield";
   EXPECT_EQ(seen[5].pointers, std::vector<std::string>{"Pointer_Shields"});
   EXPECT_NE(seen[8].text.find("10000"), std::string::npos) << "points per kill, with no match loaded";
   EXPECT_EQ(seen[8].text.find('{'), std::string::npos) << seen[8].text;
@@ -367,6 +379,194 @@ TEST_F(TutorialGameTest, AQuitDuringTheSceneLoadLeavesNoTutorialBehind) {
   ASSERT_NE(loading, nullptr);
   ASSERT_NE(loading->m_loadingInfo.Get(), nullptr);
   EXPECT_FALSE(loading->m_loadingInfo->ActiveSelf());
+}
+
+// --- Lessons one by one, on the booted game ------------------------------------------------------
+
+class LessonTest : public TutorialGameTest {
+ protected:
+  void SetUp() override {
+    TutorialGameTest::SetUp();
+    Tutorial::continueText = "<continue>";
+  }
+  // A lesson object of its own, outside any tutorial scene.
+  static Lesson* MakeLesson(const std::vector<std::string>& textNames) {
+    engine::GameObject* object = engine::GameObject::Create("Lesson_Test");
+    auto* lesson = object->AddComponent<Lesson>();
+    lesson->m_textNames = textNames;
+    return lesson;
+  }
+  static std::string T(const std::string& key) { return English(key); }
+};
+
+TEST_F(LessonTest, TextsComeFromTheirTermsWithHeadingsFullKeysAndThePowerupsOwnWords) {
+  Lesson* plain = MakeLesson({});
+  Lesson* rapidFire = MakeLesson({});
+  rapidFire->m_powerup = true;
+  rapidFire->m_powerupName = "RapidFire";
+  Powerup* pup = Powerups::GetPowerup("RapidFire");
+  ASSERT_NE(pup, nullptr);
+  const std::string welcome = T("Tutorial/Welcome");
+  const std::size_t colon = welcome.find(':');
+  struct Case {
+    Lesson* lesson;
+    std::string name;
+    std::string shown;
+  };
+  const Case cases[] = {
+      // A name with "/" is a whole key, and a text without ":" is one plain paragraph.
+      {plain, "HUD/Wave", T("HUD/Wave") + "<continue>"},
+      {plain, "CriticalHits02", T("Tutorial/CriticalHits02") + "<continue>"},
+      {plain, "Welcome",
+       "<size=+4><b>" + welcome.substr(0, colon) + "</b><size=-4>\n\n" + welcome.substr(colon + 2) + "<continue>"},
+      // In a power-up lesson the power-up's own name shows its title and use; other names their terms.
+      {rapidFire, "RapidFire", "<b>" + pup->Name() + ":</b>\n" + pup->Description() + "<continue>"},
+      {rapidFire, "HUD/Wave", T("HUD/Wave") + "<continue>"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.lesson->ComposeText(c.name), c.shown) << c.name;
+  EXPECT_NE(pup->Description().find("10"), std::string::npos) << "the description carries its seconds";
+  // Past the second colon nothing shows.
+  EXPECT_EQ(Lesson::Headed("Heading: one: two"), "<size=+4><b>Heading</b><size=-4>\n\none");
+}
+
+TEST_F(LessonTest, ScoringFillsInTheMatchPointsWithOrWithoutTheCompetitiveScene) {
+  ASSERT_EQ(Competitive::Instance(), nullptr) << "no match loaded outside competitive games";
+  Lesson* lesson = MakeLesson({"Scoring"});
+  std::string text = lesson->ComposeText("Scoring");
+  lesson->RunSpecialAction("Scoring", text);
+  EXPECT_NE(text.find("scores 1 points"), std::string::npos) << text;
+  EXPECT_NE(text.find("critical hit 100"), std::string::npos) << text;
+  EXPECT_NE(text.find("kill 10000"), std::string::npos) << text;
+  EXPECT_NE(text.find("worth 1."), std::string::npos) << text;
+
+  auto* match = engine::GameObject::Create("Competitive")->AddComponent<Competitive>();
+  match->m_pointsPerHit = 2;
+  match->m_pointsPerCritHit = 250;
+  match->m_pointsPerKill = 5000;
+  match->m_pointsPerSecond = 3.0f;
+  text = lesson->ComposeText("Scoring");
+  lesson->RunSpecialAction("Scoring", text);
+  EXPECT_NE(text.find("scores 2 points, each critical hit 250 and each kill 5000"), std::string::npos) << text;
+  EXPECT_NE(text.find("worth 3."), std::string::npos) << text;
+}
+
+TEST_F(LessonTest, SpecialActionsSetUpTheFirePointersTheGunsAndTheShields) {
+  Lesson* lesson = MakeLesson({"Firing"});
+  engine::GameObject* left = engine::GameObject::Create("Pointer_FireLeft");
+  engine::GameObject* right = engine::GameObject::Create("Pointer_FireRight");
+  lesson->m_showObjects = {engine::Ref<engine::GameObject>(left), engine::Ref<engine::GameObject>(right)};
+  using F = HUD::e_FireButtons;
+  struct Case {
+    F layout;
+    bool left, right;
+  };
+  const Case cases[] = {
+      {F::Both, true, true}, {F::Left, true, false}, {F::Right, false, true}, {F::None, false, false}};
+  for (const Case& c : cases) {
+    GameSettings::Instance()->m_fireButtons = c.layout;
+    lesson->ShowChildren(true);
+    std::string text;
+    lesson->RunSpecialAction("Firing", text);
+    EXPECT_EQ(left->ActiveSelf(), c.left) << static_cast<int>(c.layout);
+    EXPECT_EQ(right->ActiveSelf(), c.right) << static_cast<int>(c.layout);
+  }
+  lesson->ShowChildren(false);
+  EXPECT_FALSE(left->ActiveSelf() || right->ActiveSelf());
+
+  std::string text;
+  lesson->RunSpecialAction("Heat01", text);
+  EXPECT_FLOAT_EQ(Gun::Heat(), 0.0f) << "the first heat text only explains";
+  lesson->RunSpecialAction("Heat02", text);
+  EXPECT_FLOAT_EQ(Gun::Heat(), 2.0f);
+}
+
+// A power-up name the catalogue does not know is a scene mistake: it is told once and left out,
+// and the rest of the lesson goes on with the HUD as it was.
+TEST_F(LessonTest, AnUnknownPowerupIsLoggedOnceAndSkipped) {
+  test::LogCapture warnings(engine::LogType::Warning);
+  HUD::RemoveAllPowerupButtons();
+  HUD::AddPowerupButton(0, true);
+  HUD::AddPowerupButton(1, true);
+  Lesson* lesson = MakeLesson({"Powerups", "Nuke", "Complete"});
+  lesson->m_powerup = true;
+  lesson->m_powerupName = "Nuke";
+  std::vector<std::string> shown;
+  lesson->StartRoutine(lesson->iPlayLesson());
+  for (int box = 0; box < 5 && ToastMessage::Visible(); ++box) {
+    shown.push_back(ToastText());
+    ToastMessage::Hide();
+    Step(1);
+  }
+  EXPECT_FALSE(ToastMessage::Visible());
+  ASSERT_EQ(shown.size(), 2u) << "the unknown power-up's own text is left out";
+  EXPECT_NE(shown[0].find(Heading("Powerups")), std::string::npos) << shown[0];
+  EXPECT_NE(shown[1].find(Heading("Complete")), std::string::npos) << shown[1];
+  EXPECT_EQ(HUD::Instance()->PowerupButtons().size(), 2u) << "the buttons stay as they were";
+  int told = 0;
+  for (const std::string& message : warnings.Messages()) told += message.find("\"Nuke\"") != std::string::npos;
+  EXPECT_EQ(told, 1);
+}
+
+// Only the gyroscope lesson is hidden outside gyroscope mode: touch, mouse and blaster players
+// all get the touch lesson. A lesson for one edition never shows in the other.
+TEST_F(LessonTest, LessonsOfOtherModesAndEditionsStayHidden) {
+  struct ModeCase {
+    e_inputMode mode;
+    bool touchLesson, gyroLesson;
+  };
+  const ModeCase modes[] = {{e_inputMode::Gyro, false, true},
+                            {e_inputMode::Touch, true, false},
+                            {e_inputMode::Mouse, true, false},
+                            {e_inputMode::Blaster, true, false}};
+  const e_inputMode before = GameSettings::Instance()->m_inputMode;
+  for (const ModeCase& c : modes) {
+    GameSettings::Instance()->m_inputMode = c.mode;
+    engine::Scene* scene =
+        engine::SceneManager::Current().LoadScene(Tutorial::c_SceneName, engine::LoadSceneMode::Additive);
+    ASSERT_NE(scene, nullptr);
+    Step(1);
+    Tutorial* tutorial = Tutorial::Instance();
+    ASSERT_NE(tutorial, nullptr);
+    ASSERT_EQ(tutorial->GetGameObject().GetScene(), scene);
+    std::vector<std::string> active;
+    for (const auto& lesson : tutorial->Lessons()) {
+      if (lesson->GetGameObject().ActiveSelf()) active.push_back(lesson->GetGameObject().Name());
+    }
+    auto has = [&](const char* name) { return std::find(active.begin(), active.end(), name) != active.end(); };
+    EXPECT_EQ(has("Lesson_AimingTouch"), c.touchLesson) << static_cast<int>(c.mode);
+    EXPECT_EQ(has("Lesson_AimingGyro"), c.gyroLesson) << static_cast<int>(c.mode);
+    EXPECT_TRUE(has("Lesson_Welcome") && has("Lesson_Complete"));
+    engine::SceneManager::Current().UnloadSceneNow(*scene);
+  }
+  GameSettings::Instance()->m_inputMode = before;
+
+  auto document = engine::JsonValue::Parse(R"({ "objects": [ { "name": "Tutorial",
+      "components": [ { "type": "Tutorial" } ],
+      "children": [
+        { "name": "Everywhere", "components": [ { "type": "Lesson", "m_textNames": ["Welcome"] } ] },
+        { "name": "Standard", "components": [ { "type": "Lesson", "m_limitSKU": "standard" } ] },
+        { "name": "Tournament", "components": [ { "type": "Lesson", "m_limitSKU": "Vazuva" } ] } ] } ] })");
+  ASSERT_TRUE(document.has_value());
+  using SKU = BuildInfo::e_SKU;
+  struct EditionCase {
+    SKU sku;
+    bool standard, tournament;
+  };
+  const SKU running = BuildInfo::SKU();
+  for (const EditionCase& c : {EditionCase{SKU::standard, true, false}, EditionCase{SKU::Vazuva, false, true}}) {
+    BuildInfo::SetSKU(c.sku);
+    engine::Scene* scene = engine::SceneManager::Current().CreateScene("Editions");
+    engine::SceneLoader::BuildScene(*scene, *document, "Editions");
+    Step(1);
+    Tutorial* tutorial = Tutorial::Instance();
+    ASSERT_NE(tutorial, nullptr);
+    ASSERT_EQ(tutorial->Lessons().size(), 3u);
+    EXPECT_TRUE(tutorial->Lessons()[0]->GetGameObject().ActiveSelf());
+    EXPECT_EQ(tutorial->Lessons()[1]->GetGameObject().ActiveSelf(), c.standard) << static_cast<int>(c.sku);
+    EXPECT_EQ(tutorial->Lessons()[2]->GetGameObject().ActiveSelf(), c.tournament) << static_cast<int>(c.sku);
+    engine::SceneManager::Current().UnloadSceneNow(*scene);
+  }
+  BuildInfo::SetSKU(running);
 }
 
 }  // namespace
