@@ -213,7 +213,8 @@ void MenuSettings::DeleteSaves() {
 }
 
 engine::Routine MenuSettings::iDeleteSaves() {
-  co_await MenuYesNoDialog::QueryUser(TermCatalog::Translate("SettingsMenu/ConfirmReset"));
+  // Yes cannot be undone: Return pressed by habit must keep the saves.
+  co_await MenuYesNoDialog::QueryUserFocusNo(TermCatalog::Translate("SettingsMenu/ConfirmReset"));
   if (MenuYesNoDialog::Result == Menus::e_DialogResult::Yes) {
     // SaveGame deletes the current mode's file; the campaign file keeps the war bonds alone.
     GameSettings::GameMode = e_GameMode::Campaign;

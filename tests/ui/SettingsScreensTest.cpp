@@ -19,6 +19,7 @@
 #include "engine/storage/TaggedFileReader.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Dropdown.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
 #include "foundation/GUIDebug.h"
@@ -260,6 +261,9 @@ TEST_F(SettingsScreensTest, YesToDeletingEmptiesBothSavesButKeepsTheWarBonds) {
     Click("Menu_Settings/btn_DeleteSaves");
     ASSERT_EQ(Menus::CurrentMenu, e_Menu::YesNoDialog);
     EXPECT_EQ(TextOf(Menus::FindObject(e_Menu::YesNoDialog, "Text")), TermCatalog::Translate("SettingsMenu/ConfirmReset"));
+    EXPECT_EQ(engine::EventSystem::Current()->CurrentSelectedGameObject(),
+              Menus::FindObject(e_Menu::YesNoDialog, "Button_no"))
+        << "Return by habit keeps the saves";
     Click(yes ? "Dialog_YesNo/Panel/Buttons/Button_yes" : "Dialog_YesNo/Panel/Buttons/Button_no");
     Step(3);
     EXPECT_EQ(Menus::CurrentMenu, e_Menu::Settings) << "either answer comes back here";
