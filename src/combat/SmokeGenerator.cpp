@@ -111,12 +111,19 @@ SmokeGenerator::TrailSegment& SmokeGenerator::At(std::size_t k) {
 
 // --- Component ------------------------------------------------------------------------------------
 
+SmokeGenerator::~SmokeGenerator() {
+  // The pending fill reads this trail: it runs while the trail is still here, for whoever
+  // still holds the mesh.
+  if (m_meshOwner) m_meshOwner->FillPending();
+}
+
 void SmokeGenerator::Awake() { StartTrail(); }
 
 void SmokeGenerator::Start() {
   m_position = GetTransform().Position();
   if (MeshFilter* filter = GetComponent<MeshFilter>()) {
     m_mesh = filter->GetMesh();
+    m_meshOwner = filter->SharedMesh();
     m_mesh->MarkDynamic();
   }
   SetNextCardSegment();
@@ -130,6 +137,8 @@ void SmokeGenerator::OnDespawned() {
 }
 
 void SmokeGenerator::StartTrail() {
+  // The mesh keeps showing the trail that was until the next LateUpdate: made before it goes.
+  if (m_mesh) m_mesh->FillPending();
   m_inPool = false;
   m_time = 0.0f;
   m_head = 0;
@@ -214,7 +223,6 @@ void SmokeGenerator::SetFacing(TrailSegment& segment) const {
 
 void SmokeGenerator::Rebuild(float dt) {
   const std::size_t n = m_count;
-  const std::size_t cards = static_cast<std::size_t>(m_cardCount);
   m_localSpaceTransform = GetTransform().WorldToLocalMatrix();
   const Vector3 drift = m_offsetSpeed * dt;
   if (n < 2) {
@@ -222,26 +230,39 @@ void SmokeGenerator::Rebuild(float dt) {
     if (n == 1) At(0).point = m_lastPosition + drift;
     return;
   }
+  // The points move every frame; the mesh through them is only made when something reads it
+  // (a draw, a test): headless frames never need it.
+  for (std::size_t k = 0; k < n; ++k) {
+    TrailSegment& segment = At(k);
+    if (k == 0) segment.point = m_lastPosition;  // the newest point follows the object
+    segment.point += drift;
+  }
+  m_fillInputs = {m_time, m_fadedStartColor, m_width, m_birthScale, m_timeToFullWidth, m_lifetime, m_fadeOutStart};
+  if (!m_mesh) return;
+  // Only `this`, so the function keeps it without allocating; the destructor runs a pending fill.
+  m_mesh->FillWhenRead([this](Mesh& mesh) { FillMesh(mesh); });
+}
+
+void SmokeGenerator::FillMesh(Mesh& mesh) {
+  const FillInputs& in = m_fillInputs;
+  const std::size_t n = m_count;
+  if (n < 2) return;
+  const std::size_t cards = static_cast<std::size_t>(m_cardCount);
   const std::size_t vertexCount = 2 * n + 4 * cards;
   m_vertices.resize(vertexCount);
   m_colors.resize(vertexCount);
   m_uvs.resize(vertexCount);
-  const float fadedAlpha = m_fadedStartColor.a;
-  const float fullWidthTime = m_timeToFullWidth;
-  const float fadeSpan = 1.0f - m_fadeOutStart;
+  const float fadedAlpha = in.fadedStartColor.a;
+  const float fullWidthTime = in.timeToFullWidth;
+  const float fadeSpan = 1.0f - in.fadeOutStart;
   std::size_t cardVertex = 2 * n;
   for (std::size_t k = 0; k < n; ++k) {
-    TrailSegment& segment = At(k);
-    float age = m_time - segment.time;
-    if (k == 0) {
-      segment.point = m_lastPosition;  // the newest point follows the object
-      age = 0.0f;
-    }
-    segment.point += drift;
+    const TrailSegment& segment = At(k);
+    const float age = k == 0 ? 0.0f : in.time - segment.time;
     // Settings of 0 (an instant trail, a trail that fades from birth, no life) must not give
     // 0 / 0: each then takes the end its limit reaches.
     const float grow = fullWidthTime > 0.0f ? Mathf::Clamp01(age / fullWidthTime) : 1.0f;
-    const float width = Mathf::LerpUnclamped(m_width * m_birthScale, m_width, grow);
+    const float width = Mathf::LerpUnclamped(in.width * in.birthScale, in.width, grow);
     const Vector3 across = segment.leftDir * (width * 0.5f);
     m_vertices[2 * k] = m_localSpaceTransform.MultiplyPoint3x4(segment.point + across);
     m_vertices[2 * k + 1] = m_localSpaceTransform.MultiplyPoint3x4(segment.point - across);
@@ -250,11 +271,11 @@ void SmokeGenerator::Rebuild(float dt) {
 
     float t = 0.0f;
     if (k != n - 1) {
-      const float life = m_lifetime > 0.0f ? age / m_lifetime : 1.0f;
-      const float fade = fadeSpan > 0.0f ? (life - m_fadeOutStart) / fadeSpan : (life >= 1.0f ? 1.0f : 0.0f);
+      const float life = in.lifetime > 0.0f ? age / in.lifetime : 1.0f;
+      const float fade = fadeSpan > 0.0f ? (life - in.fadeOutStart) / fadeSpan : (life >= 1.0f ? 1.0f : 0.0f);
       t = fadedAlpha * (1.0f - fade);
     }
-    Color ribbon = m_fadedStartColor;
+    Color ribbon = in.fadedStartColor;
     ribbon.a = fadedAlpha * Mathf::Clamp01(t * segment.opacity);
     const Color32 ribbon32(ribbon);
     m_colors[2 * k] = ribbon32;
@@ -274,7 +295,7 @@ void SmokeGenerator::Rebuild(float dt) {
       m_uvs[cardVertex + 1] = Vector2(0.5f, 0.0f);
       m_uvs[cardVertex + 2] = Vector2(0.0f, 0.5f);
       m_uvs[cardVertex + 3] = Vector2(0.0f, 0.0f);
-      const Color card = m_fadedStartColor * Mathf::Clamp01(t * segment.opacity);
+      const Color card = in.fadedStartColor * Mathf::Clamp01(t * segment.opacity);
       const Color32 card32(card);
       for (std::size_t i = 0; i < 4; ++i) m_colors[cardVertex + i] = card32;
       cardVertex += 4;
@@ -298,11 +319,10 @@ void SmokeGenerator::Rebuild(float dt) {
     }
   }
 
-  if (!m_mesh) return;
-  m_mesh->SetVertices(m_vertices);
-  m_mesh->SetColors32(m_colors);
-  m_mesh->SetUVs(0, m_uvs);
-  m_mesh->SetTriangles(m_triangles);
+  mesh.SetVertices(m_vertices);
+  mesh.SetColors32(m_colors);
+  mesh.SetUVs(0, m_uvs);
+  mesh.SetTriangles(m_triangles);
 }
 
 void SmokeGenerator::RegisterType() {

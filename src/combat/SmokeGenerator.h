@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -88,6 +89,7 @@ class SmokeGenerator : public engine::Component {
   float m_fadeOutStart = 0.5f;  // share of a segment's life after which it fades
 
   // --- Component ------------------------------------------------------------------------------
+  ~SmokeGenerator() override;
   void Awake() override;
   void Start() override;
   void OnSpawned() override;
@@ -103,6 +105,7 @@ class SmokeGenerator : public engine::Component {
   void RemoveOldest();
   TrailSegment& At(std::size_t k);  // newest first
   void Rebuild(float dt);
+  void FillMesh(engine::Mesh& mesh);
   engine::Routine iFade(float seconds);
 
   engine::Vector3 m_lastPosition;
@@ -110,9 +113,17 @@ class SmokeGenerator : public engine::Component {
   float m_distanceSinceLastSegment = 0.0f;
   engine::Color m_fadedStartColor = engine::Color::White();
   engine::Mesh* m_mesh = nullptr;
+  std::shared_ptr<engine::Mesh> m_meshOwner;  // kept so a fill still pending can run before the trail goes
   int m_index = 0;
   engine::Vector3 m_position;
   engine::Matrix4x4 m_localSpaceTransform = engine::Matrix4x4::Identity();
+  // What the mesh is built from, as it was at this frame's LateUpdate: the mesh is filled when
+  // something reads it (a draw), which may come after other code has changed the fields.
+  struct FillInputs {
+    float time = 0.0f;
+    engine::Color fadedStartColor = engine::Color::White();
+    float width = 0.0f, birthScale = 0.0f, timeToFullWidth = 0.0f, lifetime = 0.0f, fadeOutStart = 0.0f;
+  } m_fillInputs;
   float m_time = 0.0f;
   int m_cardCount = 0;
   int m_lastCardSegment = 0;
@@ -121,6 +132,8 @@ class SmokeGenerator : public engine::Component {
 
   // The segments as a ring (oldest at m_head), grown by doubling and never shrunk, and the
   // arrays the mesh is filled from: a trail allocates only while it is longer than ever before.
+  // The ring changes only in LateUpdate (after the mesh's Clear has dropped a pending fill),
+  // StartTrail (which fills a pending one first) and Clear.
   std::vector<TrailSegment> m_ring;
   std::size_t m_head = 0;
   std::size_t m_count = 0;

@@ -31,24 +31,28 @@ bool Mesh::CheckAttributeCount(std::size_t count, const char* what) const {
 }
 
 void Mesh::SetVertices(std::span<const Vector3> vertices) {
+  FillPending();
   AssignInto(m_vertices, vertices);
   RecalculateBounds();
   Touch();
 }
 
 void Mesh::SetNormals(std::span<const Vector3> normals) {
+  FillPending();
   if (!CheckAttributeCount(normals.size(), "normals")) return;
   AssignInto(m_normals, normals);
   Touch();
 }
 
 void Mesh::SetColors32(std::span<const Color32> colors) {
+  FillPending();
   if (!CheckAttributeCount(colors.size(), "colours")) return;
   AssignInto(m_colors, colors);
   Touch();
 }
 
 void Mesh::SetColors(std::span<const Color> colors) {
+  FillPending();
   if (!CheckAttributeCount(colors.size(), "colours")) return;
   m_colors.resize(colors.size());
   for (std::size_t i = 0; i < colors.size(); ++i) m_colors[i] = Color32(colors[i]);
@@ -56,6 +60,7 @@ void Mesh::SetColors(std::span<const Color> colors) {
 }
 
 void Mesh::SetUVs(int channel, std::span<const Vector2> uvs) {
+  FillPending();
   if (!CheckAttributeCount(uvs.size(), "texture coordinates")) return;
   if (channel == 0) {
     AssignInto(m_uv0, uvs);
@@ -70,6 +75,7 @@ void Mesh::SetUVs(int channel, std::span<const Vector2> uvs) {
 }
 
 void Mesh::SetUVs(int channel, std::span<const Vector3> uvs) {
+  FillPending();
   if (!CheckAttributeCount(uvs.size(), "texture coordinates")) return;
   if (channel == 2) {
     AssignInto(m_uv2, uvs);
@@ -85,6 +91,7 @@ void Mesh::SetUVs(int channel, std::span<const Vector3> uvs) {
 
 void Mesh::TakeArrays(std::vector<Vector3>&& vertices, std::vector<Vector3>&& normals, std::vector<Color32>&& colors,
                       std::vector<Vector2>&& uv0, std::vector<Vector3>&& uv2, std::vector<std::uint32_t>&& indices) {
+  FillPending();
   auto take = [](auto& into, auto& from) {
     into = std::move(from);
     Free(from);
@@ -106,6 +113,7 @@ void Mesh::TakeArrays(std::vector<Vector3>&& vertices, std::vector<Vector3>&& no
 }
 
 void Mesh::SetSubMeshCount(int count) {
+  FillPending();
   m_subMeshes.resize(static_cast<std::size_t>(std::max(count, 0)));
   Touch();
 }
@@ -126,6 +134,7 @@ bool Mesh::CheckIndices(std::span<const std::uint32_t> indices) const {
 }
 
 void Mesh::SetTriangles(std::span<const std::uint32_t> indices, int subMesh) {
+  FillPending();
   if (subMesh < 0) {
     Log::Errorf("Mesh '{}': sub-mesh {} does not exist", m_name, subMesh);
     return;
@@ -150,12 +159,14 @@ void Mesh::SetTriangles(std::span<const int> indices, int subMesh) {
 }
 
 const std::vector<std::uint32_t>& Mesh::Triangles(int subMesh) const {
+  FillPending();
   static const std::vector<std::uint32_t> c_None;
   if (subMesh < 0 || static_cast<std::size_t>(subMesh) >= m_subMeshes.size()) return c_None;
   return m_subMeshes[static_cast<std::size_t>(subMesh)];
 }
 
 std::size_t Mesh::IndexCount(int subMesh) const {
+  FillPending();
   if (subMesh < 0 || static_cast<std::size_t>(subMesh) >= m_subMeshes.size()) return 0;
   const auto i = static_cast<std::size_t>(subMesh);
   return m_cpuCopyDropped ? m_droppedIndexCounts[i] : m_subMeshes[i].size();
@@ -168,6 +179,7 @@ std::size_t Mesh::IndexCount() const {
 }
 
 void Mesh::UploadedToGpu() {
+  FillPending();
   if (!m_dropOnUpload || m_dynamic || m_cpuCopyDropped) return;
   m_droppedVertexCount = m_vertices.size();
   m_droppedIndexCounts.resize(m_subMeshes.size());
@@ -183,7 +195,21 @@ void Mesh::UploadedToGpu() {
   m_cpuCopyDropped = true;
 }
 
+void Mesh::FillWhenRead(std::function<void(Mesh&)> fill) {
+  FillPending();
+  m_fill = std::move(fill);
+}
+
+void Mesh::RunFill() const {
+  // Taken out first: the fill's own setters must not run it again. Meshes are made on the
+  // heap and never const objects, so filling one through a const read is well defined.
+  std::function<void(Mesh&)> fill = std::move(m_fill);
+  m_fill = nullptr;
+  fill(const_cast<Mesh&>(*this));
+}
+
 void Mesh::Clear(bool keepVertexLayout) {
+  m_fill = nullptr;
   m_vertices.clear();
   m_normals.clear();
   m_colors.clear();
@@ -196,6 +222,7 @@ void Mesh::Clear(bool keepVertexLayout) {
 }
 
 void Mesh::RecalculateNormals() {
+  FillPending();
   m_normals.assign(m_vertices.size(), Vector3::Zero());
   for (const auto& sub : m_subMeshes) {
     for (std::size_t i = 0; i + 2 < sub.size(); i += 3) {
@@ -212,6 +239,7 @@ void Mesh::RecalculateNormals() {
 }
 
 void Mesh::RecalculateBounds() {
+  FillPending();
   if (m_vertices.empty()) {
     m_bounds = Bounds();
     return;
@@ -225,10 +253,12 @@ void Mesh::RecalculateBounds() {
 }
 
 void Mesh::CombineMeshes(std::span<const CombineInstance> sources, bool mergeSubMeshes, bool useMatrices) {
+  FillPending();
   std::size_t vertexTotal = 0;
   bool anyNormals = false, anyColors = false, anyUv0 = false, anyUv2 = false;
   for (const CombineInstance& source : sources) {
     if (!source.mesh) continue;
+    source.mesh->FillPending();
     vertexTotal += source.mesh->m_vertices.size();
     anyNormals |= !source.mesh->m_normals.empty();
     anyColors |= !source.mesh->m_colors.empty();
@@ -304,6 +334,7 @@ void Mesh::CombineMeshes(std::span<const CombineInstance> sources, bool mergeSub
 }
 
 std::shared_ptr<Mesh> Mesh::ClusteredCopy(int cells) const {
+  FillPending();
   auto out = std::make_shared<Mesh>(m_name + " (distant)");
   out->m_subMeshes.assign(m_subMeshes.size(), {});
   const Vector3 size = m_bounds.Size();

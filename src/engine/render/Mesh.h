@@ -4,12 +4,16 @@
 // channel 2 (3-D, e.g. a tree's root position); one index list of 32-bit indices per sub-mesh.
 //
 // Refilling every frame is cheap: Clear() keeps the arrays' capacity, the setters copy into
-// it, and the backend re-uploads into buffers it keeps. Front faces wind clockwise.
+// it, and the backend re-uploads into buffers it keeps. A mesh rebuilt every frame can also
+// leave the filling to its first reader (FillWhenRead), so frames nobody draws cost nothing.
+// Front faces wind clockwise.
 //
-// Contents: attributes · triangles and sub-meshes · recalculating · combining · bookkeeping.
+// Contents: attributes · triangles and sub-meshes · filled when read · recalculating · combining ·
+// bookkeeping.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -45,22 +49,40 @@ class Mesh {
   // Setting the positions also recalculates the bounds. Other attributes must match the
   // vertex count (or be empty: none); a mismatch is logged and ignored.
   void SetVertices(std::span<const Vector3> vertices);
-  const std::vector<Vector3>& Vertices() const { return m_vertices; }
+  const std::vector<Vector3>& Vertices() const {
+    FillPending();
+    return m_vertices;
+  }
   // Also right once the CPU copy is gone (DropCpuCopyOnUpload).
-  int VertexCount() const { return static_cast<int>(m_cpuCopyDropped ? m_droppedVertexCount : m_vertices.size()); }
+  int VertexCount() const {
+    FillPending();
+    return static_cast<int>(m_cpuCopyDropped ? m_droppedVertexCount : m_vertices.size());
+  }
 
   void SetNormals(std::span<const Vector3> normals);
-  const std::vector<Vector3>& Normals() const { return m_normals; }
+  const std::vector<Vector3>& Normals() const {
+    FillPending();
+    return m_normals;
+  }
 
   void SetColors32(std::span<const Color32> colors);
   void SetColors(std::span<const Color> colors);  // stored as 8-bit
-  const std::vector<Color32>& Colors32() const { return m_colors; }
+  const std::vector<Color32>& Colors32() const {
+    FillPending();
+    return m_colors;
+  }
 
   // Channel 0 takes 2-D coordinates, channel 2 3-D ones; other channels are not kept (logged).
   void SetUVs(int channel, std::span<const Vector2> uvs);
   void SetUVs(int channel, std::span<const Vector3> uvs);
-  const std::vector<Vector2>& Uv0() const { return m_uv0; }
-  const std::vector<Vector3>& Uv2() const { return m_uv2; }
+  const std::vector<Vector2>& Uv0() const {
+    FillPending();
+    return m_uv0;
+  }
+  const std::vector<Vector3>& Uv2() const {
+    FillPending();
+    return m_uv2;
+  }
 
   // Takes the vectors' storage instead of copying it: a big mesh built once (merged forests)
   // then never holds two copies at its peak. The same checks as the setters (attributes that
@@ -70,7 +92,10 @@ class Mesh {
                   std::vector<Vector2>&& uv0, std::vector<Vector3>&& uv2, std::vector<std::uint32_t>&& indices);
 
   // --- Triangles and sub-meshes -----------------------------------------------------------------
-  int SubMeshCount() const { return static_cast<int>(m_subMeshes.size()); }
+  int SubMeshCount() const {
+    FillPending();
+    return static_cast<int>(m_subMeshes.size());
+  }
   // Grows with empty sub-meshes or drops the last ones.
   void SetSubMeshCount(int count);
   // Three indices per triangle into the vertices set before. An index out of range, or a
@@ -86,7 +111,22 @@ class Mesh {
 
   // Empties every attribute and index list, keeping their capacity for the next fill.
   // Sub-meshes stay (emptied) when `keepVertexLayout`; otherwise the mesh is left with one.
+  // A pending fill is dropped unrun.
   void Clear(bool keepVertexLayout = true);
+
+  // --- Filled when read --------------------------------------------------------------------------
+  // For a mesh its owner rebuilds every frame (smoke trails): `fill` runs once, at the first
+  // read of anything in the mesh (attributes, indices, counts, bounds, version: a draw, a test)
+  // or before any other change to it, so every reader sees what running it now would give.
+  // Clear drops it unrun: a frame that nothing draws (headless) costs nothing. The fill sets
+  // attributes and indices of sub-mesh 0 through the setters, and must itself check that what
+  // it captured still exists. A second FillWhenRead runs the first before it takes its place.
+  void FillWhenRead(std::function<void(Mesh&)> fill);
+  bool HasPendingFill() const { return static_cast<bool>(m_fill); }
+  // Runs the pending fill now, if there is one.
+  void FillPending() const {
+    if (m_fill) RunFill();
+  }
 
   // --- Recalculating -------------------------------------------------------------------------
   // Each vertex's normal: the normalised sum of the (area-weighted) face normals of the
@@ -94,8 +134,14 @@ class Mesh {
   // for flat faces.
   void RecalculateNormals();
   void RecalculateBounds();
-  const Bounds& GetBounds() const { return m_bounds; }  // local space
-  void SetBounds(const Bounds& bounds) { m_bounds = bounds; }
+  const Bounds& GetBounds() const {  // local space
+    FillPending();
+    return m_bounds;
+  }
+  void SetBounds(const Bounds& bounds) {
+    FillPending();
+    m_bounds = bounds;
+  }
 
   // --- Combining -----------------------------------------------------------------------------
   // Replaces this mesh's contents with the sources, each transformed by its matrix (when
@@ -126,8 +172,14 @@ class Mesh {
   void MarkDynamic() { m_dynamic = true; }
   bool IsDynamic() const { return m_dynamic; }
   // Bumped by every change; the backend re-uploads when it differs from what it has.
-  std::uint64_t Version() const { return m_version; }
-  GpuLink& Gpu() const { return m_gpu; }
+  std::uint64_t Version() const {
+    FillPending();
+    return m_version;
+  }
+  GpuLink& Gpu() const {
+    FillPending();
+    return m_gpu;
+  }
 
   // For a big static mesh that nothing reads back (merged forests): once a GPU backend has
   // uploaded it, the attribute and index arrays are freed; counts, sub-meshes and bounds stay,
@@ -135,11 +187,15 @@ class Mesh {
   // refilling it (Clear, then the setters) brings the CPU copy back until the next upload.
   // Headless runs never upload, so they keep everything. Dynamic meshes ignore this.
   void DropCpuCopyOnUpload() { m_dropOnUpload = true; }
-  bool HasCpuCopy() const { return !m_cpuCopyDropped; }
+  bool HasCpuCopy() const {
+    FillPending();
+    return !m_cpuCopyDropped;
+  }
   // Backend hook, after an upload: frees the arrays if DropCpuCopyOnUpload asked for it.
   void UploadedToGpu();
 
  private:
+  void RunFill() const;
   bool CheckAttributeCount(std::size_t count, const char* what) const;
   bool CheckIndices(std::span<const std::uint32_t> indices) const;
   void Touch() {
@@ -164,6 +220,7 @@ class Mesh {
   std::shared_ptr<const Mesh> m_standIn;
   float m_standInPixels = 0.0f;
   mutable GpuLink m_gpu;
+  mutable std::function<void(Mesh&)> m_fill;  // see FillWhenRead
 };
 
 }  // namespace engine

@@ -225,7 +225,10 @@ TEST_F(SmokeGeneratorTest, ATrailStraightBelowTheViewpointKeepsItsWidth) {
 TEST_F(SmokeGeneratorTest, ASteadyTrailAllocatesNothingFromFrameToFrame) {
   SmokeGenerator* trail = MakeTrail();
   trail->m_lifetime = 2.0f;
-  Fly(500, 11.0f);  // 10 s: as long as it gets, segments added and removed every frame
+  for (int i = 0; i < 500; ++i) {  // 10 s: as long as it gets, segments added and removed every frame
+    Fly(1, 11.0f);
+    (void)MeshOf(trail).VertexCount();  // drawn every frame, as in a window
+  }
   const int segments = trail->SegmentCount();
   ASSERT_GT(segments, 50);
   s_allocations = 0;
@@ -234,10 +237,46 @@ TEST_F(SmokeGeneratorTest, ASteadyTrailAllocatesNothingFromFrameToFrame) {
     transform.SetPosition(transform.Position() + Vector3(0, 0, 11.0f));
     s_countAllocations = true;
     trail->LateUpdate();
+    ASSERT_GT(MeshOf(trail).VertexCount(), 0);  // a draw reads it: the mesh is made then
     s_countAllocations = false;
   }
   EXPECT_EQ(s_allocations.load(), 0);
   EXPECT_NEAR(trail->SegmentCount(), segments, 2);
+}
+
+// Headless frames draw nothing, so the trail leaves its mesh to be made when read. Read later,
+// after the trail's fields and the object itself have changed, the mesh is still the one of
+// that frame: byte for byte what a window drawing every frame gets.
+TEST_F(SmokeGeneratorTest, AMeshReadAfterItsFrameIsTheOneThatFrameMade) {
+  const auto flight = [&](bool readEveryFrame) {
+    Random::InitState(77);
+    SmokeGenerator* trail = MakeTrail();
+    trail->m_AddPosterCardsEvery = Vector2(2, 4);  // cards on the trail too
+    for (int i = 0; i < 120; ++i) {
+      Fly(1, 11.0f);
+      if (readEveryFrame) (void)MeshOf(trail).VertexCount();
+    }
+    return trail;
+  };
+  SmokeGenerator* drawn = flight(true);
+  const Mesh& reference = MeshOf(drawn);
+  const std::vector<Vector3> vertices = reference.Vertices();
+  const std::vector<Color32> colors = reference.Colors32();
+  const std::vector<Vector2> uvs = reference.Uv0();
+  const std::vector<std::uint32_t> triangles = reference.Triangles(0);
+  ASSERT_GT(drawn->CardCount(), 0);
+  m_object->SetActive(false);
+
+  SmokeGenerator* headless = flight(false);
+  EXPECT_TRUE(headless->GetMesh()->HasPendingFill()) << "made although nothing read it";
+  headless->m_width *= 3.0f;
+  headless->m_lifetime = 1.0f;
+  m_object->GetTransform().SetPosition(Vector3(-800, 0, 0));
+  const Mesh& late = MeshOf(headless);
+  EXPECT_EQ(late.Vertices(), vertices);
+  EXPECT_EQ(late.Colors32(), colors);
+  EXPECT_EQ(late.Uv0(), uvs);
+  EXPECT_EQ(late.Triangles(0), triangles);
 }
 
 // The debug rays start on the segment and run along its own directions, half a ribbon long.

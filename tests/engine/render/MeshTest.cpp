@@ -164,6 +164,84 @@ TEST(MeshTest, SubMeshesGrowOnDemandAndClearKeepsThemEmpty) {
   EXPECT_EQ(mesh.SubMeshCount(), 1);
 }
 
+// A mesh filled when read must look to every reader as if the fill had run when it was asked
+// for: whatever is read first runs it, once; a change runs it before it; Clear drops it.
+TEST(MeshTest, AFillLeftToTheReaderRunsOnceAtTheFirstReadOfAnything) {
+  struct Read {
+    const char* what;
+    void (*read)(const Mesh&);
+  };
+  const Read reads[] = {
+      {"Vertices", [](const Mesh& m) { (void)m.Vertices(); }},
+      {"VertexCount", [](const Mesh& m) { (void)m.VertexCount(); }},
+      {"Normals", [](const Mesh& m) { (void)m.Normals(); }},
+      {"Colors32", [](const Mesh& m) { (void)m.Colors32(); }},
+      {"Uv0", [](const Mesh& m) { (void)m.Uv0(); }},
+      {"Uv2", [](const Mesh& m) { (void)m.Uv2(); }},
+      {"SubMeshCount", [](const Mesh& m) { (void)m.SubMeshCount(); }},
+      {"Triangles", [](const Mesh& m) { (void)m.Triangles(0); }},
+      {"IndexCount", [](const Mesh& m) { (void)m.IndexCount(0); }},
+      {"GetBounds", [](const Mesh& m) { (void)m.GetBounds(); }},
+      {"Version", [](const Mesh& m) { (void)m.Version(); }},
+      {"Gpu", [](const Mesh& m) { (void)m.Gpu(); }},
+      {"HasCpuCopy", [](const Mesh& m) { (void)m.HasCpuCopy(); }},
+      {"ClusteredCopy", [](const Mesh& m) { (void)m.ClusteredCopy(4); }},
+  };
+  const Mesh filled = Triangle(Color32(10, 20, 30, 40), Vector3(1, 2, 3));
+  for (const Read& read : reads) {
+    Mesh mesh("Filled later");
+    int runs = 0;
+    mesh.FillWhenRead([&](Mesh& into) {
+      ++runs;
+      into = Triangle(Color32(10, 20, 30, 40), Vector3(1, 2, 3));
+    });
+    EXPECT_TRUE(mesh.HasPendingFill()) << read.what;
+    EXPECT_EQ(runs, 0) << read.what;
+    read.read(mesh);
+    EXPECT_EQ(runs, 1) << read.what;
+    EXPECT_FALSE(mesh.HasPendingFill()) << read.what;
+    EXPECT_EQ(mesh.Vertices(), filled.Vertices()) << read.what;
+    EXPECT_EQ(mesh.Colors32(), filled.Colors32()) << read.what;
+    EXPECT_EQ(mesh.Triangles(0), filled.Triangles(0)) << read.what;
+    EXPECT_EQ(runs, 1) << read.what;
+  }
+
+  // A setter applies to the filled mesh: the colours of the fill survive new positions.
+  Mesh changed("Changed");
+  changed.FillWhenRead([](Mesh& into) { into = Triangle(Color32(10, 20, 30, 40), Vector3(1, 2, 3)); });
+  const Vector3 moved[3] = {{5, 0, 0}, {5, 1, 0}, {6, 0, 0}};
+  changed.SetVertices(moved);
+  EXPECT_EQ(changed.Colors32(), filled.Colors32());
+  EXPECT_EQ(changed.GetBounds().Min(), Vector3(5, 0, 0));
+
+  // A source of a combination is filled before it is read.
+  Mesh source("Source");
+  source.FillWhenRead([](Mesh& into) { into = Triangle(Color32(10, 20, 30, 40), Vector3(1, 2, 3)); });
+  Mesh combined("Combined");
+  const CombineInstance one[] = {{&source, 0, Matrix4x4::Identity()}};
+  combined.CombineMeshes(one);
+  EXPECT_EQ(combined.VertexCount(), 3);
+
+  // Cleared before anything read it: the fill never runs, and the mesh is empty.
+  Mesh dropped("Dropped");
+  int droppedRuns = 0;
+  dropped.FillWhenRead([&](Mesh& into) {
+    ++droppedRuns;
+    into = Triangle(Color32(10, 20, 30, 40), Vector3(1, 2, 3));
+  });
+  dropped.Clear();
+  EXPECT_EQ(dropped.VertexCount(), 0);
+  EXPECT_EQ(droppedRuns, 0);
+
+  // A second fill asked for runs the first before it (its writes came first).
+  Mesh twice("Twice");
+  std::vector<int> order;
+  twice.FillWhenRead([&](Mesh&) { order.push_back(1); });
+  twice.FillWhenRead([&](Mesh&) { order.push_back(2); });
+  (void)twice.Vertices();
+  EXPECT_EQ(order, (std::vector<int>{1, 2}));
+}
+
 TEST(MeshTest, JsonMeshesReadColoursAndSplitFacesForFlatShading) {
   auto doc = JsonValue::Parse(R"({
     "vertices": [[0,0,0], [0,1,0], [1,1,0], [1,0,0]],
