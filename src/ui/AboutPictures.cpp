@@ -62,7 +62,8 @@ std::vector<Layer> LogoLayers() {
   return {
       {Wings, c_Gold, c_Rim, 0.018f},
       // A thin highlight line along each feather, so the wings read as metal, not flat card.
-      {[](Vector2 p) { return Wings(p + Vector2(0.0f, -0.012f)) + 0.03f; }, Color(1.0f, 0.9f, 0.6f, 0.6f), c_None, 0.0f},
+      {[](Vector2 p) { return Wings(p + Vector2(0.0f, -0.012f)) + 0.03f; }, Color(1.0f, 0.9f, 0.6f, 0.6f), c_None,
+       0.0f},
       {[](Vector2 p) { return Circle(p, 0.27f); }, c_Navy, c_Rim, 0.018f},
       {[](Vector2 p) { return Circle(p, 0.215f); }, c_Olive, c_Gold, 0.02f},
       {[](Vector2 p) { return Star(p - Vector2(0.0f, -0.01f), 0.16f); }, c_Cream, c_None, 0.0f},

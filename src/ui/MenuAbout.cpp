@@ -72,9 +72,12 @@ std::string MenuAbout::InputModesText() {
 
 std::string MenuAbout::QualityName(int quality) {
   switch (static_cast<Hardware::e_quality>(quality)) {
-    case Hardware::e_quality::low: return "low";
-    case Hardware::e_quality::medium: return "medium";
-    case Hardware::e_quality::high: return "high";
+    case Hardware::e_quality::low:
+      return "low";
+    case Hardware::e_quality::medium:
+      return "medium";
+    case Hardware::e_quality::high:
+      return "high";
   }
   return std::to_string(quality);
 }
@@ -102,8 +105,8 @@ std::string MenuAbout::MailBody() {
   const GameSettings* settings = GameSettings::Instance();
   const e_inputMode mode = settings ? settings->m_inputMode : e_inputMode::Touch;
   const HUD::e_FireButtons fire = settings ? settings->m_fireButtons : HUD::e_FireButtons::Both;
-  const HUD::e_PowerupButtonPosition powerups = settings ? settings->m_powerupButtonPos
-                                                         : HUD::e_PowerupButtonPosition::Bottom;
+  const HUD::e_PowerupButtonPosition powerups =
+      settings ? settings->m_powerupButtonPos : HUD::e_PowerupButtonPosition::Bottom;
   std::string body = "My device:";
   body += "\nGame Version: " + BuildInfo::VersionString();
   body += "\nPlatform: " + device.platform;

@@ -77,7 +77,8 @@ void MenuSettings::ArrangeFooter(bool showDelete, bool showDebug) {
   if (!del || !debug) return;
   del->SetActive(showDelete);
   debug->SetActive(showDebug);
-  if (engine::GameObject* row = Menus::FindObject(e_Menu::Settings, c_FooterRow)) row->SetActive(showDelete || showDebug);
+  if (engine::GameObject* row = Menus::FindObject(e_Menu::Settings, c_FooterRow))
+    row->SetActive(showDelete || showDebug);
 
   auto* delRect = del->GetComponent<engine::RectTransform>();
   auto* debugRect = debug->GetComponent<engine::RectTransform>();
@@ -118,18 +119,16 @@ void MenuSettings::Init() {
   SetButtonText();
 }
 
-void MenuSettings::Back() {
-  Menus::ShowMenu(GameState::InGame() ? e_Menu::Game : e_Menu::Main);
-}
+void MenuSettings::Back() { Menus::ShowMenu(GameState::InGame() ? e_Menu::Game : e_Menu::Main); }
 
 void MenuSettings::SetButtonText() {
   GameSettings* settings = GameSettings::Instance();
   if (!settings) return;
   if (BuildInfo::Debug()) {
     if (engine::GameObject* debug = DirectChild(c_ShowDebug)) {
-      Menus::SetButtonText(debug, TermCatalog::Translate(GUIDebug::DisplayDebug() ? "SettingsMenu/HideDebug"
-                                                                                 : "SettingsMenu/ShowDebug"),
-                           "Text");
+      Menus::SetButtonText(
+          debug, TermCatalog::Translate(GUIDebug::DisplayDebug() ? "SettingsMenu/HideDebug" : "SettingsMenu/ShowDebug"),
+          "Text");
     }
   }
   Menus::SetCheckboxState(e_Menu::Settings, c_Music, GameSettings::PlayMusic);

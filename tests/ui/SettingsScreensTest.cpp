@@ -126,8 +126,8 @@ TEST_F(SettingsScreensTest, TheVolumeLabelShowsTheWholePercentageCut) {
   const struct {
     float volume;
     const char* shown;
-  } cases[] = {{0.53f, "53"}, {0.759f, "75"}, {1.0f, "100"}, {0.005f, "0"}, {0.0f, "0"},
-               {0.29f, "29"}, {0.57f, "57"},  {0.999f, "99"}};
+  } cases[] = {{0.53f, "53"}, {0.759f, "75"}, {1.0f, "100"}, {0.005f, "0"},
+               {0.0f, "0"},   {0.29f, "29"},  {0.57f, "57"}, {0.999f, "99"}};
   for (const auto& c : cases) {
     GameSettings::SetVolume(c.volume);
     MenuSettings::Show();
@@ -199,9 +199,7 @@ TEST_F(SettingsScreensTest, EachControlShowsItsStoredSettingAndStoresTheChange) 
 // is not there. The debug button shows only in a debug build, with the overlay's state. Back goes
 // where the player came from, whatever was opened from Settings in between.
 TEST_F(SettingsScreensTest, DeleteShowsOnlyFromTheMainMenuAndDebugOnlyInADebugBuild) {
-  const struct {
-    bool fromPause, debug;
-  } cases[] = {{false, false}, {true, false}, {false, true}, {true, true}};
+  const struct { bool fromPause, debug; } cases[] = {{false, false}, {true, false}, {false, true}, {true, true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.fromPause ? "pause menu" : "main menu") + (c.debug ? ", debug build" : ""));
     BuildInfo::SetDebug(c.debug);
@@ -260,7 +258,8 @@ TEST_F(SettingsScreensTest, YesToDeletingEmptiesBothSavesButKeepsTheWarBonds) {
     Click("Menu_Main/Panel/Content/Row/Button_Settings");
     Click("Menu_Settings/btn_DeleteSaves");
     ASSERT_EQ(Menus::CurrentMenu, e_Menu::YesNoDialog);
-    EXPECT_EQ(TextOf(Menus::FindObject(e_Menu::YesNoDialog, "Text")), TermCatalog::Translate("SettingsMenu/ConfirmReset"));
+    EXPECT_EQ(TextOf(Menus::FindObject(e_Menu::YesNoDialog, "Text")),
+              TermCatalog::Translate("SettingsMenu/ConfirmReset"));
     EXPECT_EQ(engine::EventSystem::Current()->CurrentSelectedGameObject(),
               Menus::FindObject(e_Menu::YesNoDialog, "Button_no"))
         << "Return by habit keeps the saves";
@@ -290,6 +289,11 @@ TEST_F(SettingsScreensTest, TheAboutScreenShowsVersionDeviceInputsAndHardware) {
   ASSERT_EQ(Menus::CurrentMenu, e_Menu::About);
   EXPECT_EQ(TextOf(Menus::FindObject(e_Menu::About, "text_Version")),
             TermCatalog::Translate("About/Version") + " " + BuildInfo::VersionString());
+  BuildInfo::SetSKU(BuildInfo::e_SKU::Vazuva);
+  EXPECT_EQ(MenuAbout::VersionText(),
+            TermCatalog::Translate("About/Version") + " " + BuildInfo::VersionString() + " Competitive")
+      << "the tournament edition says so";
+  BuildInfo::SetSKU(BuildInfo::e_SKU::standard);
   EXPECT_EQ(TextOf(Menus::FindObject(e_Menu::About, "text_GUID")), "Device ID:\n" + Device::GUID());
   EXPECT_EQ(Device::GUID().size(), 32u);
   // A desktop offers the mouse; the names are the modes' own.
