@@ -1,0 +1,190 @@
+// A game played with the blaster, headless, on the real level, screens and assets: the player
+// picks the Blaster mode at the main menu and starts an arcade game with a game pad plugged in.
+// The pad is the scripted blaster and, as a real pad also is, a game controller to the input
+// system: its B button reaches both.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "HeadlessGame.h"
+#include "StartupWatch.h"
+#include "combat/Gun.h"
+#include "combat/Player.h"
+#include "combat/Scorecard.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Transform.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/scripted/ScriptedInput.h"
+#include "engine/math/Quaternion.h"
+#include "engine/platform/BlasterDevice.h"
+#include "engine/platform/ScriptedBlasterDevice.h"
+#include "foundation/GameSettings.h"
+#include "foundation/GameState.h"
+#include "foundation/World.h"
+#include "input/GyroController.h"
+#include "input/InputMode.h"
+#include "input/ZuveZazInput.h"
+#include "support/HeadlessEngine.h"
+#include "ui/HUD.h"
+#include "ui/Menus.h"
+#include "ui/PowerupButton.h"
+
+namespace {
+
+using engine::BlasterButton;
+using engine::Quaternion;
+using engine::Vector3;
+
+constexpr double c_Step = 0.02;  // seconds per frame
+
+class BlasterGameTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (std::filesystem::temp_directory_path() / "brackwing-blaster-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    m_dataDir = pattern;
+    auto device = std::make_unique<engine::ScriptedBlasterDevice>();
+    m_blaster = device.get();
+    m_blaster->SetPresent(true);  // plugged in; found once the search starts
+    engine::BlasterDevice::SetInstance(std::move(device));
+    m_engine = e2e::BootHeadlessGame(m_dataDir, std::nullopt, m_watch);
+    ASSERT_NE(m_engine, nullptr);
+  }
+  void TearDown() override {
+    m_engine.reset();
+    engine::BlasterDevice::SetInstance(nullptr);
+    std::error_code ec;
+    std::filesystem::remove_all(m_dataDir, ec);
+  }
+
+  template <typename Done>
+  bool StepUntil(Done done, int maxFrames) {
+    for (int frame = 0; frame < maxFrames; ++frame) {
+      if (done()) return true;
+      m_engine->StepFrame(c_Step);
+    }
+    return done();
+  }
+  void Step(int frames = 1) {
+    for (int i = 0; i < frames; ++i) m_engine->StepFrame(c_Step);
+  }
+  engine::ScriptedInput& Input() {
+    return static_cast<engine::ScriptedInput&>(m_engine->GetSystem<engine::InputSystem>()->Backend());
+  }
+  // A press and release of a blaster button, a few frames apart.
+  void Click(BlasterButton button) {
+    m_blaster->Press(button);
+    Step(3);
+    m_blaster->Release(button);
+    Step(3);
+  }
+  static float ViewYaw() {
+    engine::GameObject* aiming = engine::GameObject::Find(GyroController::c_ObjectName);
+    if (!aiming) return NAN;
+    const Vector3 f = aiming->GetTransform().Forward();
+    return std::atan2(f.x, f.z) * 57.2957795f;
+  }
+  static float DegreesOffAhead() {
+    engine::GameObject* aiming = engine::GameObject::Find(GyroController::c_ObjectName);
+    return aiming ? Quaternion::Angle(aiming->GetTransform().Rotation(), Quaternion::Identity()) : 180.0f;
+  }
+
+  std::filesystem::path m_dataDir;
+  std::unique_ptr<engine::Engine> m_engine;
+  engine::ScriptedBlasterDevice* m_blaster = nullptr;
+  StartupWatch* m_watch = nullptr;
+};
+
+TEST_F(BlasterGameTest, ThePadPlaysAsTheBlasterAndItsButtonsDoOnlyBlasterThings) {
+  test::LogCapture log(engine::LogType::Log);
+  ASSERT_NE(engine::SceneManager::Current().LoadScene("Loading"), nullptr);
+  ASSERT_TRUE(StepUntil([&] { return m_watch->FramesToMainMenu() >= 0; }, 600));
+  ASSERT_EQ(InputMode::Mode(), e_inputMode::Mouse) << "a desktop starts with the mouse";
+  EXPECT_EQ(m_blaster->StartCount(), 0) << "no search outside the Blaster mode";
+
+  // Chosen on the controls screen; the search starts with the game.
+  InputMode::Mode(e_inputMode::Blaster);
+  ASSERT_TRUE(GameSettings::SaveSettings());
+  StartupWatch::StartGame(e_GameMode::Arcade);
+  ASSERT_TRUE(StepUntil([] { return GameState::State() == e_GameState::InCombat; }, 2000));
+  ASSERT_TRUE(StepUntil([] { return World::State == World::e_State::Ready; }, 2000));
+  EXPECT_EQ(m_blaster->StartCount(), 1);
+  EXPECT_TRUE(engine::BlasterDevice::Instance().IsConnected());
+  EXPECT_TRUE(log.Contains("Zuvezaz Device Connected"));
+  EXPECT_EQ(InputMode::Mode(), e_inputMode::Blaster);
+  HUD* hud = HUD::Instance();
+  ASSERT_NE(hud, nullptr);
+  for (engine::GameObject* fire : {hud->m_fireButtonLeft.Get(), hud->m_fireButtonRight.Get()}) {
+    ASSERT_NE(fire, nullptr);
+    EXPECT_FALSE(fire->ActiveInHierarchy()) << "no fire buttons on screen with the blaster";
+  }
+
+  // The trigger fires while it is held.
+  const int before = Scorecard::LevelRoundsFired();
+  m_blaster->Press(BlasterButton::Fire);
+  Step(25);
+  EXPECT_TRUE(Gun::Firing());
+  EXPECT_GT(Scorecard::LevelRoundsFired(), before);
+  m_blaster->Release(BlasterButton::Fire);
+  Step(2);
+  EXPECT_FALSE(Gun::Firing());
+
+  // Aimed 40° right, then recentred with Y: the way it is held is straight ahead.
+  m_blaster->SetOrientation(Vector3(0, 40, 0));
+  Step(50);
+  EXPECT_NEAR(ViewYaw(), 40.0f, 0.5f);
+  Click(BlasterButton::ButtonY);
+  Step(25);
+  EXPECT_LT(DegreesOffAhead(), 0.5f);
+
+  // A power-up in stock, on its button as a later wave would give it: the blaster's A uses it.
+  std::vector<PowerupButton*> buttons;
+  engine::GameObject::FindObjectsOfType(buttons);
+  if (buttons.empty()) {
+    HUD::AddPowerupButton(0, true);
+    engine::GameObject::FindObjectsOfType(buttons);
+  }
+  ASSERT_FALSE(buttons.empty());
+  PowerupButton* powerup = buttons.front();
+  ASSERT_NE(powerup->m_powerup.Get(), nullptr);
+  const ZuveZazInput::e_Button bound = powerup->m_powerup.Get()->m_blasterButton;
+  ASSERT_NE(bound, ZuveZazInput::e_Button::fire) << "the trigger only fires";
+  ASSERT_NE(bound, ZuveZazInput::e_Button::buttonY) << "Y only recentres";
+  Player::AddPowerup(powerup->m_powerup.Get()->m_type, 1, false);
+  powerup->Count(1);
+  Click(static_cast<BlasterButton>(bound));
+  Step(5);
+  EXPECT_EQ(powerup->Count(), 0) << "used with " << ZuveZazInput::ButtonName(bound);
+
+  // B on the pad, which the input system sees too: no pause menu in Blaster mode.
+  const int pad = Input().ConnectGamepad("Blaster pad");
+  Step();
+  ASSERT_FALSE(GameState::Paused());
+  m_blaster->Press(BlasterButton::ButtonB);
+  Input().SetGamepadButton(pad, engine::GamepadButton::East, true);
+  Step(3);
+  m_blaster->Release(BlasterButton::ButtonB);
+  Input().SetGamepadButton(pad, engine::GamepadButton::East, false);
+  Step(10);
+  EXPECT_FALSE(GameState::Paused());
+  EXPECT_NE(Menus::CurrentMenu, Menus::e_Menu::Game) << "the pause menu opened";
+
+  // The same press in the mouse mode is the pad's back button, and pauses: what the Blaster mode
+  // keeps from the interface.
+  InputMode::Mode(e_inputMode::Mouse);
+  Step(2);
+  Input().SetGamepadButton(pad, engine::GamepadButton::East, true);
+  Step(3);
+  Input().SetGamepadButton(pad, engine::GamepadButton::East, false);
+  Step(10);
+  EXPECT_TRUE(GameState::Paused());
+  EXPECT_EQ(Menus::CurrentMenu, Menus::e_Menu::Game);
+}
+
+}  // namespace
