@@ -115,7 +115,7 @@ def sensitivity():
     # The row is what the mode rules hide; the slider sits on a child of its own so a press on
     # the caption does not move it.
     path = SHEET + 'sld_Sensitivity/Slider'
-    slider = node('Slider', [rect((0, 0.5), (1, 0.5), pivot=(0, 0.5), size=(-470, 64), pos=(280, 0)),
+    slider = node('Slider', [rect((0, 0.5), (1, 0.5), pivot=(0, 0.5), size=(-540, 64), pos=(350, 0)),
                              {'type': 'Slider', 'fillRect': path + '/Fill Area/Fill',
                               'handleRect': path + '/Handle Slide Area/Handle', 'direction': 'LeftToRight',
                               'minValue': 0.25, 'maxValue': 4, 'wholeNumbers': False, 'value': 1,
@@ -130,7 +130,7 @@ def sensitivity():
         ]),
     ])
     return node('sld_Sensitivity', row(100), [
-        label('Label', rect((0, 0), (0, 1), pivot=(0, 0.5), size=(260, 0)), 'Sensitivity', 36, INK, 'MiddleLeft',
+        label('Label', rect((0, 0), (0, 1), pivot=(0, 0.5), size=(330, 0)), 'Sensitivity', 36, INK, 'MiddleLeft',
               term='SettingsMenu/Sensitivity'),
         slider,
         image('ValueBox', rect((1, 0.5), pivot=(1, 0.5), size=(160, 64)), NAVY, 'UI/Builtin/RoundedBox', sliced=True,
@@ -177,13 +177,14 @@ content = node('Content', [
      'childForceExpandHeight': False, 'childControlHeight': True, 'childAlignment': 'UpperCenter'},
     {'type': 'ContentSizeFitter', 'verticalFit': 'PreferredSize'}], [
     banner('CONTROLS', 'SettingsMenu/Controls'),
-    dropdown('ddl_InputMode', 'MenuControls.SelectInputMode', 'Touch'),
+    # The lists' captions and the mouse button's caption are filled by the code.
+    dropdown('ddl_InputMode', 'MenuControls.SelectInputMode', ''),
     sensitivity(),
-    button('btn_MouseButton', SHEET + 'btn_MouseButton', ['MenuControls.SetMouseButton'], 'Left button fires'),
+    button('btn_MouseButton', SHEET + 'btn_MouseButton', ['MenuControls.SetMouseButton'], ''),
     switch('chk_invertHor', 'MenuControls.InvertHor', 'Invert horizontal', 'SettingsMenu/InvertHor'),
     switch('chk_invertVer', 'MenuControls.InvertVer', 'Invert vertical', 'SettingsMenu/InvertVer'),
-    dropdown('ddl_fireButtons', 'MenuControls.SetFireButtons', 'Fire buttons: Both'),
-    dropdown('ddl_powerupButtons', 'MenuControls.SetPowerupButtonLoc', 'Power-up buttons: Bottom'),
+    dropdown('ddl_fireButtons', 'MenuControls.SetFireButtons', ''),
+    dropdown('ddl_powerupButtons', 'MenuControls.SetPowerupButtonLoc', ''),
     button('btn_GyroCalibration', SHEET + 'btn_GyroCalibration', ['MenuControls.GyroCalibration'],
            'Calibrate gyroscope', 'SettingsMenu/CalibrateGyro'),
     button('Button_Back', SHEET + 'Button_Back', ['Menu.Back'], 'Back', 'SettingsMenu/Back', NAVY),

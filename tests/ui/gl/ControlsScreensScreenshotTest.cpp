@@ -17,6 +17,7 @@
 #include "engine/ui/Dropdown.h"
 #include "input/InputMode.h"
 #include "support/TempFolder.h"
+#include "ui/Localization.h"
 #include "ui/MenuControls.h"
 #include "ui/MenuGyroCalibration.h"
 #include "ui/MenuMain.h"
@@ -156,6 +157,26 @@ TEST_P(ControlsScreensScreenshotTest, TheControlsScreenInEachModeAndTheCalibrati
   const Rect drawn = phone->GetGameObject().GetComponent<engine::RectTransform>()->WorldRect();
   EXPECT_GT(calibration.Count(drawn, [](const Color32& c) { return c.b > c.r + 20; }), Area(drawn) / 4)
       << "the phone draws";
+
+  // The longest words: German on the calibration sheet, Russian on the controls sheet.
+  MenuGyroCalibration::Hide();
+  engine::Time::SetTimeScale(1.0f);
+  engine::LocalizationManager::SetCurrentLanguageCode("de");
+  Localization::SetFont();
+  MenuGyroCalibration::Show();
+  const Picture german = Shoot("calibration_de");
+  const Rect text = content->Find("Text")->GetGameObject().GetComponent<engine::RectTransform>()->WorldRect();
+  EXPECT_GT(german.Count(text, Ink), 1500) << "the German help text";
+  MenuGyroCalibration::Hide();
+  engine::LocalizationManager::SetCurrentLanguageCode("ru");
+  Localization::SetFont();
+  InputMode::Mode(e_inputMode::Touch);
+  MenuControls::Show();
+  const Picture russian = Shoot("controls_Touch_ru");
+  test::screens::ExpectOnScreen(At(e_Menu::Controls, "Panel/Content"), russian.width, russian.height, "the sheet");
+  EXPECT_GT(russian.Count(At(e_Menu::Controls, "Panel/Content/ddl_powerupButtons/Label"), Ink), 300);
+  engine::LocalizationManager::SetCurrentLanguageCode("en");
+  Localization::SetFont();
 }
 
 INSTANTIATE_TEST_SUITE_P(Aspects, ControlsScreensScreenshotTest,
