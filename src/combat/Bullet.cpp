@@ -1,5 +1,7 @@
 #include "combat/Bullet.h"
 
+#include <algorithm>
+
 #include "combat/FXManager.h"
 #include "combat/Gun.h"
 #include "engine/core/GameObject.h"
@@ -32,7 +34,7 @@ void Bullet::OnSpawned() {
   m_distance = 0.0f;
   m_fallbackSpeed = 0.0f;
   m_dropSpeed = 0.0f;
-  GetTransform().SetLocalScale(Vector3(ScaleRange.x, ScaleRange.x, ScaleRange.x));
+  SetScale(ScaleRange.x);
   // Bullets leave from the projectile pool's origin, which the scene places at the guns.
   GetTransform().SetLocalPosition(Vector3::Zero());
   m_stepStart = m_lastStepAt = GetTransform().Position();
@@ -78,8 +80,18 @@ void Bullet::Update() {
     gun->DespawnBullet(transform);
     return;
   }
-  const float scale = Mathf::Lerp(ScaleRange.x, ScaleRange.y, m_distance / MaxScaleDistance);
-  transform.SetLocalScale(Vector3(scale, scale, scale));
+  SetScale(Mathf::Lerp(ScaleRange.x, ScaleRange.y, m_distance / MaxScaleDistance));
+}
+
+void Bullet::SetScale(float scale) {
+  // The tracer streams behind the round; on the frame it leaves a full-length tail would reach
+  // back past the muzzle and the gunner's eye, and its hexagonal end would sit across the view
+  // as a flat white disc. The round shows nothing until it is clear of the muzzle (the flash
+  // covers that frame), and its tail is only as long as the way it has come.
+  const float travelled = std::max(m_distance, 0.0f);
+  const float width = scale * Mathf::Clamp01(travelled / ClearOfTheMuzzle);
+  const float length = std::min(scale, travelled / TracerTailLength);
+  GetTransform().SetLocalScale(Vector3(std::max(width, 1e-5f), std::max(width, 1e-5f), std::max(length, 1e-5f)));
 }
 
 void Bullet::OnTriggerEnter(Collider& other) {

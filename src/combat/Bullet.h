@@ -19,6 +19,11 @@ class Bullet : public engine::Component {
   static constexpr float MaxScaleDistance = 1000.0f;  // units: the largest scale from here on
   // Uniform scale at distance 0 and at MaxScaleDistance.
   static inline engine::Vector2 ScaleRange{0.0175f, 0.5f};
+  // Units the tracer's tail reaches behind the round at scale 1 (the model's 32 times the
+  // template's largest flicker scale, 12.5).
+  static constexpr float TracerTailLength = 400.0f;
+  // Units a round travels before it shows at its full width.
+  static constexpr float ClearOfTheMuzzle = 10.0f;
 
   // Damage of this shot: the base damage times the power-ups' multiplier.
   int Damage() const;
@@ -53,6 +58,8 @@ class Bullet : public engine::Component {
   float m_dropSpeed = 0.0f;      // units per second
 
  private:
+  // Uniform `scale`, but no deeper than the tail may reach (see TracerTailLength).
+  void SetScale(float scale);
   // Back to the projectile pool without the gun's help (the gun is gone).
   void ReturnToPool();
 

@@ -112,6 +112,23 @@ Texel Flare(float x, float y) {
   return {1.0f, Mathf::Clamp01(core + halo + rays + diagonals)};
 }
 
+// A burst of flame at a muzzle, for camera-facing cards turned at random: a white-hot core and
+// seven soft tongues of uneven reach, so no two shots look alike and no edge is hard.
+Texel MuzzleFlash(float x, float y) {
+  static const float c_reach[7] = {0.95f, 0.55f, 0.8f, 0.62f, 0.9f, 0.5f, 0.72f};
+  const float dx = x * 2.0f - 1.0f, dy = y * 2.0f - 1.0f;
+  const float d = std::sqrt(dx * dx + dy * dy);
+  const float turn = std::atan2(dy, dx) / (2.0f * Mathf::c_PI) * 7.0f + 7.0f;
+  const int i = static_cast<int>(std::floor(turn)) % 7;
+  const float t = turn - std::floor(turn);
+  // Each tongue is widest at its middle and tapers to a rounded tip.
+  const float across = std::pow(std::sin(Mathf::c_PI * t), 2.0f);
+  const float reach = c_reach[i] * (0.3f + 0.7f * across);
+  const float tongue = Smooth(Mathf::Clamp01((reach - d) / reach) * 1.6f) * (1.0f - 0.4f * d);
+  const float core = std::pow(Mathf::Clamp01(1.0f - d * 2.6f), 1.5f);
+  return {1.0f, Mathf::Clamp01(core + 0.85f * tongue)};
+}
+
 Texel Ring(float x, float y) {
   const float d = Radius(x, y);
   const float band = (d - 0.78f) / 0.12f;
@@ -169,6 +186,7 @@ const std::vector<Recipe>& Table() {
       {"Puff", 64, false, [](float x, float y) { return Puff(x, y, 5u); }},
       {"Spark", 32, false, Spark},
       {"Flare", 128, false, Flare},
+      {"MuzzleFlash", 64, false, MuzzleFlash},
       {"Ring", 64, false, Ring},
       {"Chunk", 32, false, Chunk},
       {"Shard", 64, false, Shard},

@@ -128,13 +128,35 @@ TEST_F(BulletTest, ARoundLeavesThePoolsOriginAlongItsMuzzleDroppingAndDriftingBa
   ASSERT_NE(bullet, nullptr);
   const Vector3 start = Projectiles()->GetTransform().Position();
   EXPECT_TRUE(test::Near(bullet->GetTransform().Position(), start, 1e-5f));
-  EXPECT_FLOAT_EQ(bullet->GetTransform().LocalScale().x, Bullet::ScaleRange.x);
 
   Step();  // 70 units forward; drop speed 2 and drift speed 10 units a second after one frame
   EXPECT_TRUE(test::Near(bullet->GetTransform().Position(), start + Vector3(0, -0.04f, 70.2f), 1e-3f));
   Step();
   EXPECT_TRUE(test::Near(bullet->GetTransform().Position(), start + Vector3(0, -0.12f, 140.6f), 1e-3f));
   EXPECT_FLOAT_EQ(bullet->m_distance, 140.0f);
+}
+
+// A full-length tail on the frame a round leaves reached back through the gunner's eye: looking
+// along the guns, the player saw the inside of a huge hexagonal spindle.
+TEST_F(BulletTest, ATracersTailNeverReachesBackPastWhereTheRoundLeft) {
+  Bullet* bullet = Fire();
+  ASSERT_NE(bullet, nullptr);
+  Transform* tracer = bullet->GetTransform().Find("Tracer");
+  ASSERT_NE(tracer, nullptr);
+  const Vector3 start = Projectiles()->GetTransform().Position();
+  const Vector3 ahead = bullet->GetTransform().Forward();
+  for (int frame = 0; frame < 20; ++frame) {
+    // The tail's end, at the template's largest flicker (12.5 deep).
+    tracer->SetLocalScale(Vector3(11, 11, 12.5f));
+    const Vector3 tail = tracer->TransformPoint(Vector3(0, 0, -32));
+    EXPECT_GE(Vector3::Dot(tail - start, ahead), -0.01f) << "frame " << frame;
+    if (frame == 0) {
+      EXPECT_LT(bullet->GetTransform().LocalScale().x, 1e-3f) << "nothing shows in the muzzle";
+    }
+    Step();
+  }
+  EXPECT_NEAR(bullet->GetTransform().LocalScale().z, bullet->GetTransform().LocalScale().x, 1e-6f)
+      << "far out, the full streak";
 }
 
 TEST_F(BulletTest, ARoundGrowsWithDistanceAndReturnsToThePoolPastMaximumRange) {
@@ -155,7 +177,7 @@ TEST_F(BulletTest, ARoundGrowsWithDistanceAndReturnsToThePoolPastMaximumRange) {
   Bullet* again = Fire();
   EXPECT_EQ(again, bullet) << "the pool hands the same round out again";
   EXPECT_FLOAT_EQ(again->m_distance, 0.0f);
-  EXPECT_FLOAT_EQ(again->GetTransform().LocalScale().x, Bullet::ScaleRange.x);
+  EXPECT_LT(again->GetTransform().LocalScale().x, 1e-3f) << "back to nothing, hidden in the muzzle";
 }
 
 TEST_F(BulletTest, ARoundThatStrikesATriggerIsReadForItsDamageAndGoesBackToThePool) {

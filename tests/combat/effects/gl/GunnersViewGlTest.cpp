@@ -32,10 +32,12 @@
 #include "engine/render/ImageFile.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
+#include "foundation/BuildInfo.h"
 #include "foundation/GameSettings.h"
 #include "foundation/GameState.h"
 #include "foundation/GameTypes.h"
 #include "foundation/World.h"
+#include "input/InputMode.h"
 #include "support/OffscreenGl.h"
 
 using namespace engine;
@@ -93,12 +95,19 @@ class GunnersViewGlTest : public ::testing::Test {
     Random::InitState(1944);
     GameObject::Create("GameState")->AddComponent<GameState>()->m_gameState = e_GameState::InCombat;
     GameSettings::Instance()->m_inputMode = e_inputMode::Touch;
+    Build(R"({ "objects": [ { "name": "SoundManager", "components": [
+        { "type": "SoundManager", "m_audioClips": ["Sounds/GunFire", "Sounds/BrassShellBounce01"] } ] } ] })",
+          "Sounds");
     Build(R"({ "objects": [ { "template": "Templates/Combat/Player" } ] })", "Rig");
     auto world = Resources::Load<Template>("Worlds/World01");
     EXPECT_NE(world, nullptr);
     if (world) world->Instantiate();
     World::LoadSky();
     Step(4);  // the scenery builds itself at its first frame
+    // A debug build on a development machine fires from the mouse alone; the tests pull the
+    // trigger the way touch play does.
+    BuildInfo::SetDebug(false);
+    InputMode::Mode(e_inputMode::Touch);
     return Gun::Instance() != nullptr;
   }
   void TearDown() override {
@@ -166,6 +175,57 @@ TEST_F(GunnersViewGlTest, DebugRunsOutlineThePlanesTriggersAndReleaseRunsDrawNon
     const Picture release = Shoot("Outlines_release");
     EXPECT_GT(debug.Green(), 400) << "green box and ball outlines";
     EXPECT_EQ(release.Green(), 0);
+  }
+}
+
+// The flash at the muzzles from the gunner's seat, the guns pointed down at the sea and level:
+// a soft burst about the size of the muzzle, never a flat shape across the view.
+TEST_F(GunnersViewGlTest, TheMuzzleFlashIsASoftBurstAtTheMuzzleWhicheverWayTheGunsPoint) {
+  for (const Size& size : c_Sizes) {
+    if (!Boot(size)) GTEST_SKIP() << "no OpenGL 3.3 context can be made here";
+    struct Aim {
+      const char* name;
+      Vector3 angles;
+    };
+    for (const Aim& aim : {Aim{"MuzzleFlash_down", Vector3(5, -14, 0)}, Aim{"MuzzleFlash_level", Vector3(0, 10, 0)}}) {
+      SCOPED_TRACE(Name(aim.name));
+      GameObject::Find("Gimbal")->GetTransform().SetEulerAngles(aim.angles);
+      Gun::Firing(true);
+      Step(20);
+      // The frame of a shot, so the flash is in the picture.
+      Gun* gun = Gun::Instance();
+      Picture picture;
+      for (int frame = 0; frame < 15; ++frame) {
+        const int shots = gun->m_shotsLastFired;
+        picture = Shoot(aim.name);
+        if (gun->m_shotsLastFired != shots) break;
+      }
+      Gun::Firing(false);
+      Step(10);
+      const Picture after = Shoot(std::string(aim.name) + "_after");
+      // What the shot added over the same view without it: a burst at a muzzle, and nothing
+      // glaring across the view.
+      Camera* guns = GameObject::Find("GunCamera")->GetComponent<Camera>();
+      int flashed = 0, glaring = 0;
+      for (int y = 0; y < picture.height; ++y) {
+        for (int x = 0; x < picture.width; ++x) {
+          const Color32 a = picture.At(x, y), b = after.At(x, y);
+          // Warm and much brighter: drifting clouds are neither.
+          if ((a.r + a.g + a.b) - (b.r + b.g + b.b) <= 150 || a.r < a.b + 30) continue;
+          ++glaring;
+          for (const char* gun : {"Gun_R", "Gun_L"}) {
+            for (const char* muzzle : {"Muzzle1", "Muzzle2"}) {
+              Transform* m = GameObject::Find(gun)->GetTransform().Find(muzzle);
+              if (!m) continue;
+              const Vector3 at = guns->WorldToScreenPoint(m->Position());
+              if (std::abs(at.x - static_cast<float>(x)) < 20 && std::abs(at.y - static_cast<float>(y)) < 20) ++flashed;
+            }
+          }
+        }
+      }
+      EXPECT_GT(flashed, 20) << "a bright burst at a muzzle";
+      EXPECT_LT(glaring, picture.width * picture.height / 400) << "nothing glaring across the view";
+    }
   }
 }
 
