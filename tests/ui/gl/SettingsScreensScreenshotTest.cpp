@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ScreenShotSupport.h"
+#include "engine/ui/Dropdown.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextGenerator.h"
@@ -120,6 +121,20 @@ TEST_P(SettingsScreensScreenshotTest, SettingsFromTheMainAndThePauseMenu) {
   ExpectButton(main, e_Menu::Settings, "btn_ShowDebug", false);
   EXPECT_GT(main.Count(RectOf(Menus::FindObject(e_Menu::Settings, "Value")), Light), 60) << "the volume's number";
   EXPECT_GT(main.Count(RectOf(Menus::FindObject(e_Menu::Settings, "chk_music")), Ink), 150) << "the music label";
+
+  // The aim-assist list opened over the sheet: every option on the screen, light letters on navy.
+  auto* aim = Menus::FindObject(e_Menu::Settings, "ddl_aimAssist")->GetComponent<engine::Dropdown>();
+  ASSERT_NE(aim, nullptr);
+  aim->Show();
+  const Picture list = Shoot("settings_aimassist_list");
+  ASSERT_NE(aim->ListObject(), nullptr);
+  const Rect listRect = RectOf(aim->ListObject());
+  test::screens::ExpectOnScreen(listRect, list.width, list.height, "the aim-assist list");
+  EXPECT_GT(list.Count(listRect, Light), 300) << "its options";
+  EXPECT_GT(list.Count(listRect, [](const Color32& c) { return c.b > c.r + 25 && c.b < 120; }),
+            static_cast<int>(listRect.width * listRect.height * 0.3f))
+      << "a navy list, apart from the paper";
+  aim->Hide();
 
   BuildInfo::SetDebug(false);
   CovertArt::Hide(0.0f);
