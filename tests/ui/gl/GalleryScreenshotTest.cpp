@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ScreenShotSupport.h"
+#include "combat/EnemyPlaneMgr.h"
 #include "combat/Player.h"
 #include "engine/ui/Text.h"
 #include "foundation/AirplaneSpec.h"
@@ -79,7 +80,7 @@ class GalleryScreenshotTest : public ::testing::TestWithParam<Size> {
   engine::GameObject* m_root = nullptr;
 };
 
-TEST_P(GalleryScreenshotTest, AFighterAndABomberShowAtTheSameWidthWithTheirNamesAndGauges) {
+TEST_P(GalleryScreenshotTest, AFighterAndABomberShowAtOneWidthWithNamesAndGaugesAndAPackPlaneWithItsLine) {
   PlaneID* gallery = PlaneID::Instance();
   ASSERT_NE(gallery, nullptr);
   PlaneID::s_currentPlaneIndex = IndexOf("ME109");
@@ -108,6 +109,17 @@ TEST_P(GalleryScreenshotTest, AFighterAndABomberShowAtTheSameWidthWithTheirNames
   ASSERT_EQ(widths.size(), 2u);
   EXPECT_GT(widths[0], static_cast<int>(600 * scale)) << "a plane fills a good part of the stage";
   EXPECT_NEAR(widths[0], widths[1], widths[0] * 0.06) << "fighter and bomber at one width";
+
+  // A pack's plane the manager does not fly: the pack line in place of the gauges.
+  EnemyPlaneMgr::s_includeExpansionPlanes = false;
+  PlaneID::s_currentPlaneIndex = IndexOf("MC202");
+  gallery->ShowPlane();
+  const Picture pack = Shoot("gallery_pack");
+  EnemyPlaneMgr::s_includeExpansionPlanes = true;
+  const Rect line = gallery->m_expansionText->GetComponent<engine::RectTransform>()->WorldRect();
+  test::screens::ExpectOnScreen(line, pack.width, pack.height, "pack line");
+  EXPECT_GT(pack.Count(line, [](const Color32& c) { return c.r > 200 && c.g > 170 && c.b < 140; }), 300)
+      << "gold letters";
 }
 
 TEST_P(GalleryScreenshotTest, TheReplayListShowsSevenRowsOnItsPaperSheet) {
