@@ -1,5 +1,7 @@
 #include "ui/Notifications.h"
 
+#include <algorithm>
+
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -7,6 +9,9 @@
 #include "engine/core/Resources.h"
 #include "engine/core/TextAsset.h"
 #include "engine/i18n/TextFormat.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/LayoutRebuilder.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Scrollbar.h"
 #include "engine/ui/Text.h"
 #include "foundation/BuildInfo.h"
@@ -93,6 +98,7 @@ void Notifications::ShowNotification(const Notice* notice, e_Menu nextMenu) {
   if (notice->localize) Localization::SetFont(*notices->m_bodyText);
   m_nextMenu = nextMenu;
   finished = false;
+  notices->FitSheetToText();
   Menus::ShowMenu(e_Menu::Notification);
   if (engine::GameObject* bar = engine::GameObject::FindIncludingInactive("Notification Scrollbar Vertical")) {
     if (auto* scrollbar = bar->GetComponent<engine::Scrollbar>()) scrollbar->SetValue(1.0f);
@@ -141,6 +147,32 @@ void Notifications::CloseNotification() {
   } else {
     Close();
   }
+}
+
+void Notifications::FitSheetToText() {
+  engine::Transform* sheetTransform = GetTransform().Find("Panel");
+  engine::Text* body = m_bodyText.Get();
+  if (!sheetTransform || !body) return;
+  auto* sheet = sheetTransform->GetGameObject().GetComponent<engine::RectTransform>();
+  engine::Transform* viewTransform = sheetTransform->Find("Scroll View");
+  auto* view = viewTransform ? viewTransform->GetGameObject().GetComponent<engine::RectTransform>() : nullptr;
+  if (!sheet || !view) return;
+  // The sheet takes the screen's height less a margin at most (its authored height when the
+  // screen is not laid out yet); the title, the margins and the button take what the scroll
+  // view leaves of it.
+  if (m_sheetHeight <= 0.0f) m_sheetHeight = sheet->SizeDelta().y;
+  const auto* screen = GetGameObject().GetComponent<engine::RectTransform>();
+  const float screenHeight = screen ? screen->GetRect().height : 0.0f;
+  const float tallest = screenHeight > 0.0f ? screenHeight - 2.0f * c_SheetMargin : m_sheetHeight;
+  const float chrome = -view->SizeDelta().y;
+  sheet->SetSizeDelta(engine::Vector2(sheet->SizeDelta().x, m_sheetHeight));
+  engine::LayoutRebuilder::ForceRebuildLayoutImmediate(*sheet);
+  engine::Transform* contentTransform = viewTransform->Find("Viewport/Content");
+  auto* content = contentTransform ? contentTransform->GetGameObject().GetComponent<engine::RectTransform>() : nullptr;
+  const float textHeight = content ? content->GetRect().height : body->PreferredHeight();
+  const float height = std::max(chrome + c_MinBodyHeight, std::min(chrome + textHeight, tallest));
+  sheet->SetSizeDelta(engine::Vector2(sheet->SizeDelta().x, height));
+  engine::LayoutRebuilder::ForceRebuildLayoutImmediate(*sheet);
 }
 
 void Notifications::FindLabels() {

@@ -1,6 +1,6 @@
-// Notifications: the notice screen (screen Notification) — a title over a long scrolling text:
-// the general help, the help of one game mode and the patch notes. Closing it opens the screen
-// the caller chose.
+// Notifications: the notice screen (screen Notification) — a title over a text that scrolls when
+// it is long: the general help, the help of one game mode and the patch notes. Closing it opens
+// the screen the caller chose.
 #pragma once
 
 #include <string>
@@ -56,9 +56,17 @@ class Notifications : public Menu {
 
   engine::Ref<engine::Text> m_titleText;
   engine::Ref<engine::Text> m_bodyText;
+  // The lowest the text's part of the sheet goes (canvas units), for a one-line help.
+  static constexpr float c_MinBodyHeight = 90.0f;
+  // What the tallest sheet leaves clear above and below it (canvas units).
+  static constexpr float c_SheetMargin = 40.0f;
 
  private:
   void FindLabels();
+  // The sheet grows with its text, up to the screen's height less a margin; only beyond that
+  // the text scrolls.
+  void FitSheetToText();
   static void ClearStatics();
   static inline engine::Ref<Notifications> s_instance;
+  float m_sheetHeight = 0.0f;  // the sheet's authored height, taken at the first fit
 };

@@ -23,6 +23,8 @@ float RubberDelta(float overStretching, float viewSize) {
 void ScrollRect::RegisterType() {
   TypeRegistry::RegisterEnum<e_MovementType>("ScrollRect.e_MovementType",
                                              {{"Unrestricted", 0}, {"Elastic", 1}, {"Clamped", 2}});
+  TypeRegistry::RegisterEnum<e_ScrollbarVisibility>("ScrollRect.e_ScrollbarVisibility",
+                                                    {{"Permanent", 0}, {"AutoHide", 1}});
   TypeRegistry::Register<ScrollRect>("ScrollRect")
       .Base<Component>()
       .Field("content", &ScrollRect::m_content)
@@ -36,6 +38,8 @@ void ScrollRect::RegisterType() {
       .Field("scrollSensitivity", &ScrollRect::m_scrollSensitivity)
       .Field("horizontalScrollbar", &ScrollRect::m_horizontalScrollbar)
       .Field("verticalScrollbar", &ScrollRect::m_verticalScrollbar)
+      .Field("horizontalScrollbarVisibility", &ScrollRect::m_horizontalVisibility)
+      .Field("verticalScrollbarVisibility", &ScrollRect::m_verticalVisibility)
       .Field("onValueChanged", &ScrollRect::m_onValueChanged)
       .Method("SetVerticalNormalizedPosition", &ScrollRect::SetVerticalNormalizedPosition)
       .Method("SetHorizontalNormalizedPosition", &ScrollRect::SetHorizontalNormalizedPosition);
@@ -273,6 +277,19 @@ void ScrollRect::LateUpdate() {
 }
 
 void ScrollRect::UpdateScrollbars(const Vector2& offset) {
+  // A bar that hides itself shows only while the content is larger than the view; a bar filled
+  // by its handle says nothing but that there is nothing to scroll.
+  auto showIf = [](Scrollbar* bar, e_ScrollbarVisibility visibility, float content, float view) {
+    if (visibility != e_ScrollbarVisibility::AutoHide) return;
+    const bool scrolls = content > view + 0.5f;
+    if (bar->GetGameObject().ActiveSelf() != scrolls) bar->GetGameObject().SetActive(scrolls);
+  };
+  if (Scrollbar* bar = m_horizontalScrollbar.Get()) {
+    showIf(bar, m_horizontalVisibility, m_contentBounds.width, m_viewBounds.width);
+  }
+  if (Scrollbar* bar = m_verticalScrollbar.Get()) {
+    showIf(bar, m_verticalVisibility, m_contentBounds.height, m_viewBounds.height);
+  }
   if (Scrollbar* bar = m_horizontalScrollbar.Get()) {
     bar->SetSize(m_contentBounds.width > 0.0f
                      ? Mathf::Clamp01((m_viewBounds.width - Mathf::Abs(offset.x)) / m_contentBounds.width)

@@ -24,6 +24,8 @@ class ScrollRect : public Component,
                    public IScrollHandler {
  public:
   enum class e_MovementType : std::uint8_t { Unrestricted, Elastic, Clamped };
+  // AutoHide: the scrollbar's object is switched off while the content fits in the view.
+  enum class e_ScrollbarVisibility : std::uint8_t { Permanent, AutoHide };
 
   static void RegisterType();
 
@@ -47,6 +49,9 @@ class ScrollRect : public Component,
   Scrollbar* VerticalScrollbar() const { return m_verticalScrollbar.Get(); }
   void SetHorizontalScrollbar(Scrollbar* scrollbar);
   void SetVerticalScrollbar(Scrollbar* scrollbar);
+  e_ScrollbarVisibility VerticalScrollbarVisibility() const { return m_verticalVisibility; }
+  void SetVerticalScrollbarVisibility(e_ScrollbarVisibility visibility) { m_verticalVisibility = visibility; }
+  void SetHorizontalScrollbarVisibility(e_ScrollbarVisibility visibility) { m_horizontalVisibility = visibility; }
 
   // 0..1 on each axis (x: 0 left; y: 0 bottom, 1 top).
   Vector2 NormalizedPosition();
@@ -90,6 +95,8 @@ class ScrollRect : public Component,
   float m_scrollSensitivity = 30.0f;
   Ref<Scrollbar> m_horizontalScrollbar;
   Ref<Scrollbar> m_verticalScrollbar;
+  e_ScrollbarVisibility m_horizontalVisibility = e_ScrollbarVisibility::Permanent;
+  e_ScrollbarVisibility m_verticalVisibility = e_ScrollbarVisibility::Permanent;
   ValueEvent<Vector2> m_onValueChanged;
 
   Rect m_viewBounds;

@@ -194,19 +194,34 @@ const TextGenerator& Text::Layout() {
     m_fittedSize = m_fontSize;
     // A translation longer than the label was laid out for ("Einstellungen" on a button) would
     // break inside its longest word; shrinking it (to half its size at most) reads far better.
-    // The shrunk text keeps a margin at each side: fitted edge to edge it touches the edges of
-    // a small button.
+    // The shrunk text keeps a margin at each side, and a one-line caption that would come
+    // within that margin of its edges shrinks to keep it too: fitted edge to edge, a word
+    // touches the edges of a small button.
+    const float margin = Mathf::Min(m_fontSize * c_ShrinkMargin, rect.width * 0.1f);
+    const Rect inner(rect.x + margin, rect.y, Mathf::Max(0.0f, rect.width - 2.0f * margin), rect.height);
+    const bool wrap = m_horizontalOverflow == e_HorizontalOverflow::Wrap;
+    auto crowded = [&] {
+      return wrap && m_layout.Lines().size() == 1 && m_layout.Lines()[0].width > inner.width + 0.01f;
+    };
     m_layout.Generate(m_text, Settings(m_fittedSize), rect);
-    if (m_layout.SplitWord()) {
-      const float margin = Mathf::Min(m_fontSize * c_ShrinkMargin, rect.width * 0.1f);
-      const Rect inner(rect.x + margin, rect.y, Mathf::Max(0.0f, rect.width - 2.0f * margin), rect.height);
+    const bool split = m_layout.SplitWord();
+    if (split || crowded()) {
+      // A split word shrinks until its words fit whole inside the margins; a crowded caption
+      // until its one line fits inside them.
+      auto fits = [&](float size) {
+        if (split) {
+          m_layout.Generate(m_text, Settings(size), inner);
+          return !m_layout.SplitWord();
+        }
+        m_layout.Generate(m_text, Settings(size), rect);
+        return m_layout.Lines().size() == 1 && !crowded();
+      };
       int low = static_cast<int>(Mathf::Max(1.0f, m_fontSize * c_MinWrapShrink));
       int high = static_cast<int>(m_fontSize) - 1;
       int best = low;
       while (low <= high) {
         const int mid = (low + high) / 2;
-        m_layout.Generate(m_text, Settings(static_cast<float>(mid)), inner);
-        if (!m_layout.SplitWord()) {
+        if (fits(static_cast<float>(mid))) {
           best = mid;
           low = mid + 1;
         } else {
@@ -214,7 +229,7 @@ const TextGenerator& Text::Layout() {
         }
       }
       m_fittedSize = static_cast<float>(best);
-      m_layout.Generate(m_text, Settings(m_fittedSize), inner);
+      m_layout.Generate(m_text, Settings(m_fittedSize), split ? inner : rect);
       m_layoutRect = rect;
       m_layoutValid = true;
       return m_layout;

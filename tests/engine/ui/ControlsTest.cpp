@@ -329,6 +329,24 @@ TEST_F(ControlsTest, ScrollViewScrollsByWheelDragAndScrollbarWithOneAtTheTop) {
   for (int i = 10; i < 20; ++i) MakeRect(*content, "Row" + std::to_string(i), {0, 1}, {1, 1}, {0, 0}, {0, 50});
   scroll->SetVerticalNormalizedPosition(0.0f);
   EXPECT_NEAR(content->AnchoredPosition().y, 800.0f, 0.01f);
+
+  // A bar that hides itself goes while the rows fit in the view and comes back when they do not;
+  // a permanent one stays with its handle filling it.
+  scroll->SetVerticalScrollbarVisibility(engine::ScrollRect::e_ScrollbarVisibility::AutoHide);
+  for (int i = 3; i < 20; ++i) engine::Object::DestroyImmediate(&content->GetTransform().Find("Row" + std::to_string(i))->GetGameObject());
+  Step(3);
+  EXPECT_NEAR(content->GetRect().height, 150.0f, 0.01f);
+  EXPECT_FALSE(barRect->GetGameObject().ActiveSelf()) << "three rows of 50 fit in 200";
+  for (int i = 3; i < 6; ++i) MakeRect(*content, "Row" + std::to_string(i), {0, 1}, {1, 1}, {0, 0}, {0, 50});
+  Step(3);
+  EXPECT_TRUE(barRect->GetGameObject().ActiveSelf()) << "six rows do not";
+  EXPECT_NEAR(bar->Size(), 200.0f / 300.0f, 1e-3f);
+  scroll->SetVerticalScrollbarVisibility(engine::ScrollRect::e_ScrollbarVisibility::Permanent);
+  engine::Object::DestroyImmediate(&content->GetTransform().Find("Row5")->GetGameObject());
+  engine::Object::DestroyImmediate(&content->GetTransform().Find("Row4")->GetGameObject());
+  Step(3);
+  EXPECT_TRUE(barRect->GetGameObject().ActiveSelf());
+  EXPECT_NEAR(bar->Size(), 1.0f, 1e-4f);
 }
 
 }  // namespace

@@ -1,0 +1,214 @@
+// What a new player met on the screens, drawn for real (OpenGL through SDL's offscreen driver) at
+// 16:9 and 4:3: the help notice with one line and with a page, the overlay's score and the game
+// results after en -> ru -> en at run time, the Russian main menu, and a tip over the touch
+// overlay. Pictures go to /tmp/shots/uipolish/<name>_<aspect>.png to be looked at:
+//   SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=detect_leaks=0 build/<dir>/tests/ui/ui_screens_gl_tests --gtest_filter='*Polish*'
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "ScreenShotSupport.h"
+#include "combat/EnemyPlaneMgr.h"
+#include "combat/Player.h"
+#include "combat/Ranks.h"
+#include "combat/Scorecard.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/null/NullAudio.h"
+#include "engine/core/JsonValue.h"
+#include "engine/core/SceneLoader.h"
+#include "engine/core/SceneManager.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Text.h"
+#include "support/TempFolder.h"
+#include "ui/CovertArt.h"
+#include "ui/HUD.h"
+#include "ui/HealthBar.h"
+#include "ui/Localization.h"
+#include "ui/MenuGameResults.h"
+#include "ui/MenuMain.h"
+#include "ui/Notifications.h"
+#include "ui/SpinUpNumber.h"
+#include "ui/ToastMessage.h"
+
+namespace {
+
+using engine::Color32;
+using engine::Rect;
+using e_Menu = Menus::e_Menu;
+using Size = test::screens::Aspect;
+using test::Picture;
+using test::screens::At;
+
+bool Ink(const Color32& c) { return c.r < 90 && c.b < 110; }
+bool Cream(const Color32& c) { return c.r > 215 && c.g > 205 && c.b > 170; }
+// The overlay's cream letters, dimmed by the results' backdrop.
+bool Pale(const Color32& c) { return c.r > 80 && c.g > 80 && c.b > 70; }
+
+Rect RectOf(const engine::Component& c) { return c.GetGameObject().GetComponent<engine::RectTransform>()->WorldRect(); }
+
+class PolishScreenshotTest : public ::testing::TestWithParam<Size> {
+ protected:
+  void SetUp() override {
+    m_engine = test::MakeOffscreenEngine(BRACKWING_GAME_ASSETS, m_data.Path());
+    if (!test::screens::InstallDrawing(m_engine, GetParam().width, GetParam().height)) {
+      GTEST_SKIP() << "no OpenGL 3.3 context can be made here";
+    }
+    engine::InstallPhysics(*m_engine);
+    m_engine->AddSystem(std::make_unique<engine::AudioSystem>(std::make_unique<engine::NullAudio>()));
+    test::screens::StartGame();
+    // The level's language switcher, as Level01 holds it.
+    engine::GameObject::Create("Localization")->AddComponent<Localization>();
+    Step();
+    std::filesystem::create_directories("/tmp/shots/uipolish");
+  }
+  void TearDown() override {
+    engine::LocalizationManager::SetCurrentLanguageCode("en");
+    EnemyPlaneMgr::CurrentWave(nullptr);
+    GameSettings::GameMode = e_GameMode::Arcade;
+    m_engine.reset();
+  }
+  void Step(int frames = 1) { m_engine->StepFrames(frames, 0.02); }
+  Picture Shoot(const std::string& name) {
+    Step(12);  // open animations done
+    const std::string path = "/tmp/shots/uipolish/" + name + "_" + GetParam().name + ".png";
+    return test::screens::Shoot(*m_engine, path, GetParam().width, GetParam().height);
+  }
+  // The overlay as the level holds it, under the menus' canvas.
+  void ShowOverlay() {
+    auto level = engine::JsonValue::Parse(R"({ "objects": [
+      { "name": "PrefabManager",
+        "components": [ { "type": "PrefabManager", "m_prefabs": ["Templates/HUD/OffScreenMarker", null, null, null] } ] },
+      { "template": "Templates/HUD/Canvas_HUD_Screen", "name": "Canvas_HUD_Screen" } ] })");
+    ASSERT_TRUE(level);
+    engine::SceneLoader::BuildScene(*engine::SceneManager::Current().CreateScene("Overlay"), *level, "Overlay");
+    Step(3);
+  }
+
+  test::TempFolder m_data;
+  std::unique_ptr<engine::Engine> m_engine;
+  engine::GameObject* m_root = nullptr;
+};
+
+// One line of mode help sat in a sheet made for a page, against the banner, beside a scrollbar
+// filled by its handle. The sheet now fits its text with a margin under the banner, and the bar
+// shows only when the text scrolls.
+TEST_P(PolishScreenshotTest, TheHelpSheetFitsItsTextAndShowsTheBarOnlyWhenItScrolls) {
+  test::screens::ShowCoverAndCanvas(m_root);
+  Step(2);
+  MenuMain::Show();
+  Notifications::ShowGameModeHelp(e_GameMode::Practice);
+  const Picture shortHelp = Shoot("help_short");
+  const Rect sheet = At(e_Menu::Notification, "Panel");
+  const Rect banner = At(e_Menu::Notification, "Panel/Banner");
+  const Rect view = At(e_Menu::Notification, "Panel/Scroll View/Viewport");
+  const float scale = static_cast<float>(GetParam().height) / 1080.0f;
+  engine::GameObject* bar = Menus::FindObject(e_Menu::Notification, "Notification Scrollbar Vertical");
+  ASSERT_NE(bar, nullptr);
+  EXPECT_FALSE(bar->ActiveInHierarchy()) << "nothing scrolls";
+  EXPECT_LT(sheet.height, GetParam().height * 0.6f) << "a sheet sized for one line";
+  EXPECT_GE(banner.yMin() - view.yMax(), 20.0f * scale) << "the text keeps clear of the banner";
+  EXPECT_GT(shortHelp.Count(view, Ink), 300) << "the line is drawn";
+  Notifications::Instance()->CloseNotification();
+
+  Notifications::ShowHelp(false);
+  const Picture longHelp = Shoot("help_long");
+  EXPECT_GT(At(e_Menu::Notification, "Panel").height, sheet.height * 1.5f);
+  const bool scrolls = At(e_Menu::Notification, "Panel/Scroll View/Viewport/Content").height >
+                       At(e_Menu::Notification, "Panel/Scroll View/Viewport").height + 1.0f;
+  EXPECT_EQ(bar->ActiveInHierarchy(), scrolls) << "the bar shows exactly when the text scrolls";
+  EXPECT_LE(At(e_Menu::Notification, "Panel").height, static_cast<float>(GetParam().height)) << "on the screen";
+  EXPECT_GT(longHelp.Count(At(e_Menu::Notification, "Panel/Scroll View/Viewport"), Ink), 2000);
+  Notifications::Instance()->CloseNotification();
+  Step(12);
+
+  engine::LocalizationManager::SetCurrentLanguageCode("ru");
+  Notifications::ShowGameModeHelp(e_GameMode::Arcade);
+  Shoot("help_short_ru");
+  EXPECT_FALSE(bar->ActiveInHierarchy());
+}
+
+// After en -> ru -> en the score and every results number vanished in Russian, and Russian drew
+// letters and digits from two faces. Each language here is switched through the language
+// facility alone, as the settings screen does.
+TEST_P(PolishScreenshotTest, TheScoreAndTheResultsNumbersShowInEveryLanguageOfARoundTrip) {
+  ShowOverlay();
+  test::screens::ShowCoverAndCanvas(m_root);
+  Step(2);
+  CovertArt::Hide(0.0f);
+  Player::Instance();
+  Player::Rank(Ranks::RankAtWave(16));
+  Scorecard::Reset();
+  Scorecard::TotalScore(48215);
+  Scorecard::TotalHits(3120);
+  Scorecard::TotalCritHits(412);
+  Scorecard::TotalKills(143);
+  EnemyPlaneMgr::WaveNumber(17);
+  HUD::Init();
+  HUD::Show();
+  HUD::SetWave(17);
+  HUD::ShowWave();
+  HealthBar::Set(2);
+  GameState::Instance()->m_gameState = e_GameState::GameOver;
+  MenuGameResults::Show();
+  for (int i = 0; i < 3000 && !MenuGameResults::Finished; ++i) Step();
+  ASSERT_TRUE(MenuGameResults::Finished);
+  Step(40);
+  MenuGameResults& results = *MenuGameResults::Instance();
+  HUD* hud = HUD::Instance();
+  ASSERT_NE(hud, nullptr);
+  ASSERT_NE(hud->m_scoreText.Get(), nullptr);
+
+  const char* codes[] = {"en", "ru", "en"};
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(codes[i]);
+    engine::LocalizationManager::SetCurrentLanguageCode(codes[i]);
+    Step(3);
+    const Picture shot = Shoot("score_results_" + std::to_string(i + 1) + "_" + codes[i]);
+    const Rect scoreRect = RectOf(*hud->m_scoreText);
+    EXPECT_GT(shot.Count(scoreRect, Pale), 150) << "the overlay's score";
+    for (SpinUpNumber* spinner : {results.m_finalScoreSpinner.Get(), results.m_hitsSpinner.Get(),
+                                  results.m_planesDestroyedSpinner.Get(), results.m_wavesSurvivedSpinner.Get()}) {
+      ASSERT_NE(spinner, nullptr);
+      const engine::Text* label = spinner->GetComponent<engine::Text>();
+      ASSERT_NE(label, nullptr);
+      EXPECT_GT(shot.Count(RectOf(*label), [](const Color32& c) { return c.r + c.g + c.b < 300; }), 60)
+          << spinner->GetGameObject().Name() << " \"" << label->GetText() << "\" is drawn";
+    }
+  }
+}
+
+// The Russian main menu drew the plain fallback face, with the settings label edge to edge on
+// its small button.
+TEST_P(PolishScreenshotTest, TheRussianMainMenuIsInTheRoundFaceWithRoomOnTheSmallButtons) {
+  test::screens::ShowCoverAndCanvas(m_root);
+  Step(2);
+  engine::LocalizationManager::SetCurrentLanguageCode("ru");
+  MenuMain::Show();
+  const Picture shot = Shoot("main_ru");
+  engine::GameObject* settings = Menus::FindObject(e_Menu::Main, "Button_Settings");
+  ASSERT_NE(settings, nullptr);
+  engine::GameObject* row = &settings->GetTransform().Parent()->GetGameObject();
+  for (engine::Transform* child : row->GetTransform().Children()) {
+    engine::Transform* labelTransform = child->Find("Text");
+    if (!labelTransform) continue;
+    auto* label = labelTransform->GetGameObject().GetComponent<engine::Text>();
+    SCOPED_TRACE(label->GetText());
+    EXPECT_EQ(label->GetFont()->Name(), Localization::c_CyrillicFontName);
+    // The letters stay off the button's left and right edges.
+    const Rect button = RectOf(*child->GetGameObject().GetComponent<engine::RectTransform>());
+    // A strip a little narrower than the margin the label keeps, inside the button's border.
+    const float edge = button.width * 0.045f;
+    const Rect inside(button.x + 2.0f, button.y + 3.0f, edge, button.height - 6.0f);
+    EXPECT_EQ(shot.Count(inside, Cream), 0) << "left edge";
+    EXPECT_EQ(shot.Count(Rect(button.xMax() - 2.0f - edge, inside.y, edge, inside.height), Cream), 0) << "right edge";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Aspects, PolishScreenshotTest,
+                         ::testing::Values(Size{1280, 720, "16x9"}, Size{1024, 768, "4x3"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
