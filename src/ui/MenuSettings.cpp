@@ -136,7 +136,9 @@ void MenuSettings::SetButtonText() {
   Menus::SetDropDownValue(e_Menu::Settings, c_AimAssist, settings->m_aimAssist);
   Menus::SetDropDownValue(e_Menu::Settings, c_Quality, static_cast<int>(Hardware::Quality()));
 
-  const float stored = settings->m_volume;
+  // A volume that is no number at all would stick the slider there; full volume is what a new
+  // player hears.
+  const float stored = std::isfinite(settings->m_volume) ? settings->m_volume : 1.0f;
   Menus::SetSliderValue(e_Menu::Settings, c_Volume, stored);
   // The slider tells SetVolume only when its value moves. A stored volume outside 0..1 (a
   // hand-edited file) lands on the slider's end without moving it: store what it shows.

@@ -4,6 +4,7 @@
 // the about screen's lines, its patch notes and the feedback mail with its escaped device lines.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -141,6 +142,12 @@ TEST_F(SettingsScreensTest, TheVolumeLabelShowsTheWholePercentageCut) {
   MenuSettings::Show();
   EXPECT_EQ(VolumeLabel(), "100");
   EXPECT_FLOAT_EQ(engine::PlainStore::Instance().GetFloat("Volume").value_or(-1.0f), 1.0f);
+  GameSettings::SetVolume(0.4f);
+  MenuSettings::Show();
+  GameSettings::SetVolume(std::numeric_limits<float>::quiet_NaN());
+  MenuSettings::Show();
+  EXPECT_EQ(VolumeLabel(), "100");
+  EXPECT_FLOAT_EQ(GameSettings::Instance()->m_volume, 1.0f);
 }
 
 TEST_F(SettingsScreensTest, EachControlShowsItsStoredSettingAndStoresTheChange) {
