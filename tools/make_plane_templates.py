@@ -278,10 +278,11 @@ for name in ORDER:
         for side, sx in (('L', -1), ('R', 1)):
             children.append({"name": "Contrail_" + side, "transform": {"position": vec([sx*tip[0], tip[1], tip[2]], upm)},
                              "components": [{"type": "Contrail", "m_width": r(max(6, 0.12*size[0]))}]})
-    # The aim-assist marker: "Target" is moved ahead of the plane; "Poster/Marker" shows it.
+    # The aim-assist marker: "Target" is moved ahead of the plane; "Poster/Marker" shows it, a
+    # ring smaller than a fighter's fuselage is long, turned to face the gunner.
     children.append({"name": "AimAssist", "components": [{"type": "AimAssist"}], "children": [
-        {"name": "Target", "children": [{"name": "Poster", "children": [
-            {"name": "Marker", "transform": {"scale": [40, 40, 40]},
+        {"name": "Target", "children": [{"name": "Poster", "components": [{"type": "PosterToCamera"}], "children": [
+            {"name": "Marker", "transform": {"scale": [30, 30, 30]},
              "components": mesh("Builtin/Quad", "Materials/Planes/AimMarker")}]}]}]})
     root = {"name": name, "layer": "Enemy",
             "components": [comp,

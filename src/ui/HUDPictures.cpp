@@ -100,6 +100,19 @@ std::vector<Recipe> MakeRecipes() {
        {{[](Vector2 p) { return Triangle(p, Vector2(-0.85f, 0.0f), Vector2(0.6f, 0.7f), Vector2(0.6f, -0.7f)); },
          c_White, c_Rim, 0.1f}}});
 
+  // The aim-assist lead marker, hung in the sky ahead of a plane and tinted by its material: a
+  // thin ring and four ticks pointing in, open in the middle so the plane it leads shows through.
+  recipes.push_back({"LeadMarker", 64, 64, {{[](Vector2 p) {
+                                               const float ring = std::fabs(Circle(p, 0.78f)) - 0.07f;
+                                               const float ticks = std::min(
+                                                   {Segment(p, Vector2(0.0f, 0.42f), Vector2(0.0f, 0.7f), 0.06f),
+                                                    Segment(p, Vector2(0.0f, -0.42f), Vector2(0.0f, -0.7f), 0.06f),
+                                                    Segment(p, Vector2(0.42f, 0.0f), Vector2(0.7f, 0.0f), 0.06f),
+                                                    Segment(p, Vector2(-0.42f, 0.0f), Vector2(-0.7f, 0.0f), 0.06f)});
+                                               return std::min(ring, ticks);
+                                             },
+                                             c_White, c_Rim, 0.08f}}});
+
   // Round buttons: a translucent dark disc with a light ring and an icon.
   auto button = [](std::function<float(Vector2)> icon) {
     return std::vector<Layer>{

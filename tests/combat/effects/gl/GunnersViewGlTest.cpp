@@ -229,4 +229,43 @@ TEST_F(GunnersViewGlTest, TheMuzzleFlashIsASoftBurstAtTheMuzzleWhicheverWayTheGu
   }
 }
 
+// The lead marker on a fighter crossing at 1,500 units: a red ring ahead of it, smaller than the
+// plane and open in the middle, facing the gunner even though the plane flies across the view.
+TEST_F(GunnersViewGlTest, TheLeadMarkerIsALightRingThatDoesNotHideThePlane) {
+  for (const Size& size : c_Sizes) {
+    if (!Boot(size)) GTEST_SKIP() << "no OpenGL 3.3 context can be made here";
+    SCOPED_TRACE(Name("LeadMarker"));
+    GameObject* fighter = Aircraft("ME109", Vector3(-60, 90, 1500), Quaternion::Euler(0, 95, 0));
+    ASSERT_NE(fighter, nullptr);
+    DebugDraw::SetEnabled(false);
+    // A plane in the fight (a plane with no health has no marker), its marker at full strength.
+    fighter->GetComponent<EnemyPlane>()->m_health = 100.0f;
+    fighter->GetComponentInChildren<AimAssist>()->SetOpacity(1.0f);
+    // Flying across at 90 units a second: the marker leads it by distance / bullet speed.
+    fighter->GetComponent<Rigidbody>()->SetIsKinematic(false);
+    fighter->GetComponent<Rigidbody>()->SetVelocity(fighter->GetTransform().Forward() * 90.0f);
+    Step(3);
+    Transform* marker = fighter->GetTransform().Find("AimAssist/Target/Poster/Marker");
+    ASSERT_NE(marker, nullptr);
+    fighter->GetComponent<Rigidbody>()->SetVelocity(fighter->GetTransform().Forward() * 90.0f);
+    const Picture picture = Shoot("LeadMarker_1500");
+    Camera* camera = MainCamera();
+    const Vector3 at = camera->WorldToScreenPoint(marker->Position());
+    const Vector3 plane = camera->WorldToScreenPoint(fighter->GetTransform().Position());
+    int red = 0;
+    for (int y = static_cast<int>(at.y) - 30; y <= static_cast<int>(at.y) + 30; ++y) {
+      for (int x = static_cast<int>(at.x) - 30; x <= static_cast<int>(at.x) + 30; ++x) {
+        if (x < 0 || y < 0 || x >= picture.width || y >= picture.height) continue;
+        const Color32 c = picture.At(x, y);
+        red += (c.r > c.g + 80 && c.r > c.b + 80) ? 1 : 0;
+      }
+    }
+    EXPECT_GT(red, 10) << "the ring shows";
+    EXPECT_LT(red, 400) << "a light ring, not a filled square";
+    const Color32 middle = picture.At(static_cast<int>(at.x), static_cast<int>(at.y));
+    EXPECT_FALSE(middle.r > middle.g + 80 && middle.r > middle.b + 80) << "open in the middle";
+    (void)plane;
+  }
+}
+
 }  // namespace
