@@ -110,6 +110,8 @@ engine::Routine Tutorial::iPlayTutorial() {
   HUD::SetScore(0);
   HealthBar::Set(c_StartShields);
   HUD::SetWaveText(TermCatalog::Translate("MainMenu/Tutorial"));
+  // Where a game shows its wave, the label says the player is in the tutorial.
+  HUD::ShowWave();
 
   for (std::size_t i = 0; i < m_lessons.size(); ++i) {
     Lesson* lesson = m_lessons[i].Get();

@@ -434,9 +434,7 @@ TEST_F(LessonTest, ScoringFillsInTheMatchPointsWithOrWithoutTheCompetitiveScene)
   Lesson* lesson = MakeLesson({"Scoring"});
   std::string text = lesson->ComposeText("Scoring");
   lesson->RunSpecialAction("Scoring", text);
-  EXPECT_NE(text.find("scores 1 points"), std::string::npos) << text;
-  EXPECT_NE(text.find("critical hit 100"), std::string::npos) << text;
-  EXPECT_NE(text.find("kill 10000"), std::string::npos) << text;
+  EXPECT_NE(text.find("scores 1, a critical hit 100 and a kill 10000 points"), std::string::npos) << text;
   EXPECT_NE(text.find("worth 1."), std::string::npos) << text;
 
   auto* match = engine::GameObject::Create("Competitive")->AddComponent<Competitive>();
@@ -446,7 +444,7 @@ TEST_F(LessonTest, ScoringFillsInTheMatchPointsWithOrWithoutTheCompetitiveScene)
   match->m_pointsPerSecond = 3.0f;
   text = lesson->ComposeText("Scoring");
   lesson->RunSpecialAction("Scoring", text);
-  EXPECT_NE(text.find("scores 2 points, each critical hit 250 and each kill 5000"), std::string::npos) << text;
+  EXPECT_NE(text.find("scores 2, a critical hit 250 and a kill 5000 points"), std::string::npos) << text;
   EXPECT_NE(text.find("worth 3."), std::string::npos) << text;
 }
 

@@ -1,0 +1,162 @@
+// The tutorial's lessons as the player sees them, through real OpenGL (SDL's offscreen driver):
+// the whole game booted to the main menu, the tutorial started from its button in touch mode and
+// played by closing each lesson box, with a picture of a few lessons over the HUD and the world at
+// both screen shapes the game is checked at. The pictures go to /tmp/shots/tutorial/:
+//   SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=detect_leaks=0 build/<dir>/tests/input/input_tutorial_gl_tests
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/anim/AnimationModule.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Transform.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/scripted/ScriptedInput.h"
+#include "engine/net/HttpClient.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/platform/PlatformSystem.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
+#include "foundation/BuildInfo.h"
+#include "foundation/GameSettings.h"
+#include "foundation/GameState.h"
+#include "foundation/GameTypes.h"
+#include "input/InputMode.h"
+#include "input/Tutorial.h"
+#include "support/OffscreenGl.h"
+#include "support/TempFolder.h"
+#include "ui/Menus.h"
+#include "ui/ToastMessage.h"
+
+namespace {
+
+constexpr double c_Step = 0.02;
+const std::string c_ShotDir = "/tmp/shots/tutorial";
+
+struct Aspect {
+  int width, height;
+  const char* name;
+};
+
+// The paper of the lesson box and the HUD's gold of the pointers.
+bool Paper(const engine::Color32& c) { return c.r > 200 && c.g > 185 && c.b > 140 && c.r > c.b + 25; }
+bool Gold(const engine::Color32& c) { return c.r > 200 && c.g > 170 && c.b < 140 && c.r > c.b + 80; }
+
+class TutorialScreenshotTest : public ::testing::TestWithParam<Aspect> {
+ protected:
+  // The game's own systems as a window would have them, but drawn offscreen and driven by
+  // scripted input, with no sound device and no debug overlay over the picture.
+  bool Boot(int width, int height) {
+    m_engine = test::MakeOffscreenEngine(BRACKWING_GAME_ASSETS, m_data.Path());
+    m_engine->AddSystem(std::make_unique<engine::InputSystem>(std::make_unique<engine::ScriptedInput>()));
+    engine::InstallPhysics(*m_engine);
+    engine::InstallAnimation(*m_engine);
+    engine::UiSystem::Install(*m_engine);
+    if (!engine::RenderSystem::Install(*m_engine, test::OffscreenRenderOptions(width, height))) return false;
+    engine::AudioOptions audio;
+    audio.output = engine::AudioOptions::e_Output::Silent;
+    m_engine->AddSystem(std::make_unique<engine::AudioSystem>(audio));
+    m_engine->AddSystem(std::make_unique<engine::HttpClient>(engine::HttpClient::Settings{}));
+    m_engine->AddSystem(std::make_unique<engine::PlatformSystem>());
+    RegisterGameTypes();
+    engine::Random::InitState(1944);
+    Menus::CurrentMenu = Menus::e_Menu::none;
+    GameSettings::GameMode = e_GameMode::Arcade;
+    return true;
+  }
+  void TearDown() override { m_engine.reset(); }
+
+  template <typename Done>
+  bool StepUntil(Done done, int maxFrames) {
+    for (int frame = 0; frame < maxFrames; ++frame) {
+      if (done()) return true;
+      m_engine->StepFrame(c_Step);
+    }
+    return done();
+  }
+  void Step(int frames) {
+    for (int i = 0; i < frames; ++i) m_engine->StepFrame(c_Step);
+  }
+  engine::ScriptedInput& Input() {
+    return static_cast<engine::ScriptedInput&>(m_engine->GetSystem<engine::InputSystem>()->Backend());
+  }
+  static std::string ToastText() {
+    ToastMessage* toast = ToastMessage::Instance();
+    engine::Text* label = toast ? toast->m_text.Get() : nullptr;
+    return label ? label->GetText() : std::string();
+  }
+  void CloseLesson() {
+    engine::Transform* close = ToastMessage::Instance()->GetTransform().Find("DialogBox/Button_Close");
+    ASSERT_NE(close, nullptr);
+    const engine::Rect r = engine::RectTransform::Of(close->GetGameObject())->WorldRect();
+    Input().ClickMouse(engine::Vector2(r.x + r.width * 0.5f, r.y + r.height * 0.5f));
+    Step(1);
+  }
+
+  test::TempFolder m_data;
+  std::unique_ptr<engine::Engine> m_engine;
+};
+
+TEST_P(TutorialScreenshotTest, LessonsReadOverTheHudWithTheirPointers) {
+  const Aspect aspect = GetParam();
+  if (!Boot(aspect.width, aspect.height)) GTEST_SKIP() << "no OpenGL 3.3 context here";
+  std::filesystem::create_directories(c_ShotDir);
+  ASSERT_NE(engine::SceneManager::Current().LoadScene("Loading"), nullptr);
+  ASSERT_TRUE(StepUntil([] { return Menus::IsShowing(Menus::e_Menu::Main); }, 900));
+  // Touch mode, so the fire buttons and their pointers are on the overlay too.
+  GameSettings::Instance()->m_inputMode = e_inputMode::Touch;
+
+  engine::GameObject* start = Menus::FindObject(Menus::e_Menu::Main, "Button_tutorial");
+  ASSERT_NE(start, nullptr);
+  start->GetComponent<engine::Button>()->Press();
+
+  // The lessons to photograph, by the term whose heading they show.
+  const std::map<std::string, std::string> wanted = {{"Firing", "firing"},
+                                                     {"Overheating", "heat"},
+                                                     {"Shields", "shields"},
+                                                     {"Scoring", "scoring"},
+                                                     {"Power-up levels", "powerups"}};
+  int shots = 0;
+  for (int lesson = 0; lesson < 20; ++lesson) {
+    if (!StepUntil([] { return ToastMessage::Visible(); }, 600)) break;
+    const std::string text = ToastText();
+    bool photographed = false;
+    for (const auto& [heading, name] : wanted) photographed |= text.find("<b>" + heading + "</b>") != std::string::npos;
+    // The box grows open; for a picture the cover art clears too and an explosion has time to bloom.
+    Step(photographed ? 60 : 8);
+    for (const auto& [heading, name] : wanted) {
+      if (text.find("<b>" + heading + "</b>") == std::string::npos) continue;
+      const std::string path = c_ShotDir + "/" + name + "-" + aspect.name + ".png";
+      engine::Renderer::CaptureScreenshot(path);
+      m_engine->StepFrame(c_Step);
+      test::Picture picture;
+      ASSERT_TRUE(picture.Read(path)) << path;
+      ++shots;
+      // The lesson box is paper over the bottom of the screen, and the pointer is gold.
+      EXPECT_GT(picture.Count(engine::Rect(0, 0, aspect.width, aspect.height / 2), Paper),
+                aspect.width * aspect.height / 40)
+          << path;
+      if (name != "powerups") {
+        EXPECT_GT(picture.Count(engine::Rect(0, 0, aspect.width, aspect.height), Gold), 200) << path;
+      }
+    }
+    ASSERT_NO_FATAL_FAILURE(CloseLesson());
+  }
+  EXPECT_EQ(shots, static_cast<int>(wanted.size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, TutorialScreenshotTest,
+                         ::testing::Values(Aspect{1280, 720, "1280x720"}, Aspect{1024, 768, "1024x768"}),
+                         [](const ::testing::TestParamInfo<Aspect>& info) { return std::string(info.param.name); });
+
+}  // namespace
