@@ -17,6 +17,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
@@ -94,6 +95,11 @@ TEST_F(GalleryAndReplayGameTest, TheGalleryPagesThroughEveryPlaneAndClosingBring
   PlaneID* gallery = PlaneID::Instance();
   ASSERT_NE(gallery, nullptr) << "the level holds the gallery";
   ASSERT_NE(PlayerObject(), nullptr);
+  // A world left behind (as a quit game leaves it) goes when the gallery opens.
+  GameState::Instance()->StartRoutine(World::iLoad("World01"));
+  ASSERT_TRUE(StepUntil([] { return World::Instance() != nullptr; }, 2000));
+  Step(10);
+  ASSERT_TRUE(StepUntil([] { return Menus::CurrentMenu == Menus::e_Menu::Main; }, 200));
   ASSERT_TRUE(Press("Canvas_UI", "Menu_Main/Panel/Content/Button_PlaneID"));
   ASSERT_TRUE(gallery->IsOpen());
   EXPECT_EQ(Menus::CurrentMenu, Menus::e_Menu::none) << "no screen over the stage";
@@ -146,6 +152,16 @@ TEST_F(GalleryAndReplayGameTest, TheGalleryPagesThroughEveryPlaneAndClosingBring
   Step();
   EXPECT_TRUE(PlayerObject()->ActiveSelf());
   EXPECT_FLOAT_EQ(CovertArt::CanvasGroup()->Alpha(), cover);
+
+  // And the next game plays from the gun position the gallery gave back.
+  ASSERT_TRUE(Press("Canvas_UI", "Menu_Main/Panel/Content/Button_play"));
+  ASSERT_TRUE(Press("Canvas_UI", "Menu_Play/Panel/Content/Button_Arcade_Row/Button_Arcade"));
+  ASSERT_TRUE(Press("Canvas_UI", "Menu_Difficulty/Panel/Content/Button_1"));
+  ASSERT_TRUE(StepUntil([] { return GameState::State() == e_GameState::InCombat; }, 2000));
+  ASSERT_TRUE(StepUntil([] { return World::Instance() && World::State == World::e_State::Ready; }, 2000));
+  ASSERT_NE(Player::Camera(), nullptr);
+  EXPECT_TRUE(Player::Camera()->GetGameObject().ActiveInHierarchy());
+  EXPECT_FALSE(gallery->IsOpen());
   for (const std::string& message : errors.Messages()) ADD_FAILURE() << message;
 }
 
