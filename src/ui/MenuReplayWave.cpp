@@ -54,7 +54,8 @@ void ReplayWaveButton::Prep(int w) {
   if (EnemyPlane* info = Wave::GetPlaneInfo(w); info && info->HasSpec()) {
     planeName = info->Spec().Name;
     const auto index = static_cast<std::size_t>(info->Spec().Class);
-    if (index < std::size(c_ClassNames)) planeClass = TermCatalog::Translate("Plane/" + std::string(c_ClassNames[index]));
+    if (index < std::size(c_ClassNames))
+      planeClass = TermCatalog::Translate("Plane/" + std::string(c_ClassNames[index]));
   }
   Localization::SetFont(*label);
   label->SetText(TextFormat::Format(c_RowFormat, {w, planeName, planeClass, Wave::GetPlaneCount(w)}));

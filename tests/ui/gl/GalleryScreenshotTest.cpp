@@ -138,7 +138,8 @@ TEST_P(GalleryScreenshotTest, TheReplayListShowsSevenRowsOnItsPaperSheet) {
     if (row.yMin() < 0.0f) continue;  // scrolled below the view
     ++rows;
     // Dark letters on each light row.
-    EXPECT_GT(shot.Count(row, [](const Color32& c) { return c.r < 90 && c.b < 120; }), 150) << child->GetGameObject().Name();
+    EXPECT_GT(shot.Count(row, [](const Color32& c) { return c.r < 90 && c.b < 120; }), 150)
+        << child->GetGameObject().Name();
   }
   EXPECT_GE(rows, 5) << "most of the list in view";
   GameSettings::GameMode = e_GameMode::Arcade;
