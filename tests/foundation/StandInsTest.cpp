@@ -15,14 +15,14 @@ TEST(StandInsTest, ALongRunKeepsExactCountsAndOnlyTheLatestCalls) {
   int heard = 0;
   StandIns::Listen([&heard](std::string_view) { ++heard; });
   // A million calls over three names, as many frames of a game would make.
-  const char* names[] = {"Contrail.SetOpacity", "ZuveZazInput.GetButton", "CameraShake.ShakeCamera"};
+  const char* names[] = {"Contrail.SetOpacity", "Wave.LaunchPlane", "CameraShake.ShakeCamera"};
   constexpr int c_Calls = 1'000'000;
   for (int i = 0; i < c_Calls; ++i) StandIns::Reached(names[i % 3]);
   StandIns::Reached("Stats.EndGame");
 
   EXPECT_EQ(heard, c_Calls + 1) << "the listener hears every call";
   EXPECT_EQ(StandIns::Count("Contrail.SetOpacity"), c_Calls / 3 + 1);
-  EXPECT_EQ(StandIns::Count("ZuveZazInput.GetButton"), c_Calls / 3);
+  EXPECT_EQ(StandIns::Count("Wave.LaunchPlane"), c_Calls / 3);
   EXPECT_EQ(StandIns::Count("CameraShake.ShakeCamera"), c_Calls / 3);
   EXPECT_EQ(StandIns::Count("Stats.EndGame"), 1);
   EXPECT_EQ(StandIns::Count("Tutorial.Quit"), 0);
