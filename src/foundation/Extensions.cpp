@@ -130,6 +130,10 @@ float Extensions::Noise(const Vector2& position, const Vector2& offset, float sc
 
 Color Extensions::AddColorNoise(const Color& color, float amount) {
   const float h = Random::Value(), s = Random::Value(), v = Random::Value();
+  return ColorNoiseOf(color, amount, h, s, v);
+}
+
+Color Extensions::ColorNoiseOf(const Color& color, float amount, float h, float s, float v) {
   Color noise = Color::HSVToRGB(h, s, v);
   noise.a = 1.0f;
   return Color::Lerp(color, noise, amount);

@@ -90,6 +90,9 @@ class Extensions {
   // Blends `amount` of the way from the colour to a random opaque colour (random hue,
   // saturation and value, from the engine's shared generator).
   static engine::Color AddColorNoise(const engine::Color& color, float amount);
+  // The same blend towards the colour of hue, saturation and value already drawn (in that
+  // order): for callers that must draw for every vertex but need the colour of only some.
+  static engine::Color ColorNoiseOf(const engine::Color& color, float amount, float h, float s, float v);
   // One 8-bit vertex colour per vertex, each AddColorNoise of white by `amount` on its own.
   static void AddColorNoise(engine::Mesh& mesh, float amount);
   // The same on the object's own copy of its mesh (never the shared mesh asset).

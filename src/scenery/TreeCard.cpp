@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Material.h"
@@ -66,10 +67,18 @@ void TreeCard::RegisterType() {
 void TreeMeshBuilder::Reserve(std::size_t trees) { m_trees.reserve(trees); }
 
 void TreeMeshBuilder::DrawTints(const Mesh& source) {
+  // Every corner draws its tint, so the shared generator runs as it always has; only the
+  // corners a merged vertex keeps turn theirs into a colour (a third of them, or fewer).
+  const std::vector<std::uint32_t>& kept = MergedSource(source).first;  // ascending
   m_lastTints = m_tints.size();
-  m_tints.resize(m_lastTints + static_cast<std::size_t>(source.VertexCount()));
-  for (std::size_t i = m_lastTints; i < m_tints.size(); ++i) {
-    m_tints[i] = Color32(Extensions::AddColorNoise(Color::White(), TreeCard::c_colorNoise));
+  const std::size_t corners = static_cast<std::size_t>(source.VertexCount());
+  std::size_t next = 0;
+  for (std::size_t i = 0; i < corners; ++i) {
+    const float h = Random::Value(), s = Random::Value(), v = Random::Value();
+    if (next < kept.size() && kept[next] == i) {
+      m_tints.push_back(Color32(Extensions::ColorNoiseOf(Color::White(), TreeCard::c_colorNoise, h, s, v)));
+      ++next;
+    }
   }
 }
 
@@ -158,9 +167,8 @@ void TreeMeshBuilder::Finish(Mesh& mesh) {
       normals.push_back(n.SqrMagnitude() > 0.0f ? tree.placement.MultiplyVector(n).Normalized() : Vector3::Zero());
       uv0.push_back(i < sourceUv0.size() ? sourceUv0[i] : Vector2::Zero());
       uv2.push_back(tree.root);
-      // The tint drawn for the first corner merged here (every corner still draws one, so the
-      // shared generator runs as it always has).
-      colors.push_back(i < tree.tintCount ? m_tints[tree.firstTint + i] : Color32(Color::White()));
+      // The tint drawn for the first corner merged here (DrawTints kept one per merged vertex).
+      colors.push_back(m < tree.tintCount ? m_tints[tree.firstTint + m] : Color32(Color::White()));
     }
     for (std::uint32_t index : merged.indices) indices.push_back(base + index);
   }

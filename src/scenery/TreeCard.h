@@ -55,6 +55,8 @@ class TreeMeshBuilder {
   void Reserve(std::size_t trees);
   // Draws the per-vertex tints (one AddColorNoise each, in vertex order) for the next tree; the
   // draws come first so that the shared generator is used in the order a copy would use it.
+  // Only the tints of corners that stay vertices once merged are kept, so SetFacetsFromScreen
+  // comes before the first tree.
   void DrawTints(const engine::Mesh& source);
   // Adds the source placed by `placement`, with `root` in channel 2 and the tints drawn last.
   // The source must outlive the builder's Finish.
@@ -84,7 +86,7 @@ class TreeMeshBuilder {
     std::size_t firstTint, tintCount;
   };
   std::vector<Tree> m_trees;
-  std::vector<engine::Color32> m_tints;  // every tree's, one after the other
+  std::vector<engine::Color32> m_tints;  // every tree's, one per merged vertex, one tree after the other
   std::size_t m_lastTints = 0;           // where the last DrawTints began
   bool m_facetsFromScreen = false;
   std::vector<std::pair<const engine::Mesh*, Merged>> m_merged;  // a handful of sources

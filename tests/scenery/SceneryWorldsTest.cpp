@@ -4,6 +4,9 @@
 // one material, and cloud emitters with a full sky from the first frame.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,6 +34,7 @@
 #include "scenery/Island.h"
 #include "scenery/IslandData.h"
 #include "scenery/IslandGroup.h"
+#include "foundation/Extensions.h"
 #include "foundation/GameTypes.h"
 #include "scenery/ScrollingTerrain.h"
 #include "scenery/TreeCard.h"
@@ -198,6 +202,55 @@ TEST_F(SceneryWorldsTest, ShippedTreesMergeIntoSharedVerticesThatDrawTheSameFace
     for (const Vector3& r : forest.Uv2()) ASSERT_TRUE(r.ExactlyEquals(root));
     ASSERT_EQ(forest.Colors32().size(), static_cast<std::size_t>(forest.VertexCount()));
   }
+}
+
+// Each corner of every tree draws its tint from the shared generator, in order; a merged
+// vertex wears the tint of the first corner merged into it. Trees after the first take their
+// own tints, and the generator ends where one draw per corner leaves it.
+TEST_F(SceneryWorldsTest, ForestTintsAreTheFirstMergedCornersOwnAndEveryCornerDraws) {
+  auto broadleaf = Resources::Load<Mesh>("Templates/Scenery/Trees/BroadleafMesh");
+  auto pine = Resources::Load<Mesh>("Templates/Scenery/Trees/PineMesh");
+  ASSERT_NE(broadleaf, nullptr);
+  ASSERT_NE(pine, nullptr);
+  const Mesh* trees[] = {broadleaf.get(), pine.get(), broadleaf.get()};
+
+  // What each corner draws: one AddColorNoise of white per corner, tree after tree.
+  Random::InitState(4242);
+  std::vector<std::vector<Color32>> drawn;
+  for (const Mesh* tree : trees) {
+    std::vector<Color32>& tints = drawn.emplace_back();
+    for (int i = 0; i < tree->VertexCount(); ++i)
+      tints.push_back(Color32(Extensions::AddColorNoise(Color::White(), TreeCard::c_colorNoise)));
+  }
+  const float after = Random::Value();
+
+  Random::InitState(4242);
+  TreeMeshBuilder builder;
+  builder.SetFacetsFromScreen(true);
+  for (const Mesh* tree : trees) {
+    builder.DrawTints(*tree);
+    builder.Append(*tree, Matrix4x4::Identity(), Vector3::Zero());
+  }
+  EXPECT_EQ(Random::Value(), after) << "one draw per corner";
+  Mesh forest("forest");
+  builder.Finish(forest);
+
+  const auto& to = forest.Triangles();
+  std::size_t index = 0, base = 0;
+  for (std::size_t t = 0; t < std::size(trees); ++t) {
+    SCOPED_TRACE(t);
+    const auto& from = trees[t]->Triangles();
+    // The first (lowest) corner that ends up in each vertex of this tree.
+    std::vector<std::uint32_t> first(static_cast<std::size_t>(forest.VertexCount()), UINT32_MAX);
+    for (std::size_t k = 0; k < from.size(); ++k) first[to[index + k]] = std::min(first[to[index + k]], from[k]);
+    std::size_t vertices = 0;
+    for (std::size_t v = base; v < first.size() && first[v] != UINT32_MAX; ++v, ++vertices)
+      ASSERT_EQ(forest.Colors32()[v], drawn[t][first[v]]) << "vertex " << v;
+    ASSERT_GT(vertices, 0u);
+    index += from.size();
+    base += vertices;
+  }
+  EXPECT_EQ(base, static_cast<std::size_t>(forest.VertexCount()));
 }
 
 }  // namespace
