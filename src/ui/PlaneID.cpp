@@ -221,6 +221,21 @@ void PlaneID::ShowPlane() {
   SetStats(spec);
   SetActive(m_nextButton.Get(), s_currentPlaneIndex < last);
   SetActive(m_prevButton.Get(), s_currentPlaneIndex > 0);
+  KeepFocus();
+}
+
+// Keys and pads page on from the paging button that is still shown when one goes at an end.
+void PlaneID::KeepFocus() {
+  EventSystem* events = EventSystem::Current();
+  if (!events || !IsOpen()) return;
+  GameObject* selected = events->CurrentSelectedGameObject();
+  if (selected && selected->ActiveInHierarchy() && selected->GetTransform().IsChildOf(GetTransform())) return;
+  for (GameObject* button : {m_nextButton.Get(), m_prevButton.Get()}) {
+    if (button && button->ActiveInHierarchy()) {
+      events->SetSelectedGameObject(button);
+      return;
+    }
+  }
 }
 
 void PlaneID::SetStats(const AirplaneSpec& spec) {

@@ -94,6 +94,7 @@ class PlaneID : public engine::Component {
   engine::GameObject* BuildModel(const std::string& prefabName);
   void RemoveModel();
   void SetExpansionLine(const std::string& prefabName);
+  void KeepFocus();
   engine::GameObject& PartsHolder();
 
   // What opening switched off or changed, given back at closing.

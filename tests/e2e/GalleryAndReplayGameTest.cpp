@@ -105,6 +105,7 @@ TEST_F(GalleryAndReplayGameTest, TheGalleryPagesThroughEveryPlaneAndClosingBring
   EXPECT_EQ(Menus::CurrentMenu, Menus::e_Menu::none) << "no screen over the stage";
   EXPECT_FALSE(PlayerObject()->ActiveSelf());
   EXPECT_EQ(World::Instance(), nullptr);
+  EXPECT_EQ(engine::EventSystem::Current()->CurrentSelectedGameObject(), gallery->m_nextButton.Get());
 
   std::vector<std::string> expected;
   for (const AirplaneSpec& spec : AirplaneSpec::Specs()) {
@@ -120,6 +121,8 @@ TEST_F(GalleryAndReplayGameTest, TheGalleryPagesThroughEveryPlaneAndClosingBring
     ASSERT_LT(page, expected.size()) << "the next button never went away";
   }
   EXPECT_EQ(seen, expected);
+  // Keys and pads page on from the button still shown: here, at the last plane, back.
+  EXPECT_EQ(engine::EventSystem::Current()->CurrentSelectedGameObject(), gallery->m_prevButton.Get());
   const int last = PlaneID::s_currentPlaneIndex;
   EXPECT_EQ(last, static_cast<int>(expected.size()) - 1);
 
