@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "combat/Scorecard.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -107,6 +108,9 @@ engine::Routine Tutorial::iPlayTutorial() {
   // Ready is what lets the HUD's menu button open the pause menu.
   World::State = World::e_State::Ready;
   HUD::Show();
+  // The label follows the score card every frame, and the card still holds the last game's
+  // score: the tutorial starts a clean card of its own.
+  Scorecard::Reset();
   HUD::SetScore(0);
   HealthBar::Set(c_StartShields);
   HUD::SetWaveText(TermCatalog::Translate("MainMenu/Tutorial"));

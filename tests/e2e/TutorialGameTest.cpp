@@ -17,6 +17,7 @@
 #include "combat/Competitive.h"
 #include "combat/Gun.h"
 #include "combat/Powerups.h"
+#include "combat/Scorecard.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/JsonValue.h"
@@ -71,6 +72,7 @@ std::string Heading(const std::string& term) {
 // What the HUD showed while one lesson box was open.
 struct Seen {
   std::string text;
+  std::string score;  // the HUD's score label
   float heat = 0.0f;
   bool overheated = false;
   int fullShields = 0;
@@ -195,6 +197,7 @@ class TutorialGameTest : public ::testing::Test {
     if (HUD* hud = HUD::Instance()) {
       engine::CanvasGroup* group = hud->m_canvas.Get();
       seen.hudShown = group && group->Alpha() > 0.99f;
+      if (engine::Text* score = hud->m_scoreText.Get()) seen.score = score->GetText();
       for (const auto& entry : hud->PowerupButtons()) {
         PowerupButton* button = entry.Get() ? entry->GetComponent<PowerupButton>() : nullptr;
         if (!button || !button->GetPowerup()) continue;
@@ -239,6 +242,7 @@ TEST_F(TutorialGameTest, FromTheMainMenuEveryLessonRunsInOrderThenCompletionIsSt
   // lesson does not.
   ASSERT_EQ(InputMode::Mode(), e_inputMode::Mouse);
   ASSERT_FALSE(Tutorial::Completed());
+  Scorecard::TotalScore(12450);  // as the last game left the card
 
   ASSERT_NO_FATAL_FAILURE(Press(e_Menu::Main, "Button_tutorial"));
   EXPECT_EQ(GameSettings::GameMode, e_GameMode::Tutorial);
@@ -271,6 +275,7 @@ TEST_F(TutorialGameTest, FromTheMainMenuEveryLessonRunsInOrderThenCompletionIsSt
     EXPECT_NE(seen[i].text.find(continueLine), std::string::npos) << "every box ends with the continue line";
     EXPECT_FALSE(seen[i].paused) << "a lesson box does not pause the game";
     EXPECT_TRUE(seen[i].hudShown);
+    EXPECT_EQ(seen[i].score, "0") << "the tutorial scores from nothing, whatever the last game left";
   }
   // What the lessons did to the HUD while their boxes were open.
   EXPECT_EQ(seen[0].fullShields, 4) << "the tutorial starts with four of five shields";
