@@ -153,6 +153,19 @@ TEST_P(TutorialScreenshotTest, LessonsReadOverTheHudWithTheirPointers) {
     ASSERT_NO_FATAL_FAILURE(CloseLesson());
   }
   EXPECT_EQ(shots, static_cast<int>(wanted.size()));
+
+  // Back at the main menu, over the cover art that hides what is left of the HUD; the tutorial's
+  // button has moved down below the gallery's now that it is done.
+  ASSERT_TRUE(StepUntil([] { return Menus::IsShowing(Menus::e_Menu::Main); }, 300));
+  Step(60);
+  const std::string path = c_ShotDir + std::string("/menu-after-") + aspect.name + ".png";
+  engine::Renderer::CaptureScreenshot(path);
+  m_engine->StepFrame(c_Step);
+  test::Picture picture;
+  ASSERT_TRUE(picture.Read(path)) << path;
+  EXPECT_GT(picture.Count(engine::Rect(aspect.width / 3, 0, aspect.width / 3, aspect.height), Paper),
+            aspect.width * aspect.height / 40)
+      << path;
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, TutorialScreenshotTest,
