@@ -202,6 +202,39 @@ TEST_F(InputTest, NamedButtonsComeFromKeysMouseAndGamepad) {
   EXPECT_FALSE(Input::GetButtonUp("Fire1"));
 }
 
+TEST_F(InputTest, IgnoredGamepadsReadIdleEverywhereWhileKeysStillCount) {
+  const int pad = input.ConnectGamepad();
+  Input::SetGamepadsIgnored(true);
+  input.SetGamepadButton(pad, GamepadButton::South, true);
+  input.SetGamepadButton(pad, GamepadButton::East, true);
+  input.SetGamepadButton(pad, GamepadButton::DpadUp, true);
+  input.SetGamepadAxis(pad, GamepadAxis::LeftX, 1.0f);
+  input.PressKey(KeyCode::Return);
+  Step();
+  EXPECT_EQ(Input::Gamepads().size(), 1u) << "still listed";
+  EXPECT_FALSE(Input::GetButtonDown("Fire1"));
+  EXPECT_FALSE(Input::GetButton("Cancel"));
+  EXPECT_FALSE(Input::GetGamepadButtonDown(GamepadButton::East));
+  EXPECT_EQ(Input::GetGamepadAxis(GamepadAxis::LeftX), 0.0f);
+  EXPECT_EQ(Input::GetAxisRaw("Horizontal"), 0.0f);
+  EXPECT_EQ(Input::GetAxisRaw("Vertical"), 0.0f);
+  EXPECT_TRUE(Input::GetButtonDown("Submit")) << "the Return key";
+
+  Input::SetGamepadsIgnored(false);
+  Step();
+  EXPECT_TRUE(Input::GetButton("Fire1")) << "held all along";
+  EXPECT_EQ(Input::GetAxisRaw("Horizontal"), 1.0f);
+  // A new run starts with the pads read again.
+  Input::SetGamepadsIgnored(true);
+  ShutDown();
+  EngineOptions options;
+  options.headless = true;
+  options.dataDir = ::testing::TempDir();
+  Engine next(options, std::make_unique<ManualClock>());
+  InstallScriptedInput(next);
+  EXPECT_FALSE(Input::GamepadsIgnored());
+}
+
 TEST_F(InputTest, MouseReportsPixelsButtonsWheelAndMouseAxes) {
   input.MoveMouse(Vector2(100, 50));
   Step();

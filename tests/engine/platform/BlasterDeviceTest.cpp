@@ -176,6 +176,12 @@ TEST_F(GamepadBlasterDeviceTest, ThePadIsTheBlaster) {
   // Full right stick for half a second turns the yaw by half the stick rate.
   EXPECT_NEAR(device.Orientation().y, GamepadBlasterDevice::c_StickDegreesPerSecond * 0.5f, 0.5f);
   EXPECT_TRUE(device.SendHealth(60, BlasterDamageState::TakingDamage));
+  // Stick forward lifts the aim: pitch is z, and roll (x) never moves.
+  SDL_JoystickSetVirtualAxis(m_joystick, SDL_CONTROLLER_AXIS_RIGHTX, 0);
+  SDL_JoystickSetVirtualAxis(m_joystick, SDL_CONTROLLER_AXIS_RIGHTY, -32768);
+  device.Poll(0.25f);
+  EXPECT_NEAR(device.Orientation().z, GamepadBlasterDevice::c_StickDegreesPerSecond * 0.25f, 0.5f);
+  EXPECT_EQ(device.Orientation().x, 0.0f);
 
   SDL_JoystickClose(m_joystick);
   m_joystick = nullptr;
