@@ -21,6 +21,7 @@
 #include "foundation/GameState.h"
 #include "foundation/SoundManager.h"
 #include "foundation/Stats.h"
+#include "ui/HUD.h"
 #include "ui/TermCatalog.h"
 
 namespace {
@@ -134,7 +135,62 @@ void ToastMessage::ShowTip() {
   const std::string body = TermCatalog::Translate(std::string("Tips/Tip") + number);
   Player::TipNum(tip + 1);
   if (body == "NULL" || body.empty()) return;
-  Show(TermCatalog::Translate("Tips/Tip") + " " + body, c_TipSeconds, false);
+  // A tip comes while the player is flying: it sits above the overlay's touch controls under it
+  // (fire buttons, the centring button, power-ups), not on them.
+  Show(TermCatalog::Translate("Tips/Tip") + " " + body, false, defaultYPos, false);
+  if (ToastMessage* toast = Instance()) {
+    if (engine::RectTransform* box = toast->m_dialogRect.Get()) {
+      box->SetAnchoredPosition(engine::Vector2(0.0f, toast->ClearOfOverlayYPos()));
+    }
+    toast->StartRoutine(toast->iCloseAfter(c_TipSeconds));
+  }
+}
+
+float ToastMessage::ClearOfOverlayYPos() const {
+  engine::RectTransform* box = m_dialogRect.Get();
+  engine::Transform* parentTransform = box ? box->GetTransform().Parent() : nullptr;
+  auto* parent = parentTransform ? parentTransform->GetGameObject().GetComponent<engine::RectTransform>() : nullptr;
+  HUD* hud = HUD::Instance();
+  if (!parent || !hud) return defaultYPos;
+  const engine::Rect area = parent->WorldRect();
+  const float units = parent->GetRect().height;
+  if (area.height <= 0.0f || units <= 0.0f) return defaultYPos;
+  const float pixelsPerUnit = area.height / units;
+  // The box's columns on the screen (its width does not depend on the open animation's scale).
+  const float halfWidth = box->GetRect().width * 0.5f * pixelsPerUnit;
+  const float left = area.x + area.width * 0.5f - halfWidth;
+  const float right = area.x + area.width * 0.5f + halfWidth;
+  const float middle = area.y + area.height * 0.5f;
+
+  // Controls in the lower half of the screen that share the box's columns push it up; the top
+  // band (score, pause button, shields, heat) caps it.
+  float below = area.yMin();
+  float above = area.yMax();
+  auto consider = [&](const engine::GameObject* object) {
+    if (!object || !object->ActiveInHierarchy()) return;
+    const auto* rect = object->GetComponent<engine::RectTransform>();
+    if (!rect) return;
+    const engine::Rect r = rect->WorldRect();
+    if (r.xMax() <= left || r.xMin() >= right) return;
+    if (r.center().y < middle) {
+      below = std::max(below, r.yMax());
+    } else {
+      above = std::min(above, r.yMin());
+    }
+  };
+  const engine::Transform& panel = hud->GetTransform();
+  for (const char* path : {"FireButtons/FireButtonLeft", "FireButtons/FireButtonRight", "CenterCameraButton",
+                           "ScoreAndWave", "MenuButton", "HealthBar", "HeatBarFrame"}) {
+    const engine::Transform* t = panel.Find(path);
+    consider(t ? &t->GetGameObject() : nullptr);
+  }
+  for (const auto& button : hud->PowerupButtons()) consider(button.Get());
+
+  const float clearance = c_OverlayClearance * pixelsPerUnit;
+  float y = std::max(defaultYPos, (below - area.yMin() + clearance) / pixelsPerUnit);
+  const float top = (above - area.yMin() - clearance) / pixelsPerUnit - box->GetRect().height;
+  if (y > top) y = std::max(defaultYPos, top);
+  return y;
 }
 
 // --- Animation and timer -------------------------------------------------------------------------

@@ -53,6 +53,8 @@ class ToastMessage : public engine::Component {
   static constexpr float defaultYPos = 80.0f;
   static constexpr float c_AnimationSeconds = 0.125f;
   static constexpr float c_TipSeconds = 7.0f;
+  // What a tip leaves clear between itself and the overlay's controls (canvas units).
+  static constexpr float c_OverlayClearance = 24.0f;
 
   void Awake() override;
   void Start() override;
@@ -70,6 +72,9 @@ class ToastMessage : public engine::Component {
   void Animate(bool open);
   engine::Routine iAnimate(bool open);
   engine::Routine iCloseAfter(float duration);
+  // The box's height (anchored position) at which it keeps clear of the overlay's controls
+  // below it and its top band above it; defaultYPos without an overlay.
+  float ClearOfOverlayYPos() const;
   void SetInteractable(bool state);
   static void ClearStatics();
 

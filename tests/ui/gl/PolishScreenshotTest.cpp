@@ -27,10 +27,13 @@
 #include "ui/HUD.h"
 #include "ui/HealthBar.h"
 #include "ui/Localization.h"
+#include "combat/Wave.h"
 #include "ui/MenuGameResults.h"
+#include "ui/MenuWaveResults.h"
 #include "ui/MenuMain.h"
 #include "ui/Notifications.h"
 #include "ui/SpinUpNumber.h"
+#include "ui/TermCatalog.h"
 #include "ui/ToastMessage.h"
 
 namespace {
@@ -205,6 +208,80 @@ TEST_P(PolishScreenshotTest, TheRussianMainMenuIsInTheRoundFaceWithRoomOnTheSmal
     EXPECT_EQ(shot.Count(inside, Cream), 0) << "left edge";
     EXPECT_EQ(shot.Count(Rect(button.xMax() - 2.0f - edge, inside.y, edge, inside.height), Cream), 0) << "right edge";
   }
+}
+
+// A tip in touch play over the overlay: the toast in the toasts' face, clear of the fire buttons,
+// the power-up buttons and the shield row.
+TEST_P(PolishScreenshotTest, ATipInTouchPlayKeepsClearOfTheFireButtonsAndTheShields) {
+  ShowOverlay();
+  test::screens::ShowCoverAndCanvas(m_root);
+  Step(2);
+  CovertArt::Hide(0.0f);
+  GameSettings::Instance()->m_inputMode = e_inputMode::Touch;
+  GameSettings::Instance()->m_fireButtons = HUD::e_FireButtons::Both;
+  GameSettings::Instance()->m_powerupButtonPos = HUD::e_PowerupButtonPosition::Bottom;
+  Player::Instance();
+  GameState::Instance()->m_gameState = e_GameState::InCombat;
+  HUD::Init();
+  HUD::Show();
+  Scorecard::TotalScore(1250);
+  HealthBar::Set(3);
+  Player::TipNum(4);
+  ToastMessage::ShowTip();
+  const Picture shot = Shoot("tip_touch");
+  engine::Transform* box = ToastMessage::Instance()->GetTransform().Find("DialogBox");
+  ASSERT_NE(box, nullptr);
+  const Rect tip = RectOf(*box->GetGameObject().GetComponent<engine::RectTransform>());
+  EXPECT_GT(shot.Count(tip, test::screens::Paper), static_cast<int>(tip.width * tip.height * 0.4f)) << "the tip shows";
+  for (const char* path : {"FireButtons/FireButtonLeft", "FireButtons/FireButtonRight", "CenterCameraButton", "HealthBar",
+                           "HeatBarFrame"}) {
+    engine::Transform* control = HUD::Instance()->GetTransform().Find(path);
+    ASSERT_NE(control, nullptr) << path;
+    ASSERT_TRUE(control->GetGameObject().ActiveInHierarchy()) << path;
+    EXPECT_FALSE(tip.Overlaps(RectOf(*control->GetGameObject().GetComponent<engine::RectTransform>()))) << path;
+  }
+  // Every tip, whatever its length, in the face of the other toasts.
+  auto* text = box->Find("MessageText")->GetGameObject().GetComponent<engine::Text>();
+  EXPECT_EQ(text->GetFont()->Name(), "Komika Axis SDF");
+}
+
+// The campaign wave results over the overlay, with the war-bond box.
+TEST_P(PolishScreenshotTest, TheCampaignBondBoxIsLabelledAndClearOfTheShields) {
+  ShowOverlay();
+  test::screens::ShowCoverAndCanvas(m_root);
+  Step(2);
+  CovertArt::Hide(0.0f);
+  GameSettings::GameMode = e_GameMode::Campaign;
+  Player::Instance();
+  Player::Health(GameSettings::PlayerHP);
+  Player::CoinsEarned(120);
+  Scorecard::Reset();
+  EnemyPlaneMgr::WaveNumber(9);
+  EnemyPlaneMgr::CurrentWave(std::make_shared<Wave>(9));
+  Scorecard::LevelHits(640);
+  Scorecard::LevelCritHits(85);
+  Scorecard::LevelKills(10);
+  HUD::Init();
+  HUD::Show();
+  HealthBar::Set(3);
+  GameState::Instance()->m_gameState = e_GameState::BetweenWaves;
+  MenuWaveResults::Show();
+  MenuWaveResults::QuickFinish = true;
+  for (int i = 0; i < 3000 && !MenuWaveResults::Finished; ++i) Step();
+  ASSERT_TRUE(MenuWaveResults::Finished);
+  Step(40);
+  const Picture shot = Shoot("wave_results_bonds");
+  MenuWaveResults& results = *MenuWaveResults::Instance();
+  ASSERT_NE(results.m_coinsPanel.Get(), nullptr);
+  const Rect bonds = results.m_coinsPanel->GetComponent<engine::RectTransform>()->WorldRect();
+  engine::Transform* shields = HUD::Instance()->GetTransform().Find("HealthBar");
+  ASSERT_NE(shields, nullptr);
+  EXPECT_FALSE(bonds.Overlaps(RectOf(*shields->GetGameObject().GetComponent<engine::RectTransform>())));
+  engine::Transform* label = results.m_coinsPanel->GetTransform().Find("lbl_Coins");
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->GetGameObject().GetComponent<engine::Text>()->GetText(), TermCatalog::Translate("Shop/WarBonds"));
+  EXPECT_GT(shot.Count(RectOf(*label->GetGameObject().GetComponent<engine::RectTransform>()), Cream), 100)
+      << "the label is drawn";
 }
 
 INSTANTIATE_TEST_SUITE_P(Aspects, PolishScreenshotTest,
