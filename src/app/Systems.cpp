@@ -56,7 +56,8 @@ bool InstallSystems(engine::Engine& engine, const CommandLine& commandLine) {
     engine::Log::Error("No window with OpenGL 3.3 could be opened (try --headless)");
     return false;
   }
-  engine::DebugDraw::SetEnabled(commandLine.debug);
+  // Headless runs draw nothing: debug shapes would be gathered every frame only to be dropped.
+  engine::DebugDraw::SetEnabled(commandLine.debug && !commandLine.headless);
 
   // Audio: the sound device, silent when there is none (or headless).
   engine::AudioOptions audio;
