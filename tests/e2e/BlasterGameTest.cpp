@@ -22,8 +22,12 @@
 #include "engine/input/InputSystem.h"
 #include "engine/input/scripted/ScriptedInput.h"
 #include "engine/math/Quaternion.h"
+#include "engine/core/Application.h"
 #include "engine/platform/BlasterDevice.h"
+#include "engine/platform/PermissionService.h"
 #include "engine/platform/ScriptedBlasterDevice.h"
+#include "engine/platform/ScriptedPermissionService.h"
+#include "engine/storage/PlainStore.h"
 #include "foundation/GameSettings.h"
 #include "foundation/GameState.h"
 #include "foundation/World.h"
@@ -32,6 +36,8 @@
 #include "input/ZuveZazInput.h"
 #include "support/HeadlessEngine.h"
 #include "ui/HUD.h"
+#include "ui/MenuInfoDialog.h"
+#include "ui/MenuYesNoDialog.h"
 #include "ui/Menus.h"
 #include "ui/PowerupButton.h"
 
@@ -59,6 +65,7 @@ class BlasterGameTest : public ::testing::Test {
   void TearDown() override {
     m_engine.reset();
     engine::BlasterDevice::SetInstance(nullptr);
+    engine::PermissionService::SetInstance(nullptr);
     std::error_code ec;
     std::filesystem::remove_all(m_dataDir, ec);
   }
@@ -185,6 +192,58 @@ TEST_F(BlasterGameTest, ThePadPlaysAsTheBlasterAndItsButtonsDoOnlyBlasterThings)
   Step(10);
   EXPECT_TRUE(GameState::Paused());
   EXPECT_EQ(Menus::CurrentMenu, Menus::e_Menu::Game);
+}
+
+// A launch in the Blaster mode on a phone that has not granted the Bluetooth permissions yet: the
+// reason is shown first, and once the player grants them the blaster is searched for before the
+// main menu opens, not at the next launch.
+TEST_F(BlasterGameTest, AFirstLaunchThatGrantsThePermissionsStartsTheBlasterAtOnce) {
+  auto service = std::make_unique<engine::ScriptedPermissionService>(engine::ScriptedPermissionService::e_Answer::Late);
+  engine::ScriptedPermissionService& permissions = *service;
+  engine::PermissionService::SetInstance(std::move(service));
+  engine::PlainStore::Instance().SetBool("HasRun", true);
+  engine::PlainStore::Instance().SetInt("InputMode", static_cast<int>(e_inputMode::Blaster));
+
+  ASSERT_NE(engine::SceneManager::Current().LoadScene("Loading"), nullptr);
+  ASSERT_TRUE(StepUntil([] { return Menus::CurrentMenu == Menus::e_Menu::InfoDialog; }, 600));
+  EXPECT_TRUE(permissions.Requests().empty()) << "the reason comes before the questions";
+  ASSERT_NE(MenuInfoDialog::Instance(), nullptr);
+  MenuInfoDialog::Instance()->OKClicked();
+  Step(30);
+  EXPECT_EQ(permissions.Requests().size(), 3u);
+  EXPECT_LT(m_watch->FramesToMainMenu(), 0) << "the launch waits for the answers";
+  EXPECT_EQ(m_blaster->StartCount(), 0);
+
+  permissions.AnswerPending(true);
+  ASSERT_TRUE(StepUntil([&] { return m_watch->FramesToMainMenu() >= 0; }, 600));
+  EXPECT_EQ(m_blaster->StartCount(), 1);
+  Step();  // found by the next poll
+  EXPECT_TRUE(engine::BlasterDevice::Instance().IsConnected());
+  EXPECT_EQ(engine::PlainStore::Instance().GetBool(ZuveZazInput::c_AskedForPermissionsKey), true);
+}
+
+// The gyroscope warning: No goes back to the main menu, Yes quits.
+TEST_F(BlasterGameTest, TheGyroscopeWarningQuitsOnYesAndOtherwiseGoesToTheMainMenu) {
+  ASSERT_NE(engine::SceneManager::Current().LoadScene("Loading"), nullptr);
+  ASSERT_TRUE(StepUntil([&] { return m_watch->FramesToMainMenu() >= 0; }, 600));
+  GameState* state = GameState::Instance();
+  ASSERT_NE(state, nullptr);
+  for (bool yes : {false, true}) {
+    SCOPED_TRACE(yes ? "Yes" : "No");
+    GameState::State(e_GameState::Loading);
+    state->StartRoutine(GyroController::GyroWarning());
+    ASSERT_TRUE(StepUntil([] { return Menus::CurrentMenu == Menus::e_Menu::YesNoDialog; }, 60));
+    MenuYesNoDialog* dialog = MenuYesNoDialog::Instance();
+    ASSERT_NE(dialog, nullptr);
+    if (yes) {
+      dialog->YesClicked();
+    } else {
+      dialog->NoClicked();
+    }
+    Step(3);
+    EXPECT_EQ(engine::Application::IsQuitting(), yes);
+    if (!yes) EXPECT_EQ(GameState::State(), e_GameState::MainMenu);
+  }
 }
 
 }  // namespace
