@@ -1,9 +1,11 @@
 #include "input/InputGameTypes.h"
 
 #include "input/GimbalFollower.h"
+#include "input/GyroCam.h"
 #include "input/GyroController.h"
 #include "input/InputMode.h"
 #include "input/Lesson.h"
+#include "input/SerialPortCommunication.h"
 #include "input/TouchLook.h"
 #include "input/Tutorial.h"
 #include "input/ZuveZazInput.h"
@@ -15,9 +17,11 @@ void RegisterInputGameTypes() {
   TouchLook::RegisterType();
   GimbalFollower::RegisterType();
   GyroController::RegisterType();
+  GyroCam::RegisterType();
   ZuveZazInput::RegisterType();
   ZuvezazButton::RegisterType();
   Zuvezaz_Debug::RegisterType();
+  SerialPortCommunication::RegisterType();
   Tutorial::RegisterType();
   Lesson::RegisterType();
 }

@@ -15,6 +15,8 @@
 #include "StartupWatch.h"
 #include "combat/Gun.h"
 #include "combat/Player.h"
+#include "combat/Powerup.h"
+#include "combat/Powerups.h"
 #include "combat/Scorecard.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
@@ -124,6 +126,8 @@ TEST_F(BlasterGameTest, ThePadPlaysAsTheBlasterAndItsButtonsDoOnlyBlasterThings)
   EXPECT_EQ(m_blaster->StartCount(), 1);
   EXPECT_TRUE(engine::BlasterDevice::Instance().IsConnected());
   EXPECT_TRUE(log.Contains("Zuvezaz Device Connected"));
+  EXPECT_FALSE(engine::PlainStore::Instance().GetBool(ZuveZazInput::c_AskedForPermissionsKey).has_value())
+      << "a desktop grants everything: nothing to ask, nothing written";
   EXPECT_EQ(InputMode::Mode(), e_inputMode::Blaster);
   HUD* hud = HUD::Instance();
   ASSERT_NE(hud, nullptr);
@@ -160,9 +164,12 @@ TEST_F(BlasterGameTest, ThePadPlaysAsTheBlasterAndItsButtonsDoOnlyBlasterThings)
   ASSERT_FALSE(buttons.empty());
   PowerupButton* powerup = buttons.front();
   ASSERT_NE(powerup->m_powerup.Get(), nullptr);
+  for (Powerup* kind : Powerups::powerups()) {
+    ASSERT_NE(kind, nullptr);
+    EXPECT_NE(kind->m_blasterButton, ZuveZazInput::e_Button::fire) << "the trigger only fires";
+    EXPECT_NE(kind->m_blasterButton, ZuveZazInput::e_Button::buttonY) << "Y only recentres";
+  }
   const ZuveZazInput::e_Button bound = powerup->m_powerup.Get()->m_blasterButton;
-  ASSERT_NE(bound, ZuveZazInput::e_Button::fire) << "the trigger only fires";
-  ASSERT_NE(bound, ZuveZazInput::e_Button::buttonY) << "Y only recentres";
   Player::AddPowerup(powerup->m_powerup.Get()->m_type, 1, false);
   powerup->Count(1);
   Click(static_cast<BlasterButton>(bound));

@@ -56,6 +56,27 @@ TEST_F(GyroControllerTest, AGyroTurnOf30DegreesIsFollowedHalfTheRemainingWayEach
   EXPECT_NEAR(ViewYaw(), 30.0f * 0.125f, 0.05f);
 }
 
+TEST_F(GyroControllerTest, TheInvertSettingsTurnTheGyroscopeViewTheOtherWay) {
+  struct Case {
+    bool hor, ver;
+    float yaw, pitch;  // where a turn right and up takes the view
+  } cases[] = {{false, false, 25, 15}, {true, false, -25, 15}, {false, true, 25, -15}, {true, true, -25, -15}};
+  ASSERT_NO_FATAL_FAILURE(GyroAiming());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.hor) + std::to_string(c.ver));
+    GameSettings::Instance()->m_invertHor = c.hor;
+    GameSettings::Instance()->m_invertVer = c.ver;
+    GyroController::CalibrateView();
+    StepAt(60, 0.5);
+    // Right (clockwise seen from above) about the device's upright axis, then up about its own x.
+    input->RotateGyro(Vector3(0.0f, -25.0f * c_Rad, 0.0f), 1.0f);
+    input->RotateGyro(Vector3(15.0f * c_Rad, 0.0f, 0.0f), 1.0f);
+    StepAt(60, 1.0);
+    EXPECT_NEAR(ViewYaw(), c.yaw, 0.5f);
+    EXPECT_NEAR(ViewPitch(), c.pitch, 0.5f);
+  }
+}
+
 TEST_F(GyroControllerTest, TheBlasterAimsOnADeviceWithoutAGyroscopeWithinItsLimitsWhateverTheInvertSettings) {
   ASSERT_FALSE(engine::DeviceInfo::SupportsGyroscope()) << "a desktop";
   ASSERT_NO_FATAL_FAILURE(BlasterAiming());
