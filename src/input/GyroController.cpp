@@ -117,9 +117,7 @@ Quaternion GyroController::DeviceRotation() const {
   }
 }
 
-Quaternion GyroController::Goal() const {
-  return cameraBase * ConvertRotation(referenceRotation * DeviceRotation());
-}
+Quaternion GyroController::Goal() const { return cameraBase * ConvertRotation(referenceRotation * DeviceRotation()); }
 
 Routine GyroController::iCalibrate() {
   m_limitRotation = false;

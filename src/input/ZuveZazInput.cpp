@@ -137,7 +137,9 @@ int ZuveZazInput::HealthPercent(int health, int playerHP) {
 
 Routine ZuveZazInput::iChangeHealth(int damageState) {
   const auto health = static_cast<std::uint8_t>(HealthPercent(Player::Health(), GameSettings::PlayerHP));
-  if (InputMode::BlasterMode()) BlasterDevice::Instance().SendHealth(health, static_cast<BlasterDamageState>(damageState));
+  if (InputMode::BlasterMode()) {
+    BlasterDevice::Instance().SendHealth(health, static_cast<BlasterDamageState>(damageState));
+  }
   co_await WaitForSeconds(c_HealthMessageSeconds);
   if (InputMode::BlasterMode()) BlasterDevice::Instance().SendHealth(health, BlasterDamageState::None);
 }

@@ -13,9 +13,9 @@
 #include "engine/storage/PlainStore.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "support/HeadlessEngine.h"
 #include "input/ZuvezazButton.h"
 #include "input/Zuvezaz_Debug.h"
+#include "support/HeadlessEngine.h"
 #include "ui/Menus.h"
 
 namespace engine {
@@ -36,7 +36,6 @@ using engine::BlasterGameState;
 using engine::Vector3;
 using Button = ZuveZazInput::e_Button;
 using Health = engine::ScriptedBlasterDevice::HealthMessage;
-
 
 class ZuveZazInputTest : public test::BlasterTest {
  protected:
@@ -67,8 +66,8 @@ TEST_F(ZuveZazInputTest, AShieldLostInBlasterModeShows80PercentThenNoneTwoSecond
   StepAt(50, 1.9);
   EXPECT_EQ(blaster->HealthMessages().size(), 1u);
   StepAt(50, 0.2);
-  EXPECT_EQ(blaster->HealthMessages(), (std::vector<Health>{{80, BlasterDamageState::TakingDamage},
-                                                            {80, BlasterDamageState::None}}));
+  EXPECT_EQ(blaster->HealthMessages(),
+            (std::vector<Health>{{80, BlasterDamageState::TakingDamage}, {80, BlasterDamageState::None}}));
   Player::Health(5);
   ZuveZazInput::Heal(2.0f);
   EXPECT_EQ(blaster->HealthMessages().back(), (Health{100, BlasterDamageState::Healing}));
@@ -85,8 +84,8 @@ TEST_F(ZuveZazInputTest, ASecondShieldLostWithinTwoSecondsIsNotCutShortByTheFirs
   Player::Health(3);
   ZuveZazInput::TakeDamage(2.0f);
   StepAt(50, 1.5);  // the first message's two seconds are over
-  EXPECT_EQ(blaster->HealthMessages(), (std::vector<Health>{{80, BlasterDamageState::TakingDamage},
-                                                            {60, BlasterDamageState::TakingDamage}}));
+  EXPECT_EQ(blaster->HealthMessages(),
+            (std::vector<Health>{{80, BlasterDamageState::TakingDamage}, {60, BlasterDamageState::TakingDamage}}));
   StepAt(50, 0.6);
   EXPECT_EQ(blaster->HealthMessages().back(), (Health{60, BlasterDamageState::None}));
   EXPECT_EQ(blaster->HealthMessages().size(), 3u);

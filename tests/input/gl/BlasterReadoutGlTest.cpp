@@ -88,8 +88,8 @@ class BlasterReadoutGlTest : public ::testing::Test {
 
   test::Picture Shoot(const Size& size) {
     std::filesystem::create_directories("/tmp/shots/blaster");
-    const std::string path = "/tmp/shots/blaster/BlasterReadout_" + std::to_string(size.width) + "x" +
-                             std::to_string(size.height) + ".png";
+    const std::string path =
+        "/tmp/shots/blaster/BlasterReadout_" + std::to_string(size.width) + "x" + std::to_string(size.height) + ".png";
     Renderer::CaptureScreenshot(path);
     m_engine->StepFrame(1.0 / 60.0);
     test::Picture picture;
