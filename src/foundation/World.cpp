@@ -291,6 +291,8 @@ void World::LoadSky() {
   engine::RenderSettings::SetAmbientGroundColor(world->m_groundColor);
   engine::RenderSettings::SetFog(true);
   engine::RenderSettings::SetFogMode(engine::RenderSettings::e_FogMode::Linear);
+  // The sea runs on past the fog's end: eased, the fog closes over it without a line.
+  engine::RenderSettings::SetFogEased(true);
   engine::RenderSettings::SetFogColor(world->m_fogColor);
   engine::RenderSettings::SetFogStartDistance(world->m_fogStart);
   engine::RenderSettings::SetFogEndDistance(world->m_fogEnd);

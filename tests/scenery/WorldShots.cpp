@@ -7,7 +7,8 @@
 //
 // Output: <out-dir>/<World>.png (1280 × 720) and <out-dir>/contact.png; out-dir defaults to
 // /tmp/worlds. --quality low|medium|high renders at that engine quality level (high by default),
-// with the worlds' quality switches applied as world loading applies them. With --textures it also writes every scenery
+// with the worlds' quality switches applied as world loading applies them. --size WxH renders at
+// that size instead. With --textures it also writes every scenery
 // picture made from a recipe (assets/Textures/Scenery/*.recipe.json) to <out-dir>/textures/<name>.png. The world
 // resource "Worlds/<name>" is used when it exists, else the scenery template alone under a neutral sky. Exit code 1
 // when no GL context can be made.
@@ -43,8 +44,9 @@ using namespace engine;
 
 namespace {
 
-constexpr int c_Width = 1280;
-constexpr int c_Height = 720;
+// 1280 × 720 unless --size says otherwise.
+int s_width = 1280;
+int s_height = 720;
 constexpr int c_Thumb = 3;  // the contact sheet shows each shot at a third of its size
 
 struct Shot {
@@ -53,7 +55,7 @@ struct Shot {
 };
 
 bool MakeContactSheet(const std::vector<Shot>& shots, const std::string& path) {
-  const int w = c_Width / c_Thumb, h = c_Height / c_Thumb, columns = 3, gap = 4;
+  const int w = s_width / c_Thumb, h = s_height / c_Thumb, columns = 3, gap = 4;
   const int rows = static_cast<int>((shots.size() + columns - 1) / columns);
   const int sheetW = columns * w + (columns + 1) * gap, sheetH = rows * h + (rows + 1) * gap;
   std::vector<std::uint8_t> sheet(static_cast<std::size_t>(sheetW * sheetH * 4), 24);
@@ -61,7 +63,7 @@ bool MakeContactSheet(const std::vector<Shot>& shots, const std::string& path) {
   for (std::size_t n = 0; n < shots.size(); ++n) {
     int width = 0, height = 0;
     std::vector<std::uint8_t> rgba;
-    if (!ImageFile::Read(shots[n].path, width, height, rgba) || width != c_Width || height != c_Height) continue;
+    if (!ImageFile::Read(shots[n].path, width, height, rgba) || width != s_width || height != s_height) continue;
     // Rows run bottom first: the first row of shots goes at the top of the sheet.
     const int column = static_cast<int>(n) % columns, row = rows - 1 - static_cast<int>(n) / columns;
     const int x0 = gap + column * (w + gap), y0 = gap + row * (h + gap);
@@ -108,6 +110,12 @@ int main(int argc, char** argv) {
         return 2;
       }
       quality = found;
+    } else if (arg == "--size" && i + 1 < argc) {
+      if (std::sscanf(argv[++i], "%dx%d", &s_width, &s_height) != 2 || s_width < 64 || s_height < 64 ||
+          s_width > 8192 || s_height > 8192) {
+        std::fprintf(stderr, "scenery_world_shots: --size takes WIDTHxHEIGHT, such as 1024x768\n");
+        return 2;
+      }
     } else if (arg.rfind("World", 0) == 0) {
       names.push_back(arg);
     } else {
@@ -120,7 +128,7 @@ int main(int argc, char** argv) {
   std::filesystem::create_directories(dataDir);
 
   Engine engine(test::OffscreenEngineOptions(BRACKWING_GAME_ASSETS, dataDir), std::make_unique<ManualClock>());
-  if (!RenderSystem::Install(engine, test::OffscreenRenderOptions(c_Width, c_Height))) {
+  if (!RenderSystem::Install(engine, test::OffscreenRenderOptions(s_width, s_height))) {
     std::fprintf(stderr, "scenery_world_shots: no OpenGL context can be made here\n");
     return 1;
   }

@@ -31,7 +31,8 @@ struct FrameEnvironment {
   int fogMode = 0;  // RenderSettings::e_FogMode
   Color fogColor;
   float fogStart = 0.0f, fogEnd = 1.0f, fogDensity = 0.0f;
-  float time = 0.0f;  // seconds of game time (scrolling textures)
+  bool fogEased = false;  // linear fog eased in and out (RenderSettings::FogEased)
+  float time = 0.0f;      // seconds of game time (scrolling textures)
   const Material* skybox = nullptr;
 };
 

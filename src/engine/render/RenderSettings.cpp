@@ -15,6 +15,7 @@ void RenderSettings::Reset() {
   s_ambientIntensity = 1.0f;
   s_fog = false;
   s_fogMode = e_FogMode::Linear;
+  s_fogEased = false;
   s_fogColor = Color(0.5f, 0.5f, 0.5f, 1.0f);
   s_fogStart = 0.0f;
   s_fogEnd = 5000.0f;

@@ -48,6 +48,10 @@ class RenderSettings {
   static void SetFogEndDistance(float distance) { s_fogEnd = distance; }
   static float FogDensity() { return s_fogDensity; }  // per world unit (exponential modes)
   static void SetFogDensity(float density) { s_fogDensity = density; }
+  // Linear fog eased in at its start and out at its end (a smoothstep of the linear share), so
+  // a surface that runs on past the fog's end, like a sea, shows no line where the ramp stops.
+  static bool FogEased() { return s_fogEased; }
+  static void SetFogEased(bool eased) { s_fogEased = eased; }
 
   // The light the lit shaders use; none set (or destroyed): the brightest directional light.
   static Light* Sun() { return s_sun.Get(); }
@@ -64,6 +68,7 @@ class RenderSettings {
   static inline float s_ambientIntensity = 1.0f;
   static inline bool s_fog = false;
   static inline e_FogMode s_fogMode = e_FogMode::Linear;
+  static inline bool s_fogEased = false;
   static inline Color s_fogColor{0.5f, 0.5f, 0.5f, 1.0f};
   static inline float s_fogStart = 0.0f;
   static inline float s_fogEnd = 5000.0f;

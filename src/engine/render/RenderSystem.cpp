@@ -42,6 +42,7 @@ FrameEnvironment GatherEnvironment() {
   env.fogStart = RenderSettings::FogStartDistance();
   env.fogEnd = RenderSettings::FogEndDistance();
   env.fogDensity = RenderSettings::FogDensity();
+  env.fogEased = RenderSettings::FogEased();
   env.time = Time::TimeSinceStart();
   env.skybox = RenderSettings::Skybox().get();
   return env;

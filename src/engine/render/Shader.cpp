@@ -90,7 +90,8 @@ const std::vector<ShaderInfo>& BuiltIns() {
          false,
          {Vec("_SkyColor", Vector4(0.30f, 0.52f, 0.86f, 1)), Vec("_HorizonColor", Vector4(0.82f, 0.87f, 0.92f, 1)),
           Vec("_GroundColor", Vector4(0.36f, 0.40f, 0.44f, 1)), Float("_Exponent", 1.6f),
-          Vec("_SunColor", Vector4(1.0f, 0.95f, 0.82f, 1)), Float("_SunSize", 0.035f)}});
+          Vec("_SunColor", Vector4(1.0f, 0.95f, 0.82f, 1)), Float("_SunSize", 0.035f),
+          Float("_HorizonHaze", 0.0f), Float("_HorizonHazeHeight", 0.08f)}});
     return s;
   }();
   return shaders;

@@ -255,18 +255,26 @@ TEST_F(RenderGlTest, FogCurvesAndTheSkyBehindOpaqueAndBlendedDrawsComeOutAsTheir
 
   struct Case {
     RenderSettings::e_FogMode mode;
+    bool eased;
     float (*share)(float distance);  // of the fog colour
     const char* what;
   };
   const Case cases[] = {
-      {RenderSettings::e_FogMode::Linear, [](float d) { return (d - 20.0f) / 100.0f; }, "linear"},
-      {RenderSettings::e_FogMode::Exponential, [](float d) { return 1.0f - std::exp(-0.015f * d); }, "exp"},
-      {RenderSettings::e_FogMode::ExponentialSquared,
+      {RenderSettings::e_FogMode::Linear, false, [](float d) { return (d - 20.0f) / 100.0f; }, "linear"},
+      {RenderSettings::e_FogMode::Linear, true,
+       [](float d) {
+         const float t = (d - 20.0f) / 100.0f;
+         return t * t * (3.0f - 2.0f * t);
+       },
+       "linear, eased"},
+      {RenderSettings::e_FogMode::Exponential, false, [](float d) { return 1.0f - std::exp(-0.015f * d); }, "exp"},
+      {RenderSettings::e_FogMode::ExponentialSquared, false,
        [](float d) { return 1.0f - std::exp(-(0.015f * d) * (0.015f * d)); }, "exp squared"},
   };
   RenderSettings::SetFog(true);
   for (const Case& c : cases) {
     RenderSettings::SetFogMode(c.mode);
+    RenderSettings::SetFogEased(c.eased);
     const Picture picture = Shoot();
     for (const Vector3& at : {unlitAt, litAt, texturedAt}) {
       const float share = c.share(Vector3::Distance(at, camera->GetTransform().Position()));
@@ -276,6 +284,7 @@ TEST_F(RenderGlTest, FogCurvesAndTheSkyBehindOpaqueAndBlendedDrawsComeOutAsTheir
     }
   }
   RenderSettings::SetFogMode(RenderSettings::e_FogMode::Linear);
+  RenderSettings::SetFogEased(false);
   RenderSettings::SetFog(false);
   RenderSettings::SetSkybox(nullptr);
 }

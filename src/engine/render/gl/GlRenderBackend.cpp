@@ -694,7 +694,9 @@ class GlRenderBackend final : public RenderBackend {
       SetColor3(program.ambientSky, m_env.ambientSky);
       SetColor3(program.ambientEquator, m_env.ambientEquator);
       SetColor3(program.ambientGround, m_env.ambientGround);
-      if (program.fogParams >= 0) glUniform3f(program.fogParams, m_env.fogStart, m_env.fogEnd, m_env.fogDensity);
+      if (program.fogParams >= 0) {
+        glUniform4f(program.fogParams, m_env.fogStart, m_env.fogEnd, m_env.fogDensity, m_env.fogEased ? 1.0f : 0.0f);
+      }
       program.fogColorState = -1;
     }
     // Additive shaders fade to black, not to the fog (whether there is fog is in the variant).
@@ -816,6 +818,9 @@ class GlRenderBackend final : public RenderBackend {
     SetMatrix(program.inverseViewProjection, m_view.viewProjection.Inverse());
     SetVec3(program.cameraPosition, m_view.position);
     SetVec3(program.lightDirection, m_env.lightDirection);
+    if (program.fogColor >= 0) {
+      glUniform4f(program.fogColor, m_env.fogColor.r, m_env.fogColor.g, m_env.fogColor.b, m_env.fog ? 1.0f : 0.0f);
+    }
     m_lastMaterial = nullptr;
     ApplyMaterial(program, sky);
     m_lastMaterial = nullptr;

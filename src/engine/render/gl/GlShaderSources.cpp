@@ -6,13 +6,14 @@ namespace engine::glsl {
 // 3 exp²): llvmpipe runs both sides of a branch on a uniform, so each program keeps only its own.
 #define BRACKWING_FOG                                                                \
   "uniform vec3 u_FogColor;\n"                                                       \
-  "uniform vec3 u_FogParams; // start, end, density\n"                               \
+  "uniform vec4 u_FogParams; // start, end, density, eased (1: linear fog eased at both ends)\n" \
   "vec3 ApplyFog(vec3 color, float distance) {\n"                                    \
   "#if FOG_MODE == 0\n"                                                              \
   "  return color;\n"                                                                \
   "#else\n"                                                                          \
   "#if FOG_MODE == 1\n"                                                              \
   "  float f = (distance - u_FogParams.x) / max(u_FogParams.y - u_FogParams.x, 1e-4);\n" \
+  "  f = mix(f, smoothstep(0.0, 1.0, f), u_FogParams.w);\n"                           \
   "#elif FOG_MODE == 2\n"                                                            \
   "  float f = 1.0 - exp(-u_FogParams.z * distance);\n"                              \
   "#else\n"                                                                          \
@@ -171,6 +172,9 @@ uniform vec4 _GroundColor;
 uniform float _Exponent;
 uniform vec4 _SunColor;
 uniform float _SunSize;
+uniform float _HorizonHaze;        // 0..1: how far the horizon takes the fog's colour
+uniform float _HorizonHazeHeight;  // sine of the angle above the horizon it has eased out by
+uniform vec4 u_FogColor;           // the view's fog colour; a: 1 when the view has fog
 out vec4 o_Color;
 void main() {
   vec3 dir = normalize(v_Far.xyz / v_Far.w - u_CameraPosition);
@@ -187,6 +191,12 @@ void main() {
   float glow = pow(max(d, 0.0), 48.0) * 0.35 + pow(max(d, 0.0), 6.0) * 0.08;
   color += _SunColor.rgb * (disc + glow);
 #endif
+  // Fogged sea and land fade into the fog's colour before they reach the horizon; where the sky
+  // shows beyond them it takes that colour too (the sun's glow as well: a low sun sinks into the
+  // haze), easing back to its own gradient a few degrees up, so no band shows between sea, fog
+  // and sky.
+  float haze = _HorizonHaze * u_FogColor.a * (1.0 - smoothstep(0.0, max(_HorizonHazeHeight, 1e-3), h));
+  color = mix(color, u_FogColor.rgb, clamp(haze, 0.0, 1.0));
   o_Color = vec4(color, 1.0);
 }
 )";

@@ -268,4 +268,36 @@ TEST_F(GunnersViewGlTest, TheLeadMarkerIsALightRingThatDoesNotHideThePlane) {
   }
 }
 
+// Looking level over World01's sea: from the sky overhead down to the fog at the horizon the
+// picture only gets paler, then darkens smoothly into the sea. The sky's horizon line was a
+// bright stripe over a flat band of fog, with a hard edge where the fogged sea began.
+TEST_F(GunnersViewGlTest, SeaFogAndSkyBlendAtTheHorizonWithoutBands) {
+  for (const Size& size : c_Sizes) {
+    if (!Boot(size)) GTEST_SKIP() << "no OpenGL 3.3 context can be made here";
+    SCOPED_TRACE(Name("Horizon"));
+    DebugDraw::SetEnabled(false);
+    const Picture picture = Shoot("Horizon_World01");
+    const int horizon = picture.height / 2;
+    // Columns over open sea with no cloud or island on the horizon in this world's layout.
+    for (int x : {picture.width / 2 + 40, picture.width / 2 + 150}) {
+      SCOPED_TRACE(x);
+      auto brightness = [&](int y) {
+        const Color32 c = picture.At(x, y);
+        return c.r + c.g + c.b;
+      };
+      // The brightest row of the band, and how far it stands out of the rows 12 above and below.
+      int ridge = -1000;
+      for (int y = horizon - 60; y <= horizon + 20; ++y) {
+        ridge = std::max(ridge, brightness(y) - std::max(brightness(y - 12), brightness(y + 12)));
+      }
+      EXPECT_LE(ridge, 3) << "no bright line along the horizon";
+      // Row to row, no step: the sea's fog fades in without an edge.
+      int step = 0;
+      for (int y = horizon - 60; y <= horizon + 60; ++y)
+        step = std::max(step, std::abs(brightness(y) - brightness(y + 1)));
+      EXPECT_LE(step, 12);
+    }
+  }
+}
+
 }  // namespace
