@@ -50,6 +50,8 @@ std::array<Vector2, 4> CloudGenerator::GetRandomUVTile() const {
 }
 
 void CloudGenerator::AddCloud(float age) {
+  // A mesh still to be made shows the clouds of its frame, not this one.
+  if (m_mesh != nullptr) m_mesh->FillPending();
   Cloud cloud;
   cloud.pos = m_position + m_offsetSpeed * age;
   cloud.pos.x += Random::Range(-m_emitterSize.x * 0.5f, m_emitterSize.x * 0.5f);
@@ -62,6 +64,11 @@ void CloudGenerator::AddCloud(float age) {
   cloud.age = age;
   clouds.insert(clouds.begin(), cloud);
   m_lastCloudTime = m_time;
+}
+
+CloudGenerator::~CloudGenerator() {
+  // The pending fill reads this emitter: it runs while the emitter is still here.
+  if (m_meshOwner) m_meshOwner->FillPending();
 }
 
 void CloudGenerator::Clear() {
@@ -78,6 +85,7 @@ void CloudGenerator::Start() {
     filter = GetGameObject().AddComponent<MeshFilter>();
   }
   m_mesh = filter->GetMesh();
+  m_meshOwner = filter->SharedMesh();
   m_mesh->MarkDynamic();
 
   m_UVtileSize = Vector2(1.0f / std::max(1.0f, m_TextureTiles.x), 1.0f / std::max(1.0f, m_TextureTiles.y));
@@ -151,6 +159,8 @@ void CloudGenerator::OnSpawned() {
 
 void CloudGenerator::LateUpdate() {
   if (m_mesh == nullptr) return;
+  // Last frame's mesh, unread, goes before the clouds change (a draw comes after LateUpdate).
+  m_mesh->Clear();
   const float dt = Time::DeltaTime();
   m_time += dt;
   m_position = GetTransform().Position();
@@ -176,9 +186,18 @@ void CloudGenerator::RebuildMesh(float dt) {
   const Vector3 up = Vector3::Up();
   // A card's corners are its centre plus its half extents, so only the centre needs the whole
   // transform: the extents are directions.
-  const Vector3 localLeft = m_localSpaceTransform.MultiplyVector(left);
-  const Vector3 localUp = m_localSpaceTransform.MultiplyVector(up);
+  m_fillInputs = {m_localSpaceTransform.MultiplyVector(left), m_localSpaceTransform.MultiplyVector(up), m_lifetime,
+                  m_endSize, m_fadeOutStart};
+  for (Cloud& cloud : clouds) {
+    cloud.age += dt;
+    cloud.pos += m_offsetSpeed * dt;
+  }
+  // Only `this`, so the function keeps it without allocating; the destructor runs a pending fill.
+  m_mesh->FillWhenRead([this](Mesh& mesh) { FillMesh(mesh); });
+}
 
+void CloudGenerator::FillMesh(Mesh& mesh) {
+  const FillInputs& in = m_fillInputs;
   const std::size_t count = clouds.size();
   m_vertices.resize(count * 4);
   m_colors.resize(count * 4);
@@ -187,14 +206,11 @@ void CloudGenerator::RebuildMesh(float dt) {
 
   for (std::size_t k = count; k-- > 0;) {
     Cloud& cloud = clouds[k];
-    cloud.age += dt;
-    const float t = m_lifetime > 0.0f ? cloud.age / m_lifetime : 1.0f;
-    cloud.pos += m_offsetSpeed * dt;
-    const float s = cloud.size + (cloud.size * m_endSize - cloud.size) * Mathf::Clamp01(t);
-    const Vector3 L = localLeft * (s * 0.5f);
-    const Vector3 U = localUp * (s * 0.25f);  // cards are twice as wide as they are high
+    const float t = in.lifetime > 0.0f ? cloud.age / in.lifetime : 1.0f;
+    const float s = cloud.size + (cloud.size * in.endSize - cloud.size) * Mathf::Clamp01(t);
+    const Vector3 L = in.localLeft * (s * 0.5f);
+    const Vector3 U = in.localUp * (s * 0.25f);  // cards are twice as wide as they are high
     const Vector3 centre = m_localSpaceTransform.MultiplyPoint3x4(cloud.pos);
-
     // The card covers only the tile's visible part: its corners and texture coordinates move in
     // together, so each texel lands where it did on the whole card.
     const Vector2 low = cloud.UVs[1], high = cloud.UVs[2];  // the tile's (u, v) and (u + w, v + h)
@@ -225,7 +241,7 @@ void CloudGenerator::RebuildMesh(float dt) {
 
     // Past the fade start the alpha falls from 1 to 0, whatever the cloud's own alpha was.
     Color color = cloud.color;
-    if (t > m_fadeOutStart) color.a = 1.0f - Numbers::UnitValue(t, m_fadeOutStart, 1.0f);
+    if (t > in.fadeOutStart) color.a = 1.0f - Numbers::UnitValue(t, in.fadeOutStart, 1.0f);
     const Color& was = cloud.madeFrom;  // exactly: a near colour may round to another byte
     if (color.r != was.r || color.g != was.g || color.b != was.b || color.a != was.a) {
       cloud.madeFrom = color;
@@ -246,10 +262,10 @@ void CloudGenerator::RebuildMesh(float dt) {
     m_triangles[tri + 5] = base + 3;
   }
 
-  m_mesh->SetVertices(m_vertices);
-  m_mesh->SetColors32(m_colors);
-  m_mesh->SetUVs(0, std::span<const Vector2>(m_uvs));
-  m_mesh->SetTriangles(std::span<const std::uint32_t>(m_triangles));
+  mesh.SetVertices(m_vertices);
+  mesh.SetColors32(m_colors);
+  mesh.SetUVs(0, std::span<const Vector2>(m_uvs));
+  mesh.SetTriangles(std::span<const std::uint32_t>(m_triangles));
 }
 
 void CloudGenerator::RegisterType() {

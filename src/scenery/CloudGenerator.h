@@ -1,10 +1,12 @@
 // CloudGenerator: emits flat cloud cards at a steady rate inside a small rectangle, drifts them
 // with one shared velocity, shrinks and fades them over their lifetime, and rebuilds one mesh of
-// all of them after every frame (one draw call per emitter). Starts with a full sky.
+// all of them after every frame (one draw call per emitter). Starts with a full sky. The mesh is
+// made when something reads it (a draw, a test): headless frames move the clouds only.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -57,6 +59,7 @@ class CloudGenerator : public engine::Component {
   void Clear();
   std::array<engine::Vector2, 4> GetRandomUVTile() const;
 
+  ~CloudGenerator() override;
   void Start() override;
   void LateUpdate() override;
   void OnSpawned() override;
@@ -67,12 +70,20 @@ class CloudGenerator : public engine::Component {
   // Seconds between clouds; infinite for a rate of zero or less.
   float Interval() const;
   void RebuildMesh(float dt);
+  void FillMesh(engine::Mesh& mesh);
   // The part of each atlas tile that is not fully transparent, from the material's texture.
   void FindTileInsets();
 
   // Per tile (column-major from the atlas's (0, 0) corner), the share of the tile a card draws:
   // x0, y0, x1, y1 in 0..1. Empty: whole tiles.
   std::vector<engine::Vector4> m_tileInsets;
+
+  // What the mesh is made from, as this frame's LateUpdate saw it (the fill may come later).
+  struct FillInputs {
+    engine::Vector3 localLeft, localUp;
+    float lifetime = 0.0f, endSize = 0.0f, fadeOutStart = 0.0f;
+  } m_fillInputs;
+  std::shared_ptr<engine::Mesh> m_meshOwner;  // so a pending fill can run before the emitter goes
 
   // Kept between frames so the rebuild allocates only when the cloud count grows.
   std::vector<engine::Vector3> m_vertices;

@@ -171,6 +171,42 @@ TEST_F(CloudGeneratorTest, CardsLieAcrossTheEmittersLeftAxisAndLiveInWorldSpace)
   EXPECT_TRUE(test::Near(clouds->clouds.back().pos, Vector3(10, 20, 29), 1e-3f));
 }
 
+// Headless frames draw nothing, so the emitter leaves its mesh to be made when read. Read late,
+// after the emitter has turned and moved and its settings have changed, it is still the mesh of
+// its frame: what a window drawing every frame gets.
+TEST_F(CloudGeneratorTest, AMeshReadAfterItsFrameIsTheOneThatFrameMade) {
+  const auto run = [&](bool readEveryFrame) {
+    Random::InitState(99);
+    CloudGenerator* clouds = Emitter(2.0f, 6.0f);
+    clouds->m_offsetSpeed = Vector3(0, 0, -40);
+    clouds->GetTransform().SetEulerAngles(Vector3(0, 30, 0));
+    for (int i = 0; i < 200; ++i) {
+      Step(1, 0.05);
+      if (readEveryFrame) (void)clouds->m_mesh->VertexCount();
+    }
+    return clouds;
+  };
+  CloudGenerator* drawn = run(true);
+  const std::vector<Vector3> vertices = drawn->m_mesh->Vertices();
+  const std::vector<Color32> colors = drawn->m_mesh->Colors32();
+  const std::vector<Vector2> uvs = drawn->m_mesh->Uv0();
+  const std::vector<std::uint32_t> triangles = drawn->m_mesh->Triangles();
+  ASSERT_GT(vertices.size(), 40u);
+  Object::DestroyImmediate(&drawn->GetGameObject());
+
+  CloudGenerator* late = run(false);
+  EXPECT_TRUE(late->m_mesh->HasPendingFill()) << "made although nothing read it";
+  late->GetTransform().SetEulerAngles(Vector3(0, -60, 0));
+  late->GetTransform().SetPosition(Vector3(100, 0, 0));
+  late->m_lifetime = 2.0f;
+  late->m_endSize = 3.0f;
+  late->m_fadeOutStart = 0.1f;
+  EXPECT_EQ(late->m_mesh->Vertices(), vertices);
+  EXPECT_EQ(late->m_mesh->Colors32(), colors);
+  EXPECT_EQ(late->m_mesh->Uv0(), uvs);
+  EXPECT_EQ(late->m_mesh->Triangles(), triangles);
+}
+
 TEST_F(CloudGeneratorTest, OldestCloudsAreDrawnFirstSoNearCardsBlendOverFarOnes) {
   CloudGenerator* clouds = Emitter(1.0f, 3.0f);  // prewarmed: ages 3, 2 and 1
   Step(1, 0.0);
