@@ -20,9 +20,11 @@ def rim_height(a):
     return 1.0 - 0.07 * (0.5 + 0.5 * math.sin(a + 2.2)) - 0.02 * math.sin(5 * a)
 
 def ridge(a):
-    # Sharp ridges and soft gullies between them, unevenly spaced.
-    w = 9 * a + 0.9 * math.sin(3 * a) + 0.5 * math.sin(5 * a + 1.0)
-    return abs(math.sin(w)) ** 0.6
+    # Ridges and gullies of uneven spacing and depth: a few waves of unrelated periods, so the
+    # flanks do not read as pleats.
+    w = (0.55 * math.sin(11 * a + 0.6 * math.sin(2 * a)) + 0.3 * math.sin(17 * a + 1.3)
+         + 0.25 * math.sin(6 * a + 2.1) + 0.15 * math.sin(29 * a + 0.4))
+    return min(max(0.5 + 0.6 * w, 0.0), 1.0)
 
 def flank(a, t):
     # t 0 at the rim, 1 at the foot: a concave profile, the ridges strongest mid-way down.
@@ -38,15 +40,19 @@ grid = []  # rings from the crater floor's centre out to the foot
 def colour(h, t, a, inside):
     if inside:
         return '#3b3430'
+    ash = (0x5a, 0x52, 0x4c)
     rock = (0x6e, 0x64, 0x58)
     scrub = (0x5a, 0x5c, 0x3c)
     green = (0x4e, 0x54, 0x30)
     k = min(max((t - 0.25) / 0.55, 0.0), 1.0)
     base = tuple(int(rock[i] + (scrub[i] - rock[i]) * k) for i in range(3))
+    if t < 0.2:
+        a_ = 1.0 - t / 0.2  # the ash-dark summit
+        base = tuple(int(base[i] + (ash[i] - base[i]) * a_) for i in range(3))
     if t > 0.8:
         g = (t - 0.8) / 0.2
         base = tuple(int(base[i] + (green[i] - base[i]) * g) for i in range(3))
-    shade = 0.86 + 0.14 * ridge(a)
+    shade = 0.93 + 0.07 * ridge(a)
     return '#%02x%02x%02x' % tuple(int(c * shade) for c in base)
 
 angles = [2 * math.pi * s / SEGMENTS for s in range(SEGMENTS)]
