@@ -29,6 +29,7 @@
 #include "ui/Localization.h"
 #include "combat/Wave.h"
 #include "ui/MenuGameResults.h"
+#include "ui/MenuInfoDialog.h"
 #include "ui/MenuWaveResults.h"
 #include "ui/MenuMain.h"
 #include "ui/Notifications.h"
@@ -127,10 +128,31 @@ TEST_P(PolishScreenshotTest, TheHelpSheetFitsItsTextAndShowsTheBarOnlyWhenItScro
   Notifications::Instance()->CloseNotification();
   Step(12);
 
+  // Notes longer than any screen: the sheet stops at the screen's height and the bar comes.
+  Notifications::Notice notes;
+  notes.title = "Patch notes";
+  for (int i = 1; i <= 40; ++i) notes.text += "Line " + std::to_string(i) + " of the notes.\n";
+  Notifications::ShowNotification(&notes, e_Menu::Main);
+  Shoot("help_scrolls");
+  EXPECT_TRUE(bar->ActiveInHierarchy()) << "the text scrolls";
+  EXPECT_LE(At(e_Menu::Notification, "Panel").height, static_cast<float>(GetParam().height));
+  Notifications::Instance()->CloseNotification();
+  Step(12);
+
   engine::LocalizationManager::SetCurrentLanguageCode("ru");
   Notifications::ShowGameModeHelp(e_GameMode::Arcade);
   Shoot("help_short_ru");
   EXPECT_FALSE(bar->ActiveInHierarchy());
+  Notifications::Instance()->CloseNotification();
+  Step(12);
+
+  // The information box sizes itself to its text the same way.
+  engine::LocalizationManager::SetCurrentLanguageCode("en");
+  MenuInfoDialog::ShowInfo("Short Message.", true);
+  const Picture info = Shoot("info_short");
+  const Rect box = At(e_Menu::InfoDialog, "Panel");
+  EXPECT_LT(box.height, GetParam().height * 0.5f);
+  EXPECT_GT(info.Count(At(e_Menu::InfoDialog, "Panel/Text"), Ink), 200);
 }
 
 // After en -> ru -> en the score and every results number vanished in Russian, and Russian drew
@@ -240,9 +262,18 @@ TEST_P(PolishScreenshotTest, ATipInTouchPlayKeepsClearOfTheFireButtonsAndTheShie
     ASSERT_TRUE(control->GetGameObject().ActiveInHierarchy()) << path;
     EXPECT_FALSE(tip.Overlaps(RectOf(*control->GetGameObject().GetComponent<engine::RectTransform>()))) << path;
   }
-  // Every tip, whatever its length, in the face of the other toasts.
+  // Every tip in the face of the other toasts, in Russian too.
   auto* text = box->Find("MessageText")->GetGameObject().GetComponent<engine::Text>();
   EXPECT_EQ(text->GetFont()->Name(), "Komika Axis SDF");
+  engine::LocalizationManager::SetCurrentLanguageCode("ru");
+  ToastMessage::ShowTip();
+  Shoot("tip_touch_ru");
+  EXPECT_EQ(text->GetFont()->Name(), Localization::c_CyrillicFontName);
+  const Rect tipRu = RectOf(*box->GetGameObject().GetComponent<engine::RectTransform>());
+  for (const char* path : {"FireButtons/FireButtonLeft", "FireButtons/FireButtonRight", "HealthBar"}) {
+    engine::Transform* control = HUD::Instance()->GetTransform().Find(path);
+    EXPECT_FALSE(tipRu.Overlaps(RectOf(*control->GetGameObject().GetComponent<engine::RectTransform>()))) << path;
+  }
 }
 
 // The campaign wave results over the overlay, with the war-bond box.
