@@ -189,9 +189,9 @@ TEST_F(BlasterGameTest, ThePadPlaysAsTheBlasterAndItsButtonsDoOnlyBlasterThings)
   EXPECT_FALSE(GameState::Paused());
   EXPECT_NE(Menus::CurrentMenu, Menus::e_Menu::Game) << "the pause menu opened";
 
-  // The same press in the mouse mode is the pad's back button, and pauses: what the Blaster mode
+  // The same press in the touch mode is the pad's back button, and pauses: what the Blaster mode
   // keeps from the interface.
-  InputMode::Mode(e_inputMode::Mouse);
+  InputMode::Mode(e_inputMode::Touch);
   Step(2);
   Input().SetGamepadButton(pad, engine::GamepadButton::East, true);
   Step(3);
@@ -199,6 +199,24 @@ TEST_F(BlasterGameTest, ThePadPlaysAsTheBlasterAndItsButtonsDoOnlyBlasterThings)
   Step(10);
   EXPECT_TRUE(GameState::Paused());
   EXPECT_EQ(Menus::CurrentMenu, Menus::e_Menu::Game);
+  Input().SetGamepadButton(pad, engine::GamepadButton::East, true);
+  Step(3);
+  Input().SetGamepadButton(pad, engine::GamepadButton::East, false);
+  Step(10);
+  ASSERT_FALSE(GameState::Paused()) << "back to the game";
+  EXPECT_TRUE(hud->m_fireButtonLeft.Get()->ActiveInHierarchy()) << "touch play has its fire buttons";
+
+  // Unplugged, the mode stays; plugged back in during the game, the blaster takes over again.
+  m_blaster->SetPresent(false);
+  Step(5);
+  EXPECT_TRUE(log.Contains("Zuvezaz Device Disconnected"));
+  EXPECT_EQ(InputMode::Mode(), e_inputMode::Touch);
+  m_blaster->SetPresent(true);
+  Step(5);
+  EXPECT_EQ(InputMode::Mode(), e_inputMode::Blaster);
+  EXPECT_FALSE(hud->m_fireButtonLeft.Get()->ActiveInHierarchy());
+  EXPECT_FALSE(hud->m_fireButtonRight.Get()->ActiveInHierarchy());
+  EXPECT_EQ(GameState::State(), e_GameState::InCombat);
 }
 
 // A launch in the Blaster mode on a phone that has not granted the Bluetooth permissions yet: the
