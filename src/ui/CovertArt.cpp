@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <iterator>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "engine/core/Application.h"
@@ -27,6 +31,9 @@ constexpr const char* c_ObjectName = "CovertArt";
 
 constexpr int c_PosterWidth = 640;
 constexpr int c_PosterHeight = 360;
+// The poster is made while the level loads, on the way to the first frame (some 10 ms on one
+// core): bands of rows are drawn side by side.
+constexpr int c_PosterThreads = 4;
 
 struct Rgb {
   float r, g, b;
@@ -71,10 +78,10 @@ bool InBomber(float x, float y) {
   return false;
 }
 
-float Coverage(int px, int py, float cx, float cy, float size, float angle) {
+// `c` and `s`: the cosine and sine of the plane's angle.
+float Coverage(int px, int py, float cx, float cy, float size, float c, float s) {
   // 2×2 samples so the silhouettes' edges are smooth at full-screen size.
   int hits = 0;
-  const float c = std::cos(angle), s = std::sin(angle);
   for (int sy = 0; sy < 2; ++sy) {
     for (int sx = 0; sx < 2; ++sx) {
       const float x = (static_cast<float>(px) + 0.25f + 0.5f * static_cast<float>(sx) - cx) / size;
@@ -85,17 +92,23 @@ float Coverage(int px, int py, float cx, float cy, float size, float angle) {
   return static_cast<float>(hits) / 4.0f;
 }
 
-std::shared_ptr<engine::Sprite> DrawPoster() {
+struct PosterPlane {
+  float x, y, size, angle;
+};
+
+// Rows [from, to) of the poster into `pixels`. Each pixel depends on nothing but its place.
+void DrawPosterRows(int from, int to, std::vector<engine::Color32>& pixels) {
   const float w = static_cast<float>(c_PosterWidth), h = static_cast<float>(c_PosterHeight);
-  std::vector<engine::Color32> pixels(static_cast<std::size_t>(c_PosterWidth * c_PosterHeight));
-  struct Plane {
-    float x, y, size, angle;
-  };
   // In pixels; the lead plane nearest and largest, the rest stepping back along the climb.
-  const Plane planes[] = {{0.30f * w, 0.62f * h, 150.0f, 0.32f}, {0.15f * w, 0.47f * h, 92.0f, 0.30f},
-                          {0.47f * w, 0.83f * h, 86.0f, 0.34f},  {0.06f * w, 0.35f * h, 58.0f, 0.28f},
-                          {0.60f * w, 0.94f * h, 50.0f, 0.35f}};
-  for (int py = 0; py < c_PosterHeight; ++py) {
+  const PosterPlane planes[] = {{0.30f * w, 0.62f * h, 150.0f, 0.32f}, {0.15f * w, 0.47f * h, 92.0f, 0.30f},
+                                {0.47f * w, 0.83f * h, 86.0f, 0.34f},  {0.06f * w, 0.35f * h, 58.0f, 0.28f},
+                                {0.60f * w, 0.94f * h, 50.0f, 0.35f}};
+  float cosines[std::size(planes)], sines[std::size(planes)];
+  for (std::size_t i = 0; i < std::size(planes); ++i) {
+    cosines[i] = std::cos(planes[i].angle);
+    sines[i] = std::sin(planes[i].angle);
+  }
+  for (int py = from; py < to; ++py) {
     const float v = static_cast<float>(py) / h;
     for (int px = 0; px < c_PosterWidth; ++px) {
       const float u = static_cast<float>(px) / w;
@@ -118,9 +131,10 @@ std::shared_ptr<engine::Sprite> DrawPoster() {
         if (std::fabs(u - c_SunX) < 0.08f * (1.0f - depth * 0.6f) && band > 0.4f) colour = Mix(colour, c_Sun, 0.6f * (1.0f - depth));
       }
       float cover = 0.0f;
-      for (const Plane& p : planes) {
+      for (std::size_t i = 0; i < std::size(planes); ++i) {
+        const PosterPlane& p = planes[i];
         if (std::fabs(static_cast<float>(px) - p.x) > p.size || std::fabs(static_cast<float>(py) - p.y) > p.size) continue;
-        cover = std::max(cover, Coverage(px, py, p.x, p.y, p.size, p.angle));
+        cover = std::max(cover, Coverage(px, py, p.x, p.y, p.size, cosines[i], sines[i]));
       }
       colour = Mix(colour, c_Silhouette, cover);
       pixels[static_cast<std::size_t>(py * c_PosterWidth + px)] =
@@ -128,7 +142,11 @@ std::shared_ptr<engine::Sprite> DrawPoster() {
                           static_cast<std::uint8_t>(colour.b * 255.0f), 255);
     }
   }
-  auto texture = engine::GeneratedPictures::MakeTexture("CovertArt", c_PosterWidth, c_PosterHeight, pixels,
+}
+
+std::shared_ptr<engine::Sprite> DrawPoster() {
+  auto texture = engine::GeneratedPictures::MakeTexture("CovertArt", c_PosterWidth, c_PosterHeight,
+                                                        CovertArt::PosterPixels(c_PosterThreads),
                                                         engine::TextureWrapMode::Repeat, false);
   auto sprite = engine::Sprite::Create(texture);
   if (sprite) sprite->SetName("CovertArt");
@@ -136,6 +154,25 @@ std::shared_ptr<engine::Sprite> DrawPoster() {
 }
 
 }  // namespace
+
+std::vector<engine::Color32> CovertArt::PosterPixels(int threads) {
+  std::vector<engine::Color32> pixels(static_cast<std::size_t>(c_PosterWidth * c_PosterHeight));
+  const int bands = std::clamp(threads, 1, c_PosterHeight);
+  std::vector<std::thread> workers;
+  int drawn = 0;  // rows handed out so far
+  for (int band = 1; band < bands; ++band) {
+    const int to = c_PosterHeight * band / bands;
+    try {
+      workers.emplace_back(DrawPosterRows, drawn, to, std::ref(pixels));
+    } catch (const std::system_error&) {
+      break;  // no thread to be had: the rest on this one
+    }
+    drawn = to;
+  }
+  DrawPosterRows(drawn, c_PosterHeight, pixels);
+  for (std::thread& worker : workers) worker.join();
+  return pixels;
+}
 
 std::shared_ptr<engine::Sprite> CovertArt::PosterSprite() {
   static std::weak_ptr<engine::Sprite> s_poster;

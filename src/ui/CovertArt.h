@@ -7,10 +7,12 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
+#include "engine/math/Color.h"
 
 namespace engine {
 class Canvas;
@@ -43,6 +45,9 @@ class CovertArt : public engine::Component {
 
   // The poster picture (made once, then shared).
   static std::shared_ptr<engine::Sprite> PosterSprite();
+  // Its pixels, bottom row first, drawn in `threads` bands of rows side by side (for tests: any
+  // count gives the same picture).
+  static std::vector<engine::Color32> PosterPixels(int threads);
 
   void Awake() override;
   void OnDestroy() override;

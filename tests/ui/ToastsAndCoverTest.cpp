@@ -6,6 +6,9 @@
 // help filled safely, a missing label reported. The cover art: fades in game time.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <vector>
+
 #include "ScreensFixture.h"
 #include "combat/Player.h"
 #include "engine/core/Resources.h"
@@ -13,6 +16,8 @@
 #include "engine/i18n/TextFormat.h"
 #include "engine/storage/TaggedFile.h"
 #include "engine/ui/Image.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
 #include "ui/CovertArt.h"
 #include "ui/MenuGame.h"
 #include "ui/Notifications.h"
@@ -181,6 +186,19 @@ TEST_F(NoticeTest, AMissingLabelIsReportedAndTheNoticeCloses) {
   EXPECT_TRUE(Notifications::finished);
   // The screen below stays up and usable.
   EXPECT_EQ(Menus::CurrentMenu, e_Menu::Play);
+}
+
+// The poster is drawn in bands of rows side by side; however many bands, the same bytes, and
+// the shared sprite holds them.
+TEST(CovertArtPosterTest, ThePosterIsTheSameDrawnInOneBandOrMany) {
+  const std::vector<engine::Color32> one = CovertArt::PosterPixels(1);
+  ASSERT_EQ(one.size(), 640u * 360u);
+  for (int threads : {2, 3, 4, 7, 360, 1000}) EXPECT_TRUE(CovertArt::PosterPixels(threads) == one) << threads;
+  const auto sprite = CovertArt::PosterSprite();
+  ASSERT_NE(sprite, nullptr);
+  const std::vector<std::uint8_t>& bytes = sprite->GetTexture()->RawData();
+  ASSERT_EQ(bytes.size(), one.size() * 4);
+  EXPECT_EQ(std::memcmp(bytes.data(), one.data(), bytes.size()), 0);
 }
 
 class CovertArtTest : public test::ScreensTest {
