@@ -8,8 +8,6 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <vector>
 
 namespace engine {
@@ -91,23 +89,62 @@ StorageResult AtomicFile::Write(const std::string& path, std::string_view bytes)
 }
 
 std::optional<std::string> AtomicFile::Read(const std::string& path, std::string* error, std::size_t maxBytes) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  // Straight into a string of the file's size: a start reads dozens of files (scenes, templates,
+  // cached pictures and sounds), and a stream copy through a string buffer cost a copy and a
+  // growth per file.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
     if (error) *error = fmt::format("'{}' cannot be opened: {}", path, ErrnoText());
     return std::nullopt;
   }
-  std::error_code ec;
-  if (const auto size = std::filesystem::file_size(path, ec); !ec && size > maxBytes) {
-    if (error) *error = fmt::format("'{}' is too large ({} bytes; at most {} are read)", path, size, maxBytes);
-    return std::nullopt;
-  }
-  std::ostringstream contents;
-  contents << in.rdbuf();
-  if (in.bad()) {
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{fd};
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
     if (error) *error = fmt::format("'{}' cannot be read", path);
     return std::nullopt;
   }
-  return std::move(contents).str();
+  const auto size = static_cast<std::uint64_t>(info.st_size > 0 ? info.st_size : 0);
+  if (size > maxBytes) {
+    if (error) *error = fmt::format("'{}' is too large ({} bytes; at most {} are read)", path, size, maxBytes);
+    return std::nullopt;
+  }
+  std::string contents(static_cast<std::size_t>(size), '\0');
+  std::size_t used = 0;
+  const auto readInto = [&](char* into, std::size_t room) -> ssize_t {
+    for (;;) {
+      const ssize_t got = ::read(fd, into, room);
+      if (got >= 0 || errno != EINTR) return got;
+    }
+  };
+  while (used < contents.size()) {
+    const ssize_t got = readInto(contents.data() + used, contents.size() - used);
+    if (got < 0) {
+      if (error) *error = fmt::format("'{}' cannot be read", path);
+      return std::nullopt;
+    }
+    if (got == 0) break;  // it shrank meanwhile
+    used += static_cast<std::size_t>(got);
+  }
+  contents.resize(used);
+  // Past the size the file reported: it grew meanwhile, or it reports none (/proc, a pipe).
+  char chunk[4096];
+  for (;;) {
+    const ssize_t got = readInto(chunk, sizeof chunk);
+    if (got == 0) break;
+    if (got < 0) {
+      if (error) *error = fmt::format("'{}' cannot be read", path);
+      return std::nullopt;
+    }
+    if (static_cast<std::size_t>(got) > maxBytes - contents.size()) {
+      if (error) *error = fmt::format("'{}' is too large (more than {} bytes are read at most)", path, maxBytes);
+      return std::nullopt;
+    }
+    contents.append(chunk, static_cast<std::size_t>(got));
+  }
+  return contents;
 }
 
 StorageResult AtomicFile::Remove(const std::string& path) {

@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <string>
 
 #include "engine/storage/AtomicFile.h"
 #include "engine/storage/DataFolder.h"
@@ -46,6 +48,50 @@ TEST(DataFolderTest, StartUpRemovesTheTemporaryFilesOfCutShortWritesAndNothingEl
   ASSERT_TRUE(AtomicFile::Write(data / "Probe.json", "{}"));
   EXPECT_TRUE(AtomicFile::IsTempFileName("Probe.json.tmp.zZ09aA"));
   EXPECT_FALSE(AtomicFile::IsTempFileName("Probe.json"));
+}
+
+// Reading is whole-file and bounded: exactly the bytes, whatever the size; nothing past the
+// limit, also from files that report no size; a clear error for what cannot be read.
+TEST(AtomicFileReadTest, ReadsWholeFilesWithinTheLimitAndRefusesTheRest) {
+  test::TempFolder folder;
+  std::string big(3 * 4096 + 17, '\0');
+  for (std::size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>(i * 31 + 7);
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::size_t maxBytes;
+    bool read;
+  };
+  const Case cases[] = {
+      {"empty", "", 10, true},          {"one byte", "x", 1, true},
+      {"at the limit", big, big.size(), true}, {"one past the limit", big, big.size() - 1, false},
+      {"binary, no limit", big, static_cast<std::size_t>(-1), true}, {"nothing allowed", "x", 0, false},
+  };
+  for (const Case& c : cases) {
+    const std::string path = folder / c.name;
+    ASSERT_TRUE(AtomicFile::Write(path, c.bytes)) << c.name;
+    std::string error;
+    const std::optional<std::string> got = AtomicFile::Read(path, &error, c.maxBytes);
+    EXPECT_EQ(got.has_value(), c.read) << c.name << ": " << error;
+    if (got) {
+      EXPECT_EQ(*got, c.bytes) << c.name;
+    } else {
+      EXPECT_NE(error.find("too large"), std::string::npos) << c.name << ": " << error;
+    }
+  }
+
+  // A file that reports no size still reads to its end, and still within the limit.
+  std::string error;
+  const std::optional<std::string> status = AtomicFile::Read("/proc/self/status", &error);
+  ASSERT_TRUE(status) << error;
+  EXPECT_NE(status->find("Name:"), std::string::npos);
+  EXPECT_FALSE(AtomicFile::Read("/proc/self/status", &error, 8));
+  EXPECT_NE(error.find("too large"), std::string::npos) << error;
+
+  EXPECT_FALSE(AtomicFile::Read(folder / "missing", &error));
+  EXPECT_NE(error.find("cannot be opened"), std::string::npos) << error;
+  EXPECT_FALSE(AtomicFile::Read(folder.Path(), &error));
+  EXPECT_NE(error.find("cannot be read"), std::string::npos) << error;
 }
 
 TEST(DataFolderTest, AFolderThatCannotBeMadeIsReportedInWordsForThePlayer) {
