@@ -7,6 +7,7 @@
 #include <string>
 
 #include "BlasterFixture.h"
+#include "engine/core/Time.h"
 #include "engine/platform/DeviceInfo.h"
 
 namespace {
@@ -158,6 +159,20 @@ TEST_F(GyroControllerTest, RecentringFreesTheLimitsForItsTenthOfASecondAndTheLat
   blaster->SetOrientation(Vector3(0, -60, 0));
   StepAt(60, 1.0);
   EXPECT_NEAR(ViewYaw(), 60.0f, 0.1f);
+}
+
+TEST_F(GyroControllerTest, RecentringWaitsOutAPauseWhileTheViewStillFollowsTheBlaster) {
+  ASSERT_NO_FATAL_FAILURE(BlasterAiming());
+  engine::Time::SetTimeScale(0.0f);
+  GyroController::CalibrateView();
+  blaster->SetOrientation(Vector3(0, 30, 0));
+  StepAt(60, 1.0);
+  EXPECT_TRUE(GyroController::Calibrating()) << "its tenth of a second is game time";
+  EXPECT_NEAR(ViewYaw(), 30.0f, 0.1f);
+  engine::Time::SetTimeScale(1.0f);
+  StepAt(60, 0.5);
+  EXPECT_FALSE(GyroController::Calibrating());
+  EXPECT_LT(DegreesOffAhead(), 0.5f);
 }
 
 TEST_F(GyroControllerTest, ADisconnectedBlasterLeavesTheViewStraightAheadAndTheModeAsItWas) {
