@@ -64,7 +64,8 @@ void InputMode::Mode(e_inputMode mode) {
       GyroController::Init();
       break;
     case e_inputMode::Blaster:
-      // The blaster layer aims through the gyroscope controller, which starts itself.
+      // Nothing to set up: the gyroscope controller follows the blaster whenever the mode is
+      // Blaster, and the gun's centring (a game start, the blaster's Y) recentres it.
       break;
   }
   HUD::SetInputMode();
