@@ -16,8 +16,29 @@
 #include "engine/platform/TournamentPlatform.h"
 #include "engine/render/DebugDraw.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/storage/TaggedFile.h"
 #include "engine/ui/UiSystem.h"
+#include "foundation/GameSettings.h"
+#include "online/Device.h"
+#include "online/WarBonds.h"
 #include "scenery/IslandGroup.h"
+
+namespace {
+
+// The keys of the encrypted files every start reads (the device id under its own password, the
+// bond records and saves under the save password, all of whose files share one salt), derived
+// on worker threads from here on: each derivation is slow on purpose, and the level load needs
+// them only later.
+void PrepareSaveKeys() {
+  using engine::TaggedFile;
+  TaggedFile::PrepareKey(Device::CachedGUIDname, TaggedFile::e_Kind::Entry, Device::DeviceFileSettings());
+  const engine::StorageSettings saves = GameSettings::EncryptedSettingsFromConfig();
+  if (!TaggedFile::PrepareKey(WarBonds::DailyBondAwardFile, TaggedFile::e_Kind::File, saves)) {
+    TaggedFile::PrepareKey(WarBonds::Filename(), TaggedFile::e_Kind::File, saves);
+  }
+}
+
+}  // namespace
 
 // Each engine module adds its block here, in frame order: input, physics, rendering, audio,
 // debug overlay. Headless runs get the null or scripted backends.
@@ -75,6 +96,7 @@ bool InstallSystems(engine::Engine& engine, const CommandLine& commandLine) {
   // from the settings, so that tests can point the game at a loopback server); the blaster,
   // played with a game controller in a window; adverts; the tournament's match file.
   engine::Config::LoadDefaults(engine.Options().assetsDir, engine.Options().dataDir);
+  PrepareSaveKeys();
   engine::HttpClient::Settings http;
   http.caFile = engine::Config::Get("HttpCaFile", "");
   engine.AddSystem(std::make_unique<engine::HttpClient>(http));

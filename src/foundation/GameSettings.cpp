@@ -333,6 +333,10 @@ void GameSettings::Start() {
 
 std::string GameSettings::SaveFilePassword() { return engine::Config::Get("ScoreServerKey"); }
 
+engine::StorageSettings GameSettings::EncryptedSettingsFromConfig() {
+  return engine::StorageSettings::Encrypted(SaveFilePassword());
+}
+
 void GameSettings::RegisterType() {
   // The stored settings' enumerations, by name for data files and the debug overlay (their
   // classes register them again as they arrive, which is harmless).

@@ -155,6 +155,9 @@ class GameSettings : public engine::Component {
   // encrypted, the tip number plain. Built by every new GameSettings.
   static inline engine::StorageSettings EncryptedSaveSettings;
   static inline engine::StorageSettings PlainSaveSettings;
+  // What EncryptedSaveSettings will be, from the configuration alone (before any GameSettings
+  // wakes: the start prepares the save files' key with it).
+  static engine::StorageSettings EncryptedSettingsFromConfig();
 
   // --- Component ------------------------------------------------------------------------------
   void Awake() override;

@@ -75,6 +75,13 @@ std::string TaggedFile::PathOf(std::string_view name, e_Kind kind, const Storage
   return Locate(name, kind, settings).path;
 }
 
+bool TaggedFile::PrepareKey(std::string_view name, e_Kind kind, const StorageSettings& settings) {
+  if (!settings.encrypt) return false;
+  std::string error;
+  const std::optional<std::string> bytes = ReadBytes(name, kind, settings, &error);
+  return bytes && TaggedFileCodec::DeriveKeyAhead(*bytes, settings);
+}
+
 std::optional<std::string> TaggedFile::ReadBytes(std::string_view name, e_Kind kind, const StorageSettings& settings,
                                                  std::string* error) {
   if (error) error->clear();

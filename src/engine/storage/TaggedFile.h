@@ -40,6 +40,10 @@ class TaggedFile {
 
   // --- For the reader and writer -------------------------------------------------------------
   enum class e_Kind { File, Entry };
+  // Starts deriving the key an existing encrypted file or entry needs, on a worker thread, so
+  // that its first read finds it ready (or waits only the rest). Nothing for a missing, plain or
+  // unreadable one; whether a derivation is under way or done.
+  static bool PrepareKey(std::string_view name, e_Kind kind, const StorageSettings& settings);
   // The raw bytes of the file or entry: nullopt when it does not exist (`error` empty) or
   // cannot be read (`error` set).
   static std::optional<std::string> ReadBytes(std::string_view name, e_Kind kind, const StorageSettings& settings,

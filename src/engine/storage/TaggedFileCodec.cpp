@@ -7,6 +7,9 @@
 
 #include <cmath>
 #include <cstring>
+#include <future>
+#include <mutex>
+#include <system_error>
 #include <limits>
 #include <map>
 #include <memory>
@@ -40,9 +43,13 @@ struct CipherContext {
 // read a file with; every file written afterwards takes it (a file's salt is stored in the
 // file, so readers are unaffected), which leaves one derivation per start once a data folder's
 // files have been written by this code, instead of one per file.
+// Keys asked for ahead (DeriveKeyAhead) are derived on a worker of their own; the first use
+// waits for it. The workers only compute: the store is the main thread's, under `mutex`.
 struct KeyStore {
+  std::mutex mutex;
   std::map<std::string, Key> keys;  // by password digest, salt and count
   std::map<std::string, TaggedFileCodec::Salt> salts;  // by password digest
+  std::map<std::string, std::shared_future<std::optional<Key>>> pending;  // keys being derived ahead
   std::size_t derivations = 0;
 };
 
@@ -69,38 +76,67 @@ std::string Sha256(std::string_view a, std::string_view b = {}) {
 
 std::string PasswordDigest(const std::string& password) { return Sha256(password); }
 
-// PBKDF2 is slow on purpose; the key for a password and salt is derived once per run.
-std::optional<Key> DeriveKey(const std::string& password, const TaggedFileCodec::Salt& salt, std::uint32_t iterations) {
+std::string CacheKeyOf(const std::string& password, const TaggedFileCodec::Salt& salt, std::uint32_t iterations) {
   std::string cacheKey = PasswordDigest(password);
   cacheKey.append(reinterpret_cast<const char*>(salt.data()), salt.size());
   cacheKey.append(reinterpret_cast<const char*>(&iterations), sizeof(iterations));
-  KeyStore& store = Keys();
-  if (auto it = store.keys.find(cacheKey); it != store.keys.end()) return it->second;
+  return cacheKey;
+}
+
+std::optional<Key> Pbkdf2(const std::string& password, const TaggedFileCodec::Salt& salt, std::uint32_t iterations) {
   Key key{};
-  ++store.derivations;
   if (PKCS5_PBKDF2_HMAC(password.data(), static_cast<int>(password.size()), salt.data(), static_cast<int>(salt.size()),
                         static_cast<int>(iterations), EVP_sha256(), static_cast<int>(key.size()), key.data()) != 1) {
     return std::nullopt;
   }
+  return key;
+}
+
+void Remember(KeyStore& store, std::string cacheKey, const Key& key) {
   if (store.keys.size() >= c_MaxCachedKeys) WipeKeys(store.keys);
   store.keys.emplace(std::move(cacheKey), key);
+}
+
+// PBKDF2 is slow on purpose; the key for a password and salt is derived once per run.
+std::optional<Key> DeriveKey(const std::string& password, const TaggedFileCodec::Salt& salt, std::uint32_t iterations) {
+  std::string cacheKey = CacheKeyOf(password, salt, iterations);
+  KeyStore& store = Keys();
+  std::shared_future<std::optional<Key>> ahead;
+  {
+    std::lock_guard lock(store.mutex);
+    if (auto it = store.keys.find(cacheKey); it != store.keys.end()) return it->second;
+    if (auto it = store.pending.find(cacheKey); it != store.pending.end()) {
+      ahead = it->second;
+      store.pending.erase(it);
+    } else {
+      ++store.derivations;
+    }
+  }
+  std::optional<Key> key = ahead.valid() ? ahead.get() : Pbkdf2(password, salt, iterations);
+  if (!key) return std::nullopt;
+  std::lock_guard lock(store.mutex);
+  Remember(store, std::move(cacheKey), *key);
   return key;
 }
 
 // The first salt kept for a password stays: later writes of every file use it.
 void KeepSalt(const std::string& password, const TaggedFileCodec::Salt& salt) {
-  Keys().salts.emplace(PasswordDigest(password), salt);
+  KeyStore& store = Keys();
+  std::lock_guard lock(store.mutex);
+  store.salts.emplace(PasswordDigest(password), salt);
 }
 
 // The salt a file written now gets: the one this process already holds a key under, else the
 // file's own (a rewrite), else a new random one.
 bool ChooseSalt(const std::string& password, const std::optional<TaggedFileCodec::Salt>& own,
                 TaggedFileCodec::Salt& salt) {
+  std::unique_lock lock(Keys().mutex);
   const auto& salts = Keys().salts;
   if (auto it = salts.find(PasswordDigest(password)); it != salts.end()) {
     salt = it->second;
     return true;
   }
+  lock.unlock();
   if (own) {
     salt = *own;
     return true;
@@ -376,11 +412,52 @@ std::optional<TaggedFileCodec::Decoded> TaggedFileCodec::Decode(std::string_view
   return decoded;
 }
 
-std::size_t TaggedFileCodec::CachedKeyCount() { return Keys().keys.size(); }
-std::size_t TaggedFileCodec::DerivationCount() { return Keys().derivations; }
+bool TaggedFileCodec::DeriveKeyAhead(std::string_view bytes, const StorageSettings& settings) {
+  // Only a file this build reads: our magic and version, encrypted, the one derivation count.
+  if (!settings.encrypt || bytes.size() < c_EncryptedHeaderSize + c_GcmTagSize ||
+      std::memcmp(bytes.data(), c_Magic, sizeof(c_Magic)) != 0 || static_cast<std::uint8_t>(bytes[4]) != c_FormatVersion ||
+      static_cast<std::uint8_t>(bytes[5]) != c_FlagEncrypted || GetU32(bytes, c_HeaderSize) != c_KdfIterations) {
+    return false;
+  }
+  Salt salt{};
+  std::memcpy(salt.data(), bytes.data() + c_HeaderSize + 4, salt.size());
+  std::string cacheKey = CacheKeyOf(settings.password, salt, c_KdfIterations);
+  KeyStore& store = Keys();
+  std::lock_guard lock(store.mutex);
+  if (store.keys.count(cacheKey) || store.pending.count(cacheKey)) return true;
+  try {
+    store.pending.emplace(std::move(cacheKey), std::async(std::launch::async, Pbkdf2, settings.password, salt,
+                                                          c_KdfIterations)
+                                                   .share());
+  } catch (const std::system_error&) {
+    return false;  // no thread to be had: the key is derived when it is first needed
+  }
+  ++store.derivations;
+  return true;
+}
+
+std::size_t TaggedFileCodec::CachedKeyCount() {
+  std::lock_guard lock(Keys().mutex);
+  return Keys().keys.size();
+}
+
+std::size_t TaggedFileCodec::DerivationCount() {
+  std::lock_guard lock(Keys().mutex);
+  return Keys().derivations;
+}
+
 void TaggedFileCodec::ClearKeyCache() {
-  WipeKeys(Keys().keys);
-  Keys().salts.clear();
+  // Derivations still running are waited for as their futures go (outside the lock).
+  std::map<std::string, std::shared_future<std::optional<Key>>> pending;
+  {
+    std::lock_guard lock(Keys().mutex);
+    WipeKeys(Keys().keys);
+    Keys().salts.clear();
+    pending.swap(Keys().pending);
+  }
+  for (auto& [id, future] : pending) {
+    future.wait();
+  }
 }
 
 }  // namespace engine

@@ -49,6 +49,11 @@ class TaggedFileCodec {
   static std::optional<Decoded> Decode(std::string_view bytes, const StorageSettings& settings, std::string_view name,
                                        std::string* error);
 
+  // Starts deriving, on a worker thread, the key that a file of these bytes (its header is
+  // enough) needs under `settings`, so that the first read of it does not wait the whole
+  // derivation. False for bytes that are not an encrypted file this build reads.
+  static bool DeriveKeyAhead(std::string_view bytes, const StorageSettings& settings);
+
   // Cached PBKDF2 derivations held, and derivations run since the process started (for tests
   // and benchmarks). ClearKeyCache also forgets the salts kept for writing, as a new process.
   static std::size_t CachedKeyCount();

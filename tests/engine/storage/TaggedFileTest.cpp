@@ -400,6 +400,46 @@ TEST(TaggedFileEncryptionTest, FilesWrittenInARunShareOneSaltSoAStartDerivesOnce
   DataFolder::SetOverride(std::nullopt);
 }
 
+// A start can ask for the keys of the files it will read while it loads other things: each is
+// derived once, on a worker, and the reads that follow use it. Files that are missing, plain,
+// of another password or damaged in their header start nothing.
+TEST(TaggedFileEncryptionTest, KeysPreparedAheadAreDerivedOnceAndServeTheReads) {
+  test::TempFolder folder;
+  DataFolder::SetOverride(folder.Path());
+  const StorageSettings device = StorageSettings::Encrypted("device password");
+  TaggedFileCodec::ClearKeyCache();
+  TaggedFileWriter saves("CampaignInfo", c_Encrypted);
+  saves.Write("Bonds", 3);
+  ASSERT_TRUE(saves.Save());
+  ASSERT_TRUE(TaggedFile::SaveEntry("DeviceID", std::string("ABCD"), device));
+  ASSERT_TRUE(TaggedFile::SaveEntry("Plain", 5, c_Plain));
+  WriteAll(TaggedFile::PathOf("Damaged"), "BWTF\x01\x01\0\0 not a header");
+
+  TaggedFileCodec::ClearKeyCache();  // as a new process
+  const std::size_t before = TaggedFileCodec::DerivationCount();
+  EXPECT_TRUE(TaggedFile::PrepareKey("CampaignInfo", TaggedFile::e_Kind::File, c_Encrypted));
+  EXPECT_TRUE(TaggedFile::PrepareKey("DeviceID", TaggedFile::e_Kind::Entry, device));
+  EXPECT_TRUE(TaggedFile::PrepareKey("CampaignInfo", TaggedFile::e_Kind::File, c_Encrypted)) << "already under way";
+  EXPECT_FALSE(TaggedFile::PrepareKey("Missing", TaggedFile::e_Kind::File, c_Encrypted));
+  EXPECT_FALSE(TaggedFile::PrepareKey("Plain", TaggedFile::e_Kind::Entry, c_Plain));
+  EXPECT_FALSE(TaggedFile::PrepareKey("Damaged", TaggedFile::e_Kind::File, c_Encrypted));
+  EXPECT_EQ(TaggedFileCodec::DerivationCount() - before, 2u);
+
+  EXPECT_EQ(TaggedFileReader("CampaignInfo", c_Encrypted).Read<int>("Bonds"), 3);
+  EXPECT_EQ(TaggedFile::LoadEntry<std::string>("DeviceID", device), "ABCD");
+  std::string error;
+  EXPECT_EQ(TaggedFile::LoadEntry<std::string>("DeviceID", StorageSettings::Encrypted("wrong"), &error), std::nullopt);
+  EXPECT_EQ(TaggedFileCodec::DerivationCount() - before, 3u) << "the wrong password's own derivation only";
+  EXPECT_TRUE(TaggedFile::PrepareKey("DeviceID", TaggedFile::e_Kind::Entry, device)) << "held already";
+  EXPECT_EQ(TaggedFileCodec::DerivationCount() - before, 3u);
+
+  // Dropped while a derivation may still run: waited for, nothing left behind.
+  EXPECT_TRUE(TaggedFile::PrepareKey("CampaignInfo", TaggedFile::e_Kind::File, StorageSettings::Encrypted("x")));
+  TaggedFileCodec::ClearKeyCache();
+  EXPECT_EQ(TaggedFileCodec::CachedKeyCount(), 0u);
+  DataFolder::SetOverride(std::nullopt);
+}
+
 TEST(TaggedFileNameTest, NamesMayHoldFoldersButNeverLeaveTheDataFolder) {
   struct Case {
     const char* name;
