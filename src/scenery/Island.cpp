@@ -397,16 +397,24 @@ int Island::DrawVertices() const {
   const int limit = std::min(c_MaxVertexSpheres, c_MaxVertexSpheresPerFrame - s_drawnThisFrame);
   const int segX = static_cast<int>(segments.x);
   const int segZ = static_cast<int>(segments.y);
-  const long long count = static_cast<long long>(segX + 1) * (segZ + 1);
   if (limit <= 0 || segX < 0 || segZ < 0) return 0;
-  // An even grid sample: every step-th vertex both ways.
+  // Only the land's vertices: the rest lie under the worlds' opaque sea, where a mark would
+  // spend the budget on nothing to see. An even sample of them, every step-th both ways.
+  auto landVertices = [&](int step) {
+    long long n = 0;
+    for (int x = 0; x <= segX; x += step) {
+      for (int z = 0; z <= segZ; z += step) n += GetVertexHeight(x, z) > 0.0f ? 1 : 0;
+    }
+    return n;
+  };
   int step = 1;
-  while (static_cast<long long>(segX / step + 1) * (segZ / step + 1) > limit && step < count) ++step;
+  while (landVertices(step) > limit && step <= std::max(segX, segZ)) ++step;
   const Transform& space = m_terrain ? *m_terrain.Get() : GetTransform();
   int drawn = 0;
   for (int x = 0; x <= segX && drawn < limit; x += step) {
     for (int z = 0; z <= segZ && drawn < limit; z += step) {
-      DebugDraw::WireSphere(space.TransformPoint(GridPointToWorldPos(x, z)), 1.0f, DrawGizmo::c_green);
+      if (GetVertexHeight(x, z) <= 0.0f) continue;
+      DebugDraw::WireSphere(space.TransformPoint(GridPointToWorldPos(x, z)), c_VertexSphereRadius, DrawGizmo::c_green);
       ++drawn;
     }
   }

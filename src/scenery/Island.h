@@ -106,10 +106,11 @@ class Island : public engine::Component {
   // The island's "BoxColl" object, or nullptr.
   engine::GameObject* BoxObject() const;
 
-  // Debug runs with drawVertices: a wire sphere (radius 1) on the terrain's grid vertices, every
-  // one of them on a small island; a large one (a 4 km island has ten thousand) shows an even
-  // sample of at most c_MaxVertexSpheres, and no frame draws more than c_MaxVertexSpheresPerFrame
-  // over all islands. Returns how many this call drew.
+  // Debug runs with drawVertices: a wire sphere on the terrain's grid vertices above the sea,
+  // every one of them on a small island; a large one (a 4 km island has ten thousand) shows an
+  // even sample of at most c_MaxVertexSpheres, and no frame draws more than
+  // c_MaxVertexSpheresPerFrame over all islands. Returns how many this call drew.
+  static constexpr float c_VertexSphereRadius = 4.0f;  // metres: a tenth of a cell, so it shows from the guns
   static constexpr int c_MaxVertexSpheres = 1024;
   static constexpr int c_MaxVertexSpheresPerFrame = 4096;
   int DrawVertices() const;

@@ -226,42 +226,64 @@ TEST_F(DrawGizmoTest, IslandVerticesAreMarkedOnTheTerrainAndLargeIslandsOnlyBySa
     island->drawVertices = true;
     return island;
   };
-  // A small island: a sphere on every one of its 13 × 13 vertices, where the terrain is.
+  // A small island: a sphere on every one of its 13 × 13 vertices that stands above the sea,
+  // where the terrain is.
   Island* small = shaped(Vector3(500, 300, 500), Vector3(1000, -20, 2000));
   Step();
-  ASSERT_EQ(DebugDraw::Lines().size(), 169 * c_SphereVertices);
   const Transform& terrain = small->GetTransform().Find("terrain")->GetGameObject().GetTransform();
-  const Vector3 corner = terrain.TransformPoint(small->GridPointToWorldPos(12, 12));
+  std::size_t land = 0;
+  Vector3 peak;
+  for (int x = 0; x <= 12; ++x) {
+    for (int z = 0; z <= 12; ++z) {
+      if (small->GetVertexHeight(x, z) <= 0.0f) continue;
+      ++land;
+      const Vector3 at = terrain.TransformPoint(small->GridPointToWorldPos(x, z));
+      if (land == 1 || at.y > peak.y) peak = at;
+    }
+  }
+  ASSERT_GT(land, 10u);
+  ASSERT_LT(land, 169u) << "the island's rim lies under the sea";
+  ASSERT_EQ(DebugDraw::Lines().size(), land * c_SphereVertices);
   bool found = false;
-  for (const DebugVertex& v : DebugDraw::Lines()) found |= Vector3::Distance(v.position, corner) < 1.0001f;
-  EXPECT_TRUE(found) << "the far corner's sphere";
+  for (const DebugVertex& v : DebugDraw::Lines()) {
+    found |= std::fabs(Vector3::Distance(v.position, peak) - Island::c_VertexSphereRadius) < 1e-3f;
+  }
+  EXPECT_TRUE(found) << "the peak's sphere";
 
-  // Seven 4 km islands hold over seventy thousand vertices: each shows an even sample across its
+  // Ten 4 km islands hold a hundred thousand vertices: each shows an even sample across its
   // whole footprint, and every frame stops at the same budget.
   DebugDraw::Clear();
   Object::Destroy(&small->GetGameObject());
   std::vector<Island*> large;
-  for (int k = 0; k < 7; ++k) large.push_back(shaped(Vector3(4000, 400, 4000), Vector3(5000.0f * k, 0, 0)));
+  for (int k = 0; k < 10; ++k) large.push_back(shaped(Vector3(4000, 400, 4000), Vector3(5000.0f * k, 0, 0)));
   for (int frame = 0; frame < 2; ++frame) {
     DebugDraw::Clear();
     Step();
     const std::size_t spheres = DebugDraw::Lines().size() / c_SphereVertices;
     EXPECT_LE(spheres, Island::c_MaxVertexSpheresPerFrame) << frame;
-    EXPECT_GT(spheres, Island::c_MaxVertexSpheresPerFrame - 16) << frame << ": the last island gets what is left";
+    EXPECT_GT(spheres, Island::c_MaxVertexSpheresPerFrame / 2) << frame << ": every frame draws again";
   }
-  DebugDraw::Clear();
+  // Each on its own, in a frame of its own: together they would have passed the budget.
   for (Island* island : large) island->drawVertices = false;
-  Step();
-  const int drawn = large[0]->DrawVertices();
-  EXPECT_LE(drawn, Island::c_MaxVertexSpheres);
-  EXPECT_GT(drawn, Island::c_MaxVertexSpheres / 2);
-  Vector3 low(1e9f, 0, 1e9f), high(-1e9f, 0, -1e9f);
-  for (const DebugVertex& v : DebugDraw::Lines()) {
-    low = Vector3(std::min(low.x, v.position.x), 0, std::min(low.z, v.position.z));
-    high = Vector3(std::max(high.x, v.position.x), 0, std::max(high.z, v.position.z));
+  int alone = 0;
+  for (Island* island : large) {
+    Step();
+    DebugDraw::Clear();
+    const int drawn = island->DrawVertices();
+    EXPECT_LE(drawn, Island::c_MaxVertexSpheres);
+    EXPECT_GT(drawn, Island::c_MaxVertexSpheres / 3);
+    alone += drawn;
+    // The sample spans the land, not its first rows.
+    Vector3 low(1e9f, 0, 1e9f), high(-1e9f, 0, -1e9f);
+    for (const DebugVertex& v : DebugDraw::Lines()) {
+      low = Vector3(std::min(low.x, v.position.x), 0, std::min(low.z, v.position.z));
+      high = Vector3(std::max(high.x, v.position.x), 0, std::max(high.z, v.position.z));
+    }
+    const Vector2 extent = island->m_maxLand - island->m_minLand;
+    EXPECT_GT(high.x - low.x, extent.x - 4 * Island::CellSize);
+    EXPECT_GT(high.z - low.z, extent.y - 4 * Island::CellSize);
   }
-  EXPECT_GT(high.x - low.x, 0.9f * 4000.0f) << "the sample spans the footprint, not its first rows";
-  EXPECT_GT(high.z - low.z, 0.9f * 4000.0f);
+  EXPECT_GT(alone, Island::c_MaxVertexSpheresPerFrame);
 
   DebugDraw::Clear();
   DebugDraw::SetEnabled(false);

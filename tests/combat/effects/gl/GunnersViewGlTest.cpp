@@ -38,6 +38,7 @@
 #include "foundation/GameTypes.h"
 #include "foundation/World.h"
 #include "input/InputMode.h"
+#include "scenery/Island.h"
 #include "support/OffscreenGl.h"
 
 using namespace engine;
@@ -175,6 +176,17 @@ TEST_F(GunnersViewGlTest, DebugRunsOutlineThePlanesTriggersAndReleaseRunsDrawNon
     const Picture release = Shoot("Outlines_release");
     EXPECT_GT(debug.Green(), 400) << "green box and ball outlines";
     EXPECT_EQ(release.Green(), 0);
+
+    // Islands marked for it show their terrain's vertices (a sample of the large ones).
+    std::vector<Island*> islands;
+    GameObject::FindObjectsOfType<Island>(islands, false);
+    ASSERT_FALSE(islands.empty());
+    for (Island* island : islands) island->drawVertices = true;
+    DebugDraw::SetEnabled(true);
+    Step(2);
+    const Picture vertices = Shoot("IslandVertices_debug");
+    EXPECT_GT(vertices.Green(), debug.Green() + 400) << "spheres on the islands' vertices";
+    for (Island* island : islands) island->drawVertices = false;
   }
 }
 
