@@ -64,31 +64,31 @@ void TreeCard::RegisterType() {
 
 // --- TreeMeshBuilder ---------------------------------------------------------------------------
 
-void TreeMeshBuilder::Reserve(std::size_t trees) { m_trees.reserve(trees); }
+void TreeMeshBuilder::Reserve(std::size_t trees) { m_forest.trees.reserve(trees); }
 
 void TreeMeshBuilder::DrawTints(const Mesh& source) {
   // Every corner draws its tint, so the shared generator runs as it always has; only the
   // corners a merged vertex keeps turn theirs into a colour (a third of them, or fewer).
-  const std::vector<std::uint32_t>& kept = MergedSource(source).first;  // ascending
-  m_lastTints = m_tints.size();
+  const std::vector<std::uint32_t>& kept = m_forest.merged[MergedSource(source)].second.first;  // ascending
+  m_lastTints = m_forest.tints.size();
   const std::size_t corners = static_cast<std::size_t>(source.VertexCount());
   std::size_t next = 0;
   for (std::size_t i = 0; i < corners; ++i) {
     const float h = Random::Value(), s = Random::Value(), v = Random::Value();
     if (next < kept.size() && kept[next] == i) {
-      m_tints.push_back(Color32(Extensions::ColorNoiseOf(Color::White(), TreeCard::c_colorNoise, h, s, v)));
+      m_forest.tints.push_back({h, s, v});
       ++next;
     }
   }
 }
 
 void TreeMeshBuilder::Append(const Mesh& source, const Matrix4x4& placement, const Vector3& root) {
-  m_trees.push_back({&source, placement, root, m_lastTints, m_tints.size() - m_lastTints});
+  m_forest.trees.push_back({MergedSource(source), placement, root, m_lastTints, m_forest.tints.size() - m_lastTints});
 }
 
-const TreeMeshBuilder::Merged& TreeMeshBuilder::MergedSource(const Mesh& source) {
-  for (const auto& [mesh, merged] : m_merged) {
-    if (mesh == &source) return merged;
+std::size_t TreeMeshBuilder::MergedSource(const Mesh& source) {
+  for (std::size_t k = 0; k < m_forest.merged.size(); ++k) {
+    if (m_forest.merged[k].first == &source) return k;
   }
   // The tree meshes give every triangle corner a vertex of its own, for flat faces: three times
   // the vertices the software rasteriser then shades per tree. A corner joins a merged vertex
@@ -133,16 +133,26 @@ const TreeMeshBuilder::Merged& TreeMeshBuilder::MergedSource(const Mesh& source)
     merged.normals[m] = sums[m].SqrMagnitude() > 0.0f ? sums[m].Normalized() : Vector3::Zero();
   }
   for (std::uint32_t index : source.Triangles(0)) merged.indices.push_back(remap[index]);
-  m_merged.emplace_back(&source, std::move(merged));
-  return m_merged.back().second;
+  for (std::uint32_t f : merged.first) {
+    merged.positions.push_back(positions[f]);
+    merged.uv0.push_back(f < uvs.size() ? uvs[f] : Vector2::Zero());
+  }
+  m_forest.merged.emplace_back(&source, std::move(merged));
+  return m_forest.merged.size() - 1;
 }
 
 void TreeMeshBuilder::Finish(Mesh& mesh) {
+  auto forest = std::make_shared<const Forest>(std::move(m_forest));
+  mesh.Clear();
+  mesh.FillWhenRead([forest](Mesh& into) { forest->Build(into); });
+  *this = TreeMeshBuilder();
+}
+
+void TreeMeshBuilder::Forest::Build(Mesh& mesh) const {
   std::size_t vertexCount = 0, indexCount = 0;
-  for (const Tree& tree : m_trees) {
-    const Merged& merged = MergedSource(*tree.source);
-    vertexCount += merged.first.size();
-    indexCount += merged.indices.size();
+  for (const Tree& tree : trees) {
+    vertexCount += merged[tree.merged].second.first.size();
+    indexCount += merged[tree.merged].second.indices.size();
   }
   std::vector<Vector3> vertices, normals, uv2;
   std::vector<Color32> colors;
@@ -154,26 +164,27 @@ void TreeMeshBuilder::Finish(Mesh& mesh) {
   uv0.reserve(vertexCount);
   uv2.reserve(vertexCount);
   indices.reserve(indexCount);
-  for (const Tree& tree : m_trees) {
-    const Merged& merged = MergedSource(*tree.source);
+  for (const Tree& tree : trees) {
+    const Merged& source = merged[tree.merged].second;
     const auto base = static_cast<std::uint32_t>(vertices.size());
-    const std::vector<Vector3>& sourceVertices = tree.source->Vertices();
-    const std::vector<Vector2>& sourceUv0 = tree.source->Uv0();
-    for (std::size_t m = 0; m < merged.first.size(); ++m) {
-      const std::uint32_t i = merged.first[m];
-      vertices.push_back(tree.placement.MultiplyPoint3x4(sourceVertices[i]));
+    for (std::size_t m = 0; m < source.first.size(); ++m) {
+      vertices.push_back(tree.placement.MultiplyPoint3x4(source.positions[m]));
       // A uniform scale keeps directions: the rotated normal only needs its length back.
-      const Vector3& n = merged.normals[m];
+      const Vector3& n = source.normals[m];
       normals.push_back(n.SqrMagnitude() > 0.0f ? tree.placement.MultiplyVector(n).Normalized() : Vector3::Zero());
-      uv0.push_back(i < sourceUv0.size() ? sourceUv0[i] : Vector2::Zero());
+      uv0.push_back(source.uv0[m]);
       uv2.push_back(tree.root);
       // The tint drawn for the first corner merged here (DrawTints kept one per merged vertex).
-      colors.push_back(m < tree.tintCount ? m_tints[tree.firstTint + m] : Color32(Color::White()));
+      if (m < tree.tintCount) {
+        const Tint& tint = tints[tree.firstTint + m];
+        colors.push_back(Color32(Extensions::ColorNoiseOf(Color::White(), TreeCard::c_colorNoise, tint.h, tint.s, tint.v)));
+      } else {
+        colors.push_back(Color32(Color::White()));
+      }
     }
-    for (std::uint32_t index : merged.indices) indices.push_back(base + index);
+    for (std::uint32_t index : source.indices) indices.push_back(base + index);
   }
   // Moved, not copied: a big island's forest is megabytes, and a copy doubled the peak.
   mesh.TakeArrays(std::move(vertices), std::move(normals), std::move(colors), std::move(uv0), std::move(uv2),
                   std::move(indices));
-  *this = TreeMeshBuilder();
 }

@@ -61,33 +61,47 @@ class TreeMeshBuilder {
   // Adds the source placed by `placement`, with `root` in channel 2 and the tints drawn last.
   // The source must outlive the builder's Finish.
   void Append(const engine::Mesh& source, const engine::Matrix4x4& placement, const engine::Vector3& root);
-  std::size_t TreeCount() const { return m_trees.size(); }
+  std::size_t TreeCount() const { return m_forest.trees.size(); }
   // Whether the trees' material takes its facets from the screen (_FlatShading): then a
   // source's corners that share a place and a palette cell become one vertex, with a normal
   // that only says which side is out. Otherwise only corners that agree in normal too.
   void SetFacetsFromScreen(bool on) { m_facetsFromScreen = on; }
-  // Fills `mesh` (one sub-mesh, 32-bit indices) and empties the builder.
+  // Fills `mesh` (one sub-mesh, 32-bit indices) and empties the builder. The arrays are made
+  // when the mesh is first read (a draw, its bounds, a test): nothing reads a forest headless.
+  // What they are made from is the builder's own, so the sources may go before that.
   void Finish(engine::Mesh& mesh);
 
  private:
   // A source mesh with its corners merged: which source vertex each merged one came from
-  // first (for its tint), its normal, and the triangles over the merged vertices.
+  // first (for its tint), its place, texture coordinate and normal, and the triangles over the
+  // merged vertices.
   struct Merged {
     std::vector<std::uint32_t> first;
+    std::vector<engine::Vector3> positions;
+    std::vector<engine::Vector2> uv0;
     std::vector<engine::Vector3> normals;
     std::vector<std::uint32_t> indices;
   };
-  const Merged& MergedSource(const engine::Mesh& source);
+  std::size_t MergedSource(const engine::Mesh& source);  // its index in m_forest.merged
 
   struct Tree {
-    const engine::Mesh* source;
+    std::size_t merged;  // in Forest::merged
     engine::Matrix4x4 placement;
     engine::Vector3 root;
     std::size_t firstTint, tintCount;
   };
-  std::vector<Tree> m_trees;
-  std::vector<engine::Color32> m_tints;  // every tree's, one per merged vertex, one tree after the other
-  std::size_t m_lastTints = 0;           // where the last DrawTints began
+  // A tint as drawn (hue, saturation, value); turned into a colour when the mesh is made.
+  struct Tint {
+    float h, s, v;
+  };
+  // Everything the forest's arrays are made from.
+  struct Forest {
+    std::vector<Tree> trees;
+    std::vector<Tint> tints;  // every tree's, one per merged vertex, one tree after the other
+    std::vector<std::pair<const engine::Mesh*, Merged>> merged;  // a handful of sources (the pointer only names them)
+    void Build(engine::Mesh& mesh) const;
+  };
+  Forest m_forest;
+  std::size_t m_lastTints = 0;  // where the last DrawTints began
   bool m_facetsFromScreen = false;
-  std::vector<std::pair<const engine::Mesh*, Merged>> m_merged;  // a handful of sources
 };

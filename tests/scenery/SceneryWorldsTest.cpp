@@ -234,6 +234,7 @@ TEST_F(SceneryWorldsTest, ForestTintsAreTheFirstMergedCornersOwnAndEveryCornerDr
   EXPECT_EQ(Random::Value(), after) << "one draw per corner";
   Mesh forest("forest");
   builder.Finish(forest);
+  EXPECT_TRUE(forest.HasPendingFill()) << "made before anything read it (headless, nothing does)";
 
   const auto& to = forest.Triangles();
   std::size_t index = 0, base = 0;
