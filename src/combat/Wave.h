@@ -101,6 +101,11 @@ class Wave : public std::enable_shared_from_this<Wave> {
   // --- Debug tables ---------------------------------------------------------------------------
   static void DumpWaveInfo();
   static void DumpWaveInfo(e_GameMode gameMode, bool includeExpansions);
+  // The tournament edition's table: the match's planes in launch order with their gaps, then
+  // the par time, written to "WaveInfo_<mode>.csv" a frame after the match set-up.
+  static engine::Routine DumpCompetitiveInfo();
+  // The text DumpCompetitiveInfo writes for the match as it is set up now.
+  static std::string CompetitiveInfoText();
   // The text DumpWaveInfo writes for the current game mode (tests read it without a file).
   static std::string WaveInfoText();
 

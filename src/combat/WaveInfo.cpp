@@ -3,11 +3,14 @@
 #include <vector>
 
 #include "combat/Campaign.h"
+#include "combat/Competitive.h"
+#include "combat/EnemyPlane.h"
 #include "combat/Powerup.h"
 #include "combat/Powerups.h"
 #include "combat/Ranks.h"
 #include "combat/Wave.h"
 #include "engine/core/Log.h"
+#include "engine/core/Routine.h"
 #include "engine/i18n/TextFormat.h"
 #include "foundation/AirplaneSpec.h"
 #include "foundation/EnumUtils.h"
@@ -41,6 +44,12 @@ const char* StartLabel(int wave) {
     default:
       return "";
   }
+}
+
+void WriteTable(const std::string& file, const std::string& text, const char* who) {
+  std::ofstream out(file, std::ios::trunc);
+  out << text;
+  if (!out) engine::Log::Error(std::string(who) + ": could not write " + file);
 }
 
 // Numbers in the general format of the default culture.
@@ -100,10 +109,32 @@ std::string Wave::WaveInfoText() {
 
 void Wave::DumpWaveInfo(e_GameMode gameMode, bool includeExpansions) {
   GameSettings::GameMode = gameMode;
-  const std::string file = "WaveInfo_" + ModeName(gameMode) + (includeExpansions ? "_packs" : "") + ".csv";
-  std::ofstream out(file, std::ios::trunc);
-  out << WaveInfoText();
-  if (!out) engine::Log::Error("Wave.DumpWaveInfo: could not write " + file);
+  WriteTable("WaveInfo_" + ModeName(gameMode) + (includeExpansions ? "_packs" : "") + ".csv", WaveInfoText(),
+             "Wave.DumpWaveInfo");
+}
+
+std::string Wave::CompetitiveInfoText() {
+  std::string text = "Plane #, Plane Type, Time Between planes\n";
+  const int count = Competitive::PlaneCount();
+  const engine::Vector2 gaps = GetTimeBetweenPlanes(0, e_waveType::Competitive);
+  for (int number = 1; number <= count; ++number) {
+    const std::shared_ptr<engine::Template> prefab = Competitive::GetPlanePrefab(number);
+    EnemyPlane* plane = prefab ? GetPlaneInfo(prefab) : nullptr;
+    // A match of one plane has no spread of gaps: its only plane takes the first.
+    const float t = count > 1 ? static_cast<float>(number - 1) / static_cast<float>(count - 1) : 0.0f;
+    text += std::to_string(number) + ", " + (plane ? plane->Spec().Name : std::string()) + ", " +
+            General(gaps.x + (gaps.y - gaps.x) * t) + "\n";
+  }
+  text += "\nPar Time: " + General(Competitive::parTime) + "\n";
+  return text;
+}
+
+engine::Routine Wave::DumpCompetitiveInfo() {
+  Competitive::Init();
+  co_await engine::NextFrame();
+  GameSettings::GameMode = e_GameMode::Competitive;
+  WriteTable("WaveInfo_" + ModeName(e_GameMode::Competitive) + ".csv", CompetitiveInfoText(),
+             "Wave.DumpCompetitiveInfo");
 }
 
 void Wave::DumpWaveInfo() {

@@ -30,7 +30,6 @@
 #include "foundation/GameState.h"
 #include "foundation/Numbers.h"
 #include "foundation/SoundManager.h"
-#include "foundation/StandIns.h"
 #include "foundation/World.h"
 #include "input/Zuvezaz_Debug.h"
 #include "ui/Localization.h"
@@ -366,9 +365,8 @@ std::vector<GUIDebug::Row> GUIDebug::OverlayRows() const {
   rows.push_back({"Dump Wave Info",
                   [] {
                     if (BuildInfo::VazuvaSKU()) {
-                      // The match table comes with the competitive rules, as a routine of Wave
-                      // run on this object (it waits a frame for the match set-up).
-                      StandIns::Reached("Wave.DumpCompetitiveInfo");
+                      // Run on the overlay's object: it waits a frame for the match set-up.
+                      if (GUIDebug* debug = Instance()) debug->StartRoutine(Wave::DumpCompetitiveInfo());
                     } else {
                       Wave::DumpWaveInfo();
                     }

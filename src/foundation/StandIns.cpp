@@ -5,21 +5,7 @@
 #include <map>
 #include <utility>
 
-#include "combat/EnemyPlaneMgr.h"
-#include "combat/Powerups.h"
 #include "foundation/GUIDebug.h"
-#include "ui/ToastMessage.h"
-#include "combat/Ranks.h"
-#include "foundation/GameSettings.h"
-#include "input/InputMode.h"
-#include "input/TouchLook.h"
-#include "ui/CovertArt.h"
-#include "ui/HUD.h"
-#include "ui/HUDMessage.h"
-#include "ui/HealthBar.h"
-#include "ui/MenuGame.h"
-#include "ui/MenuMain.h"
-#include "ui/OffScreenMarker.h"
 
 namespace {
 
@@ -56,28 +42,3 @@ void StandIns::Clear() {
   s_recent.clear();
   s_counts.clear();
 }
-
-// --- Screens ------------------------------------------------------------------------------------
-
-
-// --- Input and the tutorial ---------------------------------------------------------------------
-
-
-// --- Combat -------------------------------------------------------------------------------------
-
-// --- Combat effects and the overlay around the enemy planes --------------------------------------
-
-
-// --- The player's plane and guns ----------------------------------------------------------------
-
-
-
-
-// --- World loading and start-up -----------------------------------------------------------------
-
-
-// --- The game flows -----------------------------------------------------------------------------
-
-
-// --- Screens of later issues, reached from the menus ---------------------------------------------
-

@@ -5,8 +5,9 @@
 // was done. Some stand-ins are reached every frame, so nothing here grows with the calls: the
 // counts grow with the distinct names only, and the list keeps the latest few.
 //
-// A class that arrives takes over its calls: delete its stand-ins from StandIns.cpp (the linker
-// reports the duplicate definition otherwise).
+// Every part of the game is written now, so nothing calls a stand-in; the record stays so the
+// tests and the soak run keep asserting that no call reaches one (a part added later that starts
+// as a stand-in reports here).
 #pragma once
 
 #include <cstddef>

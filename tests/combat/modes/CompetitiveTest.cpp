@@ -4,6 +4,7 @@
 // the random draws every mode uses.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <set>
@@ -14,6 +15,7 @@
 #include "combat/Gun.h"
 #include "combat/Scorecard.h"
 #include "engine/core/Log.h"
+#include "engine/i18n/TextFormat.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 
@@ -113,6 +115,28 @@ TEST_F(CompetitiveTest, TheQueueStartsWithALightFighterEndsWithTheBossAndSetsThe
   ASSERT_TRUE(Competitive::Init());
   ASSERT_EQ(Competitive::planeQueue.size(), 1u);
   EXPECT_EQ(Competitive::GetPlanePrefab(1)->Path(), match->m_bossPrefab.Path());
+}
+
+// The tournament edition's debug table: every match plane in launch order with its gap, then
+// the par; a one-plane match gives its plane the first gap instead of dividing by nothing.
+TEST_F(CompetitiveTest, TheDebugMatchTableListsEveryPlaneWithItsGapAndThePar) {
+  ASSERT_TRUE(Competitive::Init());
+  const std::string text = Wave::CompetitiveInfoText();
+  EXPECT_EQ(text.rfind("Plane #, Plane Type, Time Between planes\n", 0), 0u);
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1 + 25 + 2);
+  const std::string boss = Wave::GetPlaneInfo(Competitive::GetPlanePrefab(25))->Spec().Name;
+  const engine::Vector2 gaps = Wave::GetTimeBetweenPlanes(0, T::Competitive);
+  EXPECT_NE(text.find("\n25, " + boss + ", " + engine::TextFormat::Format("{0}", {gaps.y}) + "\n"), std::string::npos)
+      << text;
+  EXPECT_NE(text.find("\nPar Time: " + engine::TextFormat::Format("{0}", {Competitive::parTime}) + "\n"),
+            std::string::npos);
+
+  match->m_planeCount = 1;
+  ASSERT_TRUE(Competitive::Init());
+  const std::string one = Wave::CompetitiveInfoText();
+  EXPECT_NE(one.find("\n1, " + boss + ", " + engine::TextFormat::Format("{0}", {gaps.x}) + "\n"), std::string::npos)
+      << one;
+  EXPECT_EQ(one.find("NaN"), std::string::npos);
 }
 
 TEST_F(CompetitiveTest, TheTimeBonusPaysEachSecondUnderParAndRoundsHalvesToEven) {
