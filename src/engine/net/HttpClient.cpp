@@ -2,10 +2,12 @@
 
 #include <arpa/inet.h>
 #include <curl/curl.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cstring>
 #include <optional>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -44,6 +46,79 @@ std::string_view HttpErrorName(HttpError error) {
       return "Failed";
   }
   return "Failed";
+}
+
+// libcurl is opened the first time an address is sent to, not at start: with the TLS, LDAP,
+// Kerberos and SSH libraries it brings it is some two dozen shared libraries to map and link,
+// milliseconds of every launch, and most runs never send anything (no score server set).
+struct CurlLibrary {
+  decltype(&::curl_easy_cleanup) easy_cleanup = nullptr;
+  decltype(&::curl_easy_getinfo) easy_getinfo = nullptr;
+  decltype(&::curl_easy_init) easy_init = nullptr;
+  decltype(&::curl_easy_setopt) easy_setopt = nullptr;
+  decltype(&::curl_easy_strerror) easy_strerror = nullptr;
+  decltype(&::curl_free) free = nullptr;
+  decltype(&::curl_global_init) global_init = nullptr;
+  decltype(&::curl_multi_add_handle) multi_add_handle = nullptr;
+  decltype(&::curl_multi_cleanup) multi_cleanup = nullptr;
+  decltype(&::curl_multi_info_read) multi_info_read = nullptr;
+  decltype(&::curl_multi_init) multi_init = nullptr;
+  decltype(&::curl_multi_perform) multi_perform = nullptr;
+  decltype(&::curl_multi_poll) multi_poll = nullptr;
+  decltype(&::curl_multi_remove_handle) multi_remove_handle = nullptr;
+  decltype(&::curl_url) url = nullptr;
+  decltype(&::curl_url_cleanup) url_cleanup = nullptr;
+  decltype(&::curl_url_get) url_get = nullptr;
+  decltype(&::curl_url_set) url_set = nullptr;
+  bool started = false;
+};
+
+// The functions, or nullptr when the library cannot be had (logged once).
+const CurlLibrary* Curl() {
+  static const CurlLibrary s_library = [] {
+    CurlLibrary library;
+    void* handle = ::dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+    if (!handle) {
+      const char* why = ::dlerror();
+      Log::Errorf("libcurl could not be loaded: {}", why ? why : "unknown error");
+      return library;
+    }
+    bool found = true;
+    const auto bind = [&](auto& function, const char* name) {
+      function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(::dlsym(handle, name));
+      found = found && function != nullptr;
+    };
+    bind(library.easy_cleanup, "curl_easy_cleanup");
+    bind(library.easy_getinfo, "curl_easy_getinfo");
+    bind(library.easy_init, "curl_easy_init");
+    bind(library.easy_setopt, "curl_easy_setopt");
+    bind(library.easy_strerror, "curl_easy_strerror");
+    bind(library.free, "curl_free");
+    bind(library.global_init, "curl_global_init");
+    bind(library.multi_add_handle, "curl_multi_add_handle");
+    bind(library.multi_cleanup, "curl_multi_cleanup");
+    bind(library.multi_info_read, "curl_multi_info_read");
+    bind(library.multi_init, "curl_multi_init");
+    bind(library.multi_perform, "curl_multi_perform");
+    bind(library.multi_poll, "curl_multi_poll");
+    bind(library.multi_remove_handle, "curl_multi_remove_handle");
+    bind(library.url, "curl_url");
+    bind(library.url_cleanup, "curl_url_cleanup");
+    bind(library.url_get, "curl_url_get");
+    bind(library.url_set, "curl_url_set");
+    if (!found) {
+      Log::Errorf("libcurl could not be loaded: a function is missing");
+      return CurlLibrary{};
+    }
+    const CURLcode code = library.global_init(CURL_GLOBAL_DEFAULT);
+    if (code != CURLE_OK) {
+      Log::Errorf("libcurl could not start: {}", library.easy_strerror(code));
+      return CurlLibrary{};
+    }
+    library.started = true;
+    return library;
+  }();
+  return s_library.started ? &s_library : nullptr;
 }
 
 struct HttpTransferState {
@@ -94,23 +169,23 @@ struct UrlParts {
 };
 
 std::optional<UrlParts> ParseUrl(const std::string& url) {
-  CURLU* handle = curl_url();
+  CURLU* handle = Curl()->url();
   if (!handle) return std::nullopt;
   std::optional<UrlParts> parts;
   char* scheme = nullptr;
   char* host = nullptr;
   // Any scheme parses, so that a refused one is reported as refused rather than malformed.
-  if (curl_url_set(handle, CURLUPART_URL, url.c_str(), CURLU_NON_SUPPORT_SCHEME) == CURLUE_OK &&
-      curl_url_get(handle, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK) {
+  if (Curl()->url_set(handle, CURLUPART_URL, url.c_str(), CURLU_NON_SUPPORT_SCHEME) == CURLUE_OK &&
+      Curl()->url_get(handle, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK) {
     parts = UrlParts{scheme, {}};
     std::transform(parts->scheme.begin(), parts->scheme.end(), parts->scheme.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     // file: addresses have no host.
-    if (curl_url_get(handle, CURLUPART_HOST, &host, 0) == CURLUE_OK) parts->host = host;
+    if (Curl()->url_get(handle, CURLUPART_HOST, &host, 0) == CURLUE_OK) parts->host = host;
   }
-  curl_free(scheme);
-  curl_free(host);
-  curl_url_cleanup(handle);
+  Curl()->free(scheme);
+  Curl()->free(host);
+  Curl()->url_cleanup(handle);
   return parts;
 }
 
@@ -145,9 +220,9 @@ HttpError ErrorOf(CURLcode code, const HttpTransferState& state, CURL* easy) {
       return HttpError::Failed;
     case CURLE_UNSUPPORTED_PROTOCOL: {
       long redirects = 0;
-      curl_easy_getinfo(easy, CURLINFO_REDIRECT_COUNT, &redirects);
+      Curl()->easy_getinfo(easy, CURLINFO_REDIRECT_COUNT, &redirects);
       char* location = nullptr;
-      curl_easy_getinfo(easy, CURLINFO_REDIRECT_URL, &location);
+      Curl()->easy_getinfo(easy, CURLINFO_REDIRECT_URL, &location);
       return redirects > 0 || location ? HttpError::RedirectRefused : HttpError::SchemeNotAllowed;
     }
     default:
@@ -164,9 +239,9 @@ struct HttpClient::Impl {
 
   void Finish(HttpTransferState& state, HttpError error, std::string errorText) {
     if (state.easy) {
-      curl_easy_getinfo(state.easy, CURLINFO_RESPONSE_CODE, &state.response.status);
-      curl_multi_remove_handle(multi, state.easy);
-      curl_easy_cleanup(state.easy);
+      Curl()->easy_getinfo(state.easy, CURLINFO_RESPONSE_CODE, &state.response.status);
+      Curl()->multi_remove_handle(multi, state.easy);
+      Curl()->easy_cleanup(state.easy);
       state.easy = nullptr;
     }
     state.owner = nullptr;
@@ -216,14 +291,12 @@ HttpClient::HttpClient() : HttpClient(Settings{}) {}
 HttpClient::HttpClient(Settings settings) : m_impl(std::make_unique<Impl>()) {
   m_impl->settings = std::move(settings);
   if (m_impl->settings.userAgent.empty()) m_impl->settings.userAgent = DefaultUserAgent();
-  static const CURLcode s_global = curl_global_init(CURL_GLOBAL_DEFAULT);
-  if (s_global != CURLE_OK) Log::Errorf("libcurl could not start: {}", curl_easy_strerror(s_global));
-  m_impl->multi = curl_multi_init();
+  // libcurl and the transfer set come with the first address sent (see Curl).
 }
 
 HttpClient::~HttpClient() {
   CancelAll();
-  if (m_impl->multi) curl_multi_cleanup(m_impl->multi);
+  if (m_impl->multi) Curl()->multi_cleanup(m_impl->multi);
 }
 
 HttpClient* HttpClient::Current() { return Engine::HasCurrent() ? Engine::Current().GetSystem<HttpClient>() : nullptr; }
@@ -244,6 +317,7 @@ HttpTransfer HttpClient::Send(HttpRequest request) {
     return HttpTransfer(state);
   };
 
+  if (!Curl()) return refuse(HttpError::Failed, "libcurl is not available");
   auto parts = ParseUrl(state->request.url);
   if (!parts) return refuse(HttpError::InvalidUrl, "the address is not a valid URL");
   const bool plainLoopback =
@@ -251,42 +325,43 @@ HttpTransfer HttpClient::Send(HttpRequest request) {
   if (parts->scheme != "https" && !plainLoopback) {
     return refuse(HttpError::SchemeNotAllowed, "only https addresses are allowed");
   }
+  if (!m_impl->multi) m_impl->multi = Curl()->multi_init();
   if (!m_impl->multi) return refuse(HttpError::Failed, "libcurl is not available");
-  CURL* easy = curl_easy_init();
+  CURL* easy = Curl()->easy_init();
   if (!easy) return refuse(HttpError::Failed, "libcurl could not make a transfer");
 
   const Settings& s = m_impl->settings;
   const float timeout = state->request.timeoutSeconds > 0.0f
                             ? std::min(state->request.timeoutSeconds, s.longestTimeoutSeconds)
                             : s.longestTimeoutSeconds;
-  curl_easy_setopt(easy, CURLOPT_URL, state->request.url.c_str());
-  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(easy, CURLOPT_VERBOSE, 0L);
-  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, plainLoopback ? "http,https" : "https");
-  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(easy, CURLOPT_MAXREDIRS, static_cast<long>(s.maxRedirects));
-  curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "https");
-  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-  curl_easy_setopt(easy, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2));
-  if (!s.caFile.empty()) curl_easy_setopt(easy, CURLOPT_CAINFO, s.caFile.c_str());
-  curl_easy_setopt(easy, CURLOPT_USERAGENT, s.userAgent.c_str());
-  curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS,
+  Curl()->easy_setopt(easy, CURLOPT_URL, state->request.url.c_str());
+  Curl()->easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+  Curl()->easy_setopt(easy, CURLOPT_VERBOSE, 0L);
+  Curl()->easy_setopt(easy, CURLOPT_PROTOCOLS_STR, plainLoopback ? "http,https" : "https");
+  Curl()->easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+  Curl()->easy_setopt(easy, CURLOPT_MAXREDIRS, static_cast<long>(s.maxRedirects));
+  Curl()->easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+  Curl()->easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+  Curl()->easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+  Curl()->easy_setopt(easy, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2));
+  if (!s.caFile.empty()) Curl()->easy_setopt(easy, CURLOPT_CAINFO, s.caFile.c_str());
+  Curl()->easy_setopt(easy, CURLOPT_USERAGENT, s.userAgent.c_str());
+  Curl()->easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS,
                    static_cast<long>(std::min(timeout, s.connectTimeoutSeconds) * 1000));
   // The engine clock ends the request on time (see Poll); this is the wall-clock backstop.
-  curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(timeout * 1000));
-  curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(s.maxResponseBytes));
-  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &WriteBody);
-  curl_easy_setopt(easy, CURLOPT_WRITEDATA, state.get());
-  curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, state->errorBuffer);
-  curl_easy_setopt(easy, CURLOPT_PRIVATE, state.get());
+  Curl()->easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(timeout * 1000));
+  Curl()->easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(s.maxResponseBytes));
+  Curl()->easy_setopt(easy, CURLOPT_WRITEFUNCTION, &WriteBody);
+  Curl()->easy_setopt(easy, CURLOPT_WRITEDATA, state.get());
+  Curl()->easy_setopt(easy, CURLOPT_ERRORBUFFER, state->errorBuffer);
+  Curl()->easy_setopt(easy, CURLOPT_PRIVATE, state.get());
   if (state->request.method == HttpRequest::e_Method::Post) {
     state->postFields = Http::EncodeForm(state->request.form);
-    curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE, static_cast<long>(state->postFields.size()));
-    curl_easy_setopt(easy, CURLOPT_POSTFIELDS, state->postFields.c_str());
+    Curl()->easy_setopt(easy, CURLOPT_POSTFIELDSIZE, static_cast<long>(state->postFields.size()));
+    Curl()->easy_setopt(easy, CURLOPT_POSTFIELDS, state->postFields.c_str());
   }
-  if (curl_multi_add_handle(m_impl->multi, easy) != CURLM_OK) {
-    curl_easy_cleanup(easy);
+  if (Curl()->multi_add_handle(m_impl->multi, easy) != CURLM_OK) {
+    Curl()->easy_cleanup(easy);
     return refuse(HttpError::Failed, "libcurl could not start the transfer");
   }
   state->easy = easy;
@@ -300,12 +375,12 @@ HttpTransfer HttpClient::Send(HttpRequest request) {
 void HttpClient::Poll() {
   if (m_impl->active.empty()) return;
   int running = 0;
-  curl_multi_perform(m_impl->multi, &running);
+  Curl()->multi_perform(m_impl->multi, &running);
   int queued = 0;
-  while (CURLMsg* message = curl_multi_info_read(m_impl->multi, &queued)) {
+  while (CURLMsg* message = Curl()->multi_info_read(m_impl->multi, &queued)) {
     if (message->msg != CURLMSG_DONE) continue;
     HttpTransferState* state = nullptr;
-    curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, reinterpret_cast<char**>(&state));
+    Curl()->easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, reinterpret_cast<char**>(&state));
     if (!state) continue;
     const CURLcode code = message->data.result;
     const HttpError error = ErrorOf(code, *state, state->easy);
@@ -315,7 +390,7 @@ void HttpClient::Poll() {
     } else if (error == HttpError::RedirectRefused) {
       text = "a redirect away from https was refused";
     } else if (error != HttpError::None) {
-      text = state->errorBuffer[0] ? state->errorBuffer : curl_easy_strerror(code);
+      text = state->errorBuffer[0] ? state->errorBuffer : Curl()->easy_strerror(code);
     }
     m_impl->Finish(*state, error, std::move(text));
     m_impl->Remove(state);
@@ -336,7 +411,7 @@ void HttpClient::Poll() {
 void HttpClient::WaitForActivity(int maxMilliseconds) {
   if (m_impl->active.empty() || !m_impl->multi) return;
   int ready = 0;
-  curl_multi_poll(m_impl->multi, nullptr, 0, maxMilliseconds, &ready);
+  Curl()->multi_poll(m_impl->multi, nullptr, 0, maxMilliseconds, &ready);
 }
 
 void HttpClient::CancelAll() {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -68,6 +69,28 @@ class HttpClientTest : public test::HeadlessEngineTest {
   std::unique_ptr<LoopbackServer> m_server;
   HttpClient* m_client = nullptr;
 };
+
+// Whether a shared library whose file name holds `name` is mapped into this process.
+bool Mapped(const std::string& name) {
+  std::ifstream maps("/proc/self/maps");
+  for (std::string line; std::getline(maps, line);) {
+    if (line.find(name) != std::string::npos) return true;
+  }
+  return false;
+}
+
+// libcurl and the two dozen libraries it brings are opened by the first address sent, not by
+// making the client: most runs never send anything, and each launch paid for mapping them.
+TEST_F(HttpClientTest, LibcurlIsOpenedByTheFirstRequestNotAtStart) {
+  if (Mapped("libcurl")) GTEST_SKIP() << "an earlier test of this process has sent a request";
+  Step(3, 0.02);
+  EXPECT_FALSE(Mapped("libcurl")) << "a client that sent nothing";
+  m_server->SetRoute("/ok", Route::Answer(200, "Success: 42"));
+  const HttpResponse response = Get(m_server->Url("/ok"));
+  EXPECT_EQ(response.status, 200);
+  EXPECT_EQ(response.body, "Success: 42");
+  EXPECT_TRUE(Mapped("libcurl"));
+}
 
 TEST_F(HttpClientTest, AnswersOverTls) {
   const std::string big(100 * 1024, 'x');
