@@ -30,6 +30,7 @@
 #include "ui/PowerupButton.h"
 #include "ui/Menus.h"
 #include "ui/TermCatalog.h"
+#include "ui/TermText.h"
 
 using namespace engine;
 
@@ -122,8 +123,12 @@ void HUD::SetWave(int waveNum, bool bonus) {
   if (!GameSettings::ShowWaveMode()) return;
   HUD* hud = Instance();
   if (!hud) return;
-  if (Text* wave = hud->m_waveText.Get()) wave->SetEnabled(true);
-  SetWaveText(TermCatalog::Translate(bonus ? "HUD/BonusWave" : "HUD/Wave") + " " + std::to_string(waveNum));
+  Text* wave = hud->m_waveText.Get();
+  if (!wave) return;
+  wave->SetEnabled(true);
+  TermText::Set(*wave, [bonus, waveNum] {
+    return TermCatalog::Translate(bonus ? "HUD/BonusWave" : "HUD/Wave") + " " + std::to_string(waveNum);
+  });
 }
 
 void HUD::SetWaveText(const std::string& text) {

@@ -23,6 +23,7 @@
 #include "ui/ResultsWait.h"
 #include "ui/SpinUpNumber.h"
 #include "ui/TermCatalog.h"
+#include "ui/TermText.h"
 
 using namespace engine;
 
@@ -77,7 +78,9 @@ void MenuCompetitiveResults::UpdateLabel(const std::string& key, const std::stri
     GUIDebug::LogWarning("MenuCompetitiveResults.UpdateLabel: no label row {0}", {objName});
     return;
   }
-  label->SetText("(" + TextFormat::Format("{0:N0}", {value}) + ") " + TermCatalog::Translate("GameResults/" + key));
+  TermText::Set(*label, [key, value] {
+    return "(" + TextFormat::Format("{0:N0}", {value}) + ") " + TermCatalog::Translate("GameResults/" + key);
+  });
 }
 
 void MenuCompetitiveResults::Show() {

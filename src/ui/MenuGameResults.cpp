@@ -19,6 +19,7 @@
 #include "ui/ResultsWait.h"
 #include "ui/SpinUpNumber.h"
 #include "ui/TermCatalog.h"
+#include "ui/TermText.h"
 
 using namespace engine;
 
@@ -116,7 +117,7 @@ Routine MenuGameResults::iDisplayResults() {
   co_await iWait(0.5f);
 
   if (Scorecard::SaveScore()) {
-    if (m_personalBestText) m_personalBestText->SetText(TermCatalog::Translate("GameResults/PersonalBest"));
+    TermText::Set(m_personalBestText, [] { return TermCatalog::Translate("GameResults/PersonalBest"); });
     if (m_personalBestSpacerText) m_personalBestSpacerText->SetText(" ");
     if (MenuWaveResults* waveResults = MenuWaveResults::Instance(); waveResults && m_personalBestText) {
       waveResults->LensFlare(&m_personalBestText->GetGameObject());

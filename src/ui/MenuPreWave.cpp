@@ -29,6 +29,7 @@
 #include "ui/MenuGame.h"
 #include "ui/MenuMain.h"
 #include "ui/TermCatalog.h"
+#include "ui/TermText.h"
 
 using namespace engine;
 using e_Menu = Menus::e_Menu;
@@ -72,7 +73,7 @@ void BuyPowerupButton::Prep(Powerup& powerup) {
   m_powerup.Reset(&powerup);
   if (Text* title = m_titleText.Get()) {
     Localization::SetFont(*title);
-    title->SetText(powerup.Name());
+    TermText::Set(*title, [picked = Ref<Powerup>(&powerup)] { return picked ? picked->Name() : std::string(); });
   }
   if (Image* icon = m_icon.Get()) icon->SetSprite(powerup.m_iconActive.Shared());
   SetStockLabel(m_countText.Get(), Player::PowerupCount(powerup.m_type));
@@ -121,7 +122,9 @@ void MenuPreWave::Init() {
   SetTitle();
   for (std::size_t i = 0; i < m_buyPowerupButtons.size() && i < c_PackSizes.size(); ++i) {
     if (Text* caption = LabelOf(m_buyPowerupButtons[i].Get(), "text_Buy")) {
-      caption->SetText(TermCatalog::Translate("PreWave/Buy") + " " + std::to_string(c_PackSizes[i]));
+      TermText::Set(*caption, [size = c_PackSizes[i]] {
+        return TermCatalog::Translate("PreWave/Buy") + " " + std::to_string(size);
+      });
     }
   }
   SetCoins();
@@ -133,19 +136,21 @@ void MenuPreWave::SetTitle() {
   Text* title = m_titleText.Get();
   if (!title) return;
   if (GameSettings::PracticeMode()) {
-    title->SetText(TermCatalog::Translate("GameMode/Practice"));
+    TermText::Set(*title, [] { return TermCatalog::Translate("GameMode/Practice"); });
     return;
   }
   const int waveNum = EnemyPlaneMgr::WaveNumber();
   std::string planeName;
-  std::string planeClass;
+  std::string classKey;
   if (EnemyPlane* info = Wave::GetPlaneInfo(waveNum); info && info->HasSpec()) {
     planeName = info->Spec().Name;
     const auto index = static_cast<std::size_t>(info->Spec().Class);
-    if (index < std::size(c_ClassNames))
-      planeClass = TermCatalog::Translate("Plane/" + std::string(c_ClassNames[index]));
+    if (index < std::size(c_ClassNames)) classKey = "Plane/" + std::string(c_ClassNames[index]);
   }
-  title->SetText(TextFormat::Format(TermCatalog::Translate("PreWave/Title"), {waveNum, planeName, planeClass}));
+  TermText::Set(*title, [waveNum, planeName, classKey] {
+    const std::string planeClass = classKey.empty() ? std::string() : TermCatalog::Translate(classKey);
+    return TextFormat::Format(TermCatalog::Translate("PreWave/Title"), {waveNum, planeName, planeClass});
+  });
 }
 
 void MenuPreWave::SetCoins() {
@@ -221,8 +226,9 @@ Routine MenuPreWave::iRefreshBuyPanel(Ref<Powerup> powerup) {
 
 void MenuPreWave::RefreshBuyPanel(Powerup& powerup) {
   m_pickedPowerup.Reset(&powerup);
-  if (Text* title = m_buyPowerupsPanelTitleText.Get()) title->SetText(powerup.Name());
-  if (Text* description = m_buyPowerupsPanelDescriptionText.Get()) description->SetText(powerup.Description());
+  const Ref<Powerup> picked(&powerup);
+  TermText::Set(m_buyPowerupsPanelTitleText, [picked] { return picked ? picked->Name() : std::string(); });
+  TermText::Set(m_buyPowerupsPanelDescriptionText, [picked] { return picked ? picked->Description() : std::string(); });
   if (Image* icon = m_buyPowerupsPanelIcon.Get()) icon->SetSprite(powerup.m_iconActive.Shared());
   const int bonds = Player::Coins();
   for (std::size_t i = 0; i < m_buyPowerupButtons.size() && i < c_PackSizes.size(); ++i) {

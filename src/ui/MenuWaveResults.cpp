@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "combat/Campaign.h"
 #include "combat/EnemyPlane.h"
@@ -43,6 +44,7 @@
 #include "ui/ResultsWait.h"
 #include "ui/SpinUpNumber.h"
 #include "ui/TermCatalog.h"
+#include "ui/TermText.h"
 
 using namespace engine;
 
@@ -53,6 +55,8 @@ bool s_clearRegistered = false;
 void SetLabel(const Ref<Text>& label, const std::string& text) {
   if (label) label->SetText(text);
 }
+// For labels built from terms: they follow a language change while the screen stays up.
+void SetTermLabel(const Ref<Text>& label, TermText::Builder build) { TermText::Set(label, std::move(build)); }
 void SetVisible(const Ref<GameObject>& obj, bool visible) {
   if (obj) obj->SetActive(visible);
 }
@@ -146,13 +150,10 @@ void MenuWaveResults::Show() {
   if (campaign) SetLabel(menu->m_coinsText, std::to_string(Player::Coins()));
   // "Continue campaign" is a campaign's caption only; other modes go on to the next wave, or
   // after a loss to the game results. Every mode sets it, so no caption outlives its game.
-  std::string caption;
-  if (campaign) {
-    caption = shieldsLeft ? T("Difficulty/Continue") : T("Common/Exit");
-  } else {
-    caption = shieldsLeft ? T("WaveResults/NextWave") : T("GameSelect/Continue");
-  }
-  SetLabel(menu->m_continueButtonText, caption);
+  SetTermLabel(menu->m_continueButtonText, [campaign, shieldsLeft] {
+    if (campaign) return shieldsLeft ? T("Difficulty/Continue") : T("Common/Exit");
+    return shieldsLeft ? T("WaveResults/NextWave") : T("GameSelect/Continue");
+  });
 
   SetVisible(menu->m_continueButton, false);
   SetVisible(menu->m_retryButton, false);
@@ -209,7 +210,9 @@ void MenuWaveResults::SetRankInsignia(int rankIdx) {
 }
 
 void MenuWaveResults::SetRankLine(const std::string& captionKey, int rankIdx) {
-  SetLabel(m_rankText, T(captionKey) + ": " + T("WaveResults/Rank" + std::to_string(rankIdx)));
+  SetTermLabel(m_rankText, [captionKey, rankIdx] {
+    return T(captionKey) + ": " + T("WaveResults/Rank" + std::to_string(rankIdx));
+  });
 }
 
 // --- The results routine ------------------------------------------------------------------------
@@ -230,8 +233,10 @@ Routine MenuWaveResults::iDisplayResults() {
 
   // 1. The title.
   const bool bonus = wave && wave->Bonus();
-  SetLabel(m_waveCompleteText, T(bonus ? "HUD/BonusWave" : "HUD/Wave") + " " + std::to_string(waveNum) + " " +
-                                   T(won ? "HUD/Complete" : "WaveResults/Ended"));
+  SetTermLabel(m_waveCompleteText, [bonus, waveNum, won] {
+    return T(bonus ? "HUD/BonusWave" : "HUD/Wave") + " " + std::to_string(waveNum) + " " +
+           T(won ? "HUD/Complete" : "WaveResults/Ended");
+  });
   if (!wave && BuildInfo::Debug()) {
     GUIDebug::Log("MenuWaveResults.iDisplayResults: EnemyPlaneMgr.CurrentWave == null. WaveNumber: {0}", {waveNum});
   }
@@ -251,8 +256,11 @@ Routine MenuWaveResults::iDisplayResults() {
   const int kills = Scorecard::LevelKills();
   const int specialKills = Scorecard::LevelSpecialKills();
   const int pointsPerHit = GameSettings::PointsPerHit();
-  SetLabel(m_hitsLabelText, T("WaveResults/Hits") + (pointsPerHit > 1 ? " (" + std::to_string(hits) + "):" : ":"));
-  SetLabel(m_critHitsLabelText, T("WaveResults/CritHits") + " (" + std::to_string(critHits) + "):");
+  SetTermLabel(m_hitsLabelText, [pointsPerHit, hits] {
+    return T("WaveResults/Hits") + (pointsPerHit > 1 ? " (" + std::to_string(hits) + "):" : ":");
+  });
+  SetTermLabel(m_critHitsLabelText,
+               [critHits] { return T("WaveResults/CritHits") + " (" + std::to_string(critHits) + "):"; });
   const int planeCount = wave ? wave->PlaneCount() : 0;
   std::string planeName;
   if (EnemyPlane* type = wave ? wave->PlaneType() : nullptr; type && type->HasSpec()) {

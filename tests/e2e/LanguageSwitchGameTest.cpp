@@ -1,0 +1,156 @@
+// A language switch in a running arcade game, headless, on the real level, screens and terms: the
+// labels the code fills from terms (the HUD's wave label, the wave results' title and rank line,
+// the game results' personal best) read in the new language at once, without being filled again.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "HeadlessGame.h"
+#include "combat/Player.h"
+#include "engine/core/SceneManager.h"
+#include "engine/i18n/LocalizationManager.h"
+#include "engine/ui/Text.h"
+#include "foundation/GUIDebug.h"
+#include "foundation/GameState.h"
+#include "foundation/World.h"
+#include "support/HeadlessEngine.h"
+#include "ui/HUD.h"
+#include "ui/Localization.h"
+#include "ui/MenuGameResults.h"
+#include "ui/MenuWaveResults.h"
+#include "ui/Menus.h"
+
+namespace {
+
+constexpr double c_Step = 0.02;  // seconds per frame
+
+class LanguageSwitchGameTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (std::filesystem::temp_directory_path() / "brackwing-language-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    m_dataDir = pattern;
+    m_engine = e2e::BootHeadlessGame(m_dataDir, e_GameMode::Arcade, m_watch);
+    ASSERT_NE(m_engine, nullptr);
+    ASSERT_TRUE(engine::LocalizationManager::SetCurrentLanguageCode("en") ||
+                engine::LocalizationManager::CurrentLanguageCode() == "en");
+  }
+  void TearDown() override {
+    engine::LocalizationManager::SetCurrentLanguageCode("en");
+    m_engine.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(m_dataDir, ec);
+  }
+
+  template <typename Done>
+  bool StepUntil(Done done, int maxFrames) {
+    for (int frame = 0; frame < maxFrames; ++frame) {
+      if (done()) return true;
+      m_engine->StepFrame(c_Step);
+    }
+    return done();
+  }
+  void Step(int frames = 1) {
+    for (int i = 0; i < frames; ++i) m_engine->StepFrame(c_Step);
+  }
+
+  // As the language selector picks a flag: the language, then every label's face.
+  void SwitchTo(const char* code) {
+    ASSERT_TRUE(engine::LocalizationManager::SetCurrentLanguageCode(code)) << code;
+    Localization::SetFont();
+    Step();
+  }
+
+  static void PressDebugButton(const std::string& caption) {
+    GUIDebug* debug = GUIDebug::Instance();
+    ASSERT_NE(debug, nullptr);
+    if (!debug->m_showButtons) debug->OverlayRows().at(0).press();
+    for (const GUIDebug::Row& row : debug->OverlayRows()) {
+      if (row.caption == caption) {
+        row.press();
+        return;
+      }
+    }
+    FAIL() << "no debug button \"" << caption << "\"";
+  }
+
+  static std::string TextOf(const engine::Ref<engine::Text>& label) {
+    return label ? label->GetText() : std::string("(no label)");
+  }
+
+  std::filesystem::path m_dataDir;
+  std::unique_ptr<engine::Engine> m_engine;
+  StartupWatch* m_watch = nullptr;
+};
+
+// en → de → en, with the wave on, on the wave results and on the game results: each switch
+// rewrites what is already on screen, in the terms of the shipped tables.
+TEST_F(LanguageSwitchGameTest, CodeFilledLabelsFollowEverySwitchInTheRunningGame) {
+  test::LogCapture errors(engine::LogType::Error);
+  ASSERT_NE(engine::SceneManager::Current().LoadScene("Loading"), nullptr);
+  ASSERT_TRUE(StepUntil([&] { return m_watch->FramesToMainMenu() >= 0; }, 600));
+  ASSERT_TRUE(StepUntil([] { return GameState::State() == e_GameState::InCombat; }, 2000));
+  ASSERT_TRUE(StepUntil([] { return World::State == World::e_State::Ready; }, 2000));
+  Step(50);
+
+  HUD* hud = HUD::Instance();
+  ASSERT_NE(hud, nullptr);
+  struct Expected {
+    const char* code;
+    const char* hudWave;
+    const char* waveTitle;
+    const char* rankLine;
+    const char* personalBest;
+  };
+  const Expected en{"en", "Wave 1", "Wave 1 complete", "New rank: Private First Class", "New personal best!"};
+  const Expected de{"de", "Welle 1", "Welle 1 geschafft", "Neuer Dienstgrad: Flieger",
+                    "Neue persönliche Bestleistung!"};
+
+  // The wave label, in combat.
+  EXPECT_EQ(TextOf(hud->m_waveText), en.hudWave);
+  for (const Expected* language : {&de, &en}) {
+    ASSERT_NO_FATAL_FAILURE(SwitchTo(language->code));
+    EXPECT_EQ(TextOf(hud->m_waveText), language->hudWave) << language->code;
+  }
+
+  // The wave results, filled in English and read after each switch.
+  ASSERT_NO_FATAL_FAILURE(PressDebugButton("Kill Wave"));
+  ASSERT_TRUE(StepUntil([] { return Menus::CurrentMenu == Menus::e_Menu::WaveResults; }, 1000));
+  MenuWaveResults* waveResults = MenuWaveResults::Instance();
+  ASSERT_NE(waveResults, nullptr);
+  waveResults->Button_Continue();  // hurries the count-ups
+  ASSERT_TRUE(StepUntil([] { return MenuWaveResults::Finished; }, 1500));
+  EXPECT_EQ(TextOf(waveResults->m_waveCompleteText), en.waveTitle);
+  EXPECT_EQ(TextOf(waveResults->m_rankText), en.rankLine);
+  for (const Expected* language : {&de, &en}) {
+    ASSERT_NO_FATAL_FAILURE(SwitchTo(language->code));
+    EXPECT_EQ(TextOf(waveResults->m_waveCompleteText), language->waveTitle) << language->code;
+    EXPECT_EQ(TextOf(waveResults->m_rankText), language->rankLine) << language->code;
+    EXPECT_EQ(TextOf(hud->m_waveText), language->hudWave) << "the HUD under the screen, " << language->code;
+  }
+  waveResults->Button_Continue();
+  ASSERT_TRUE(StepUntil([] { return GameState::State() == e_GameState::InCombat; }, 2000));
+  ASSERT_TRUE(StepUntil([] { return World::State == World::e_State::Ready; }, 2000));
+
+  // The game results, reached by losing every shield in wave 2; the first game is a personal best.
+  for (int i = 0; i < 50 && Player::Health() > 0; ++i) ASSERT_NO_FATAL_FAILURE(PressDebugButton("Damage"));
+  ASSERT_TRUE(StepUntil([] { return Menus::CurrentMenu == Menus::e_Menu::WaveResults; }, 1000));
+  waveResults->Button_Continue();
+  ASSERT_TRUE(StepUntil([] { return MenuWaveResults::Finished; }, 1500));
+  waveResults->Button_Continue();
+  ASSERT_TRUE(StepUntil([] { return Menus::CurrentMenu == Menus::e_Menu::GameResults; }, 1000));
+  MenuGameResults* gameResults = MenuGameResults::Instance();
+  ASSERT_NE(gameResults, nullptr);
+  ASSERT_TRUE(StepUntil([] { return MenuGameResults::Finished; }, 2000));
+  EXPECT_EQ(TextOf(gameResults->m_personalBestText), en.personalBest);
+  for (const Expected* language : {&de, &en}) {
+    ASSERT_NO_FATAL_FAILURE(SwitchTo(language->code));
+    EXPECT_EQ(TextOf(gameResults->m_personalBestText), language->personalBest) << language->code;
+  }
+  for (const std::string& message : errors.Messages()) ADD_FAILURE() << message;
+}
+
+}  // namespace
