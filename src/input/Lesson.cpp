@@ -12,7 +12,10 @@
 #include "engine/core/Reflection.h"
 #include "engine/core/Transform.h"
 #include "engine/i18n/TextFormat.h"
+#include "engine/input/Input.h"
+#include "engine/ui/EventSystem.h"
 #include "foundation/GameSettings.h"
+#include "input/InputMode.h"
 #include "input/Tutorial.h"
 #include "ui/HUD.h"
 #include "ui/HealthBar.h"
@@ -68,9 +71,31 @@ engine::Routine Lesson::iPlayLesson() {
     }
     std::string text = ComposeText(textName);
     RunSpecialAction(textName, text);
-    co_await ToastMessage::iShow(text, false, m_toastYpos);
+    ToastMessage::Show(text, false, m_toastYpos);
+    co_await iWaitForClose();
   }
   ShowChildren(false);
+}
+
+engine::Routine Lesson::iWaitForClose() {
+  while (ToastMessage::Visible()) {
+    // Every frame: the HUD lays out a frame after a change (power-up buttons just added), and a
+    // window may change shape under an open box.
+    ToastMessage::KeepClearOfOverlay(m_toastYpos, m_showObjects);
+    co_await engine::NextFrame();
+    if (!ToastMessage::Visible()) break;
+    if (ContinuePressed()) ToastMessage::Hide();
+  }
+}
+
+bool Lesson::ContinuePressed() {
+  // Hidden under the pause screen, the box is not there to be answered.
+  if (!ToastMessage::Interactable()) return false;
+  // Space holds the guns' trigger: a player trying the guns must not skip the lesson about them.
+  if (!engine::Input::GetButtonDown("Submit") || engine::Input::GetKeyDown(engine::KeyCode::Space)) return false;
+  // A control the keys have selected (the close button) answers Return itself, in the same frame.
+  const engine::EventSystem* events = engine::EventSystem::Current();
+  return !(events && events->CurrentSelectedGameObject());
 }
 
 // --- Text composition -------------------------------------------------------------------------------
@@ -103,13 +128,30 @@ std::string Lesson::ComposeText(const std::string& textName) const {
 
 void Lesson::RunSpecialAction(const std::string& textName, std::string& text) {
   if (textName == "Firing") {
-    const HUD::e_FireButtons layout = GameSettings::Instance()->m_fireButtons;
-    if (layout == HUD::e_FireButtons::Both) return;
-    for (const auto& shown : m_showObjects) {
-      engine::GameObject* object = shown.Get();
+    // The pointers go to the buttons the HUD really shows, which the layout setting alone does
+    // not tell: mouse and blaster show none, and the power-up panel pushes a button across.
+    GameSettings* settings = GameSettings::Instance();
+    HUD::e_FireButtons layout = settings->m_fireButtons;
+    HUD::e_PowerupButtonPosition panel = settings->m_powerupButtonPos;
+    const HUD::FireButtonsShown shown = HUD::LayOutFireButtons(InputMode::Mode(), layout, panel);
+    for (const auto& entry : m_showObjects) {
+      engine::GameObject* object = entry.Get();
       if (!object) continue;
-      if (Contains(object->Name(), "Left")) object->SetActive(layout == HUD::e_FireButtons::Left);
-      if (Contains(object->Name(), "Right")) object->SetActive(layout == HUD::e_FireButtons::Right);
+      if (Contains(object->Name(), "Left")) object->SetActive(shown.left);
+      if (Contains(object->Name(), "Right")) object->SetActive(shown.right);
+    }
+    // With no fire button on screen the text names what does fire.
+    if (InputMode::MouseMode()) {
+      text = ComposeText(GameSettings::MouseButtonFires() ? "FiringMouse" : "FiringSpace");
+    } else if (InputMode::BlasterMode()) {
+      text = ComposeText("FiringBlaster");
+    }
+  } else if (textName == "AimingTouch") {
+    // The touch lesson also serves mouse and blaster players: they are told their own way.
+    if (InputMode::MouseMode()) {
+      text = ComposeText("AimingMouse");
+    } else if (InputMode::BlasterMode()) {
+      text = ComposeText("AimingBlaster");
     }
   } else if (textName == "Heat02") {
     Gun::Heat(c_OverheatedHeat);

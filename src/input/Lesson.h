@@ -30,6 +30,11 @@ class Lesson : public engine::Component {
 
   // --- The lesson routine (hosted by the tutorial, so quitting it stops the lesson too) ----------
   engine::Routine iPlayLesson();
+  // Waits while the lesson box shows, keeping it clear of the HUD and the lesson's pointers; a
+  // tap on the box, its close button, Return or pad A closes it ("Tap to continue").
+  engine::Routine iWaitForClose();
+  // Return, keypad Enter or pad A this frame, for a box the player can answer.
+  static bool ContinuePressed();
 
   // --- Text composition -----------------------------------------------------------------------
   // The text shown for `textName`, before its special action: the power-up's name and
@@ -40,7 +45,8 @@ class Lesson : public engine::Component {
   // "Heading: body" → a bold heading over the body; a text without ":" comes back as it is.
   static std::string Headed(const std::string& translation);
   // The special action of `textName` on the HUD; may rewrite `text` ("Scoring" fills in the
-  // competitive points).
+  // competitive points; "Firing" and "AimingTouch" tell mouse and blaster players their own
+  // controls, and "Firing" points only at the fire buttons on show).
   void RunSpecialAction(const std::string& textName, std::string& text);
   // The power-up buttons of a power-up lesson: all removed, then one per catalogue entry up to
   // the lesson's power-up, each showing m_powerupLevel. Logs and leaves the HUD alone when the
@@ -53,7 +59,7 @@ class Lesson : public engine::Component {
 
   // --- Fields (set in the tutorial scene) -----------------------------------------------------
   std::vector<std::string> m_textNames;
-  float m_toastYpos = 80.0f;  // the toast box's height above the bottom edge, canvas units
+  float m_toastYpos = 80.0f;  // the box's lowest height above the bottom edge (canvas units); it rises clear of the HUD
   bool m_powerup = false;
   std::string m_powerupName;    // a type name of the catalogue ("RapidFire")
   float m_powerupLevel = 0.0f;  // 0..1, the fill of the lesson's power-up buttons

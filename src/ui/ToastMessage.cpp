@@ -140,21 +140,36 @@ void ToastMessage::ShowTip() {
   Show(TermCatalog::Translate("Tips/Tip") + " " + body, false, defaultYPos, false);
   if (ToastMessage* toast = Instance()) {
     if (engine::RectTransform* box = toast->m_dialogRect.Get()) {
-      box->SetAnchoredPosition(engine::Vector2(0.0f, toast->ClearOfOverlayYPos()));
+      box->SetAnchoredPosition(engine::Vector2(0.0f, toast->ClearOfOverlayYPos(defaultYPos, {})));
     }
     toast->StartRoutine(toast->iCloseAfter(c_TipSeconds));
   }
 }
 
-float ToastMessage::ClearOfOverlayYPos() const {
+bool ToastMessage::Interactable() {
+  ToastMessage* toast = Instance();
+  engine::CanvasGroup* group = toast ? toast->m_toastGroup.Get() : nullptr;
+  return toast && toast->m_visible && group && group->Interactable();
+}
+
+void ToastMessage::KeepClearOfOverlay(float lowest, const std::vector<engine::Ref<engine::GameObject>>& alsoClear) {
+  ToastMessage* toast = Instance();
+  if (!toast || !toast->m_visible) return;
+  engine::RectTransform* box = toast->m_dialogRect.Get();
+  if (!box) return;
+  const float y = toast->ClearOfOverlayYPos(lowest, alsoClear);
+  if (box->AnchoredPosition().y != y) box->SetAnchoredPosition(engine::Vector2(0.0f, y));
+}
+
+float ToastMessage::ClearOfOverlayYPos(float lowest, const std::vector<engine::Ref<engine::GameObject>>& alsoClear) const {
   engine::RectTransform* box = m_dialogRect.Get();
   engine::Transform* parentTransform = box ? box->GetTransform().Parent() : nullptr;
   auto* parent = parentTransform ? parentTransform->GetGameObject().GetComponent<engine::RectTransform>() : nullptr;
   HUD* hud = HUD::Instance();
-  if (!parent || !hud) return defaultYPos;
+  if (!parent || !hud) return lowest;
   const engine::Rect area = parent->WorldRect();
   const float units = parent->GetRect().height;
-  if (area.height <= 0.0f || units <= 0.0f) return defaultYPos;
+  if (area.height <= 0.0f || units <= 0.0f) return lowest;
   const float pixelsPerUnit = area.height / units;
   // The box's columns on the screen (its width does not depend on the open animation's scale).
   const float halfWidth = box->GetRect().width * 0.5f * pixelsPerUnit;
@@ -185,11 +200,12 @@ float ToastMessage::ClearOfOverlayYPos() const {
     consider(t ? &t->GetGameObject() : nullptr);
   }
   for (const auto& button : hud->PowerupButtons()) consider(button.Get());
+  for (const auto& object : alsoClear) consider(object.Get());
 
   const float clearance = c_OverlayClearance * pixelsPerUnit;
-  float y = std::max(defaultYPos, (below - area.yMin() + clearance) / pixelsPerUnit);
+  float y = std::max(lowest, (below - area.yMin() + clearance) / pixelsPerUnit);
   const float top = (above - area.yMin() - clearance) / pixelsPerUnit - box->GetRect().height;
-  if (y > top) y = std::max(defaultYPos, top);
+  if (y > top) y = std::max(lowest, top);
   return y;
 }
 

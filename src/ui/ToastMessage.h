@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -45,6 +46,13 @@ class ToastMessage : public engine::Component {
   static void ShowTip();
 
   static bool Visible();
+  // Whether the showing box takes input: false while a pause screen has it hidden.
+  static bool Interactable();
+  // Moves the showing box to the lowest height from `lowest` up at which it keeps clear of the
+  // overlay's controls, the power-up row and `alsoClear` (the tutorial's pointers), under the top
+  // band; a box that cannot clear them all stays at `lowest`. The layout may settle a frame after
+  // a change, so callers that keep a box up repeat this every frame.
+  static void KeepClearOfOverlay(float lowest, const std::vector<engine::Ref<engine::GameObject>>& alsoClear = {});
 
   // --- State ----------------------------------------------------------------------------------
   // Whether the toast that shows paused the game (and so Hide resumes it).
@@ -72,9 +80,9 @@ class ToastMessage : public engine::Component {
   void Animate(bool open);
   engine::Routine iAnimate(bool open);
   engine::Routine iCloseAfter(float duration);
-  // The box's height (anchored position) at which it keeps clear of the overlay's controls
-  // below it and its top band above it; defaultYPos without an overlay.
-  float ClearOfOverlayYPos() const;
+  // The box's height (anchored position) at which it keeps clear of the overlay's controls and
+  // `alsoClear` below it and of the top band above it; `lowest` without an overlay.
+  float ClearOfOverlayYPos(float lowest, const std::vector<engine::Ref<engine::GameObject>>& alsoClear) const;
   void SetInteractable(bool state);
   static void ClearStatics();
 

@@ -1,5 +1,6 @@
 // The tutorial, headless, on the real level, screens and tutorial scene: started from the main
-// menu's button and played by clicking each lesson box's close button, as the player does.
+// menu's button and played by clicking each lesson box's close button, as the player does (or
+// tapping the box, or Return). Its boxes keep clear of the HUD at both screen shapes.
 // Finished, it records its completion and hands back to the main menu; quit from the pause menu
 // half-way, it records nothing and takes its scene away; played again, it loads the scene anew,
 // also when the replay comes before the last scene has finished going.
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -67,6 +69,12 @@ std::string English(const std::string& key) {
 std::string Heading(const std::string& term) {
   const std::string text = English("Tutorial/" + term);
   return "<b>" + text.substr(0, text.find(':')) + "</b>";
+}
+
+// The body a lesson text shows for a "Heading: body" term.
+std::string Body(const std::string& term) {
+  const std::string text = English("Tutorial/" + term);
+  return text.substr(text.find(':') + 2);
 }
 
 // What the HUD showed while one lesson box was open.
@@ -279,7 +287,11 @@ TEST_F(TutorialGameTest, FromTheMainMenuEveryLessonRunsInOrderThenCompletionIsSt
   }
   // What the lessons did to the HUD while their boxes were open.
   EXPECT_EQ(seen[0].fullShields, 4) << "the tutorial starts with four of five shields";
-  EXPECT_EQ(seen[2].pointers, (std::vector<std::string>{"Pointer_FireLeft", "Pointer_FireRight"})) << "layout Both";
+  // A mouse player is told the mouse's own way to aim and fire, and no pointer points at fire
+  // buttons the HUD does not show.
+  EXPECT_NE(seen[1].text.find(Body("AimingMouse")), std::string::npos) << seen[1].text;
+  EXPECT_NE(seen[2].text.find(Body("FiringMouse")), std::string::npos) << seen[2].text;
+  EXPECT_TRUE(seen[2].pointers.empty()) << "no fire button shows in mouse mode";
   EXPECT_FALSE(seen[3].overheated);
   EXPECT_TRUE(seen[4].overheated) << "the overheating text overheats the guns";
   EXPECT_EQ(seen[5].fullShields, 3) << "the shield lesson breaks one";
@@ -386,6 +398,106 @@ TEST_F(TutorialGameTest, AQuitDuringTheSceneLoadLeavesNoTutorialBehind) {
   EXPECT_FALSE(loading->m_loadingInfo->ActiveSelf());
 }
 
+// "Tap to continue" holds: a tap anywhere on the box, Return, keypad Enter and pad A each move on
+// by exactly one text, as the close button does. Space, which holds the guns' trigger, does not.
+TEST_F(TutorialGameTest, ATapOnTheBoxReturnOrPadAContinuesByOneTextAndSpaceDoesNot) {
+  const int pad = Input().ConnectGamepad();
+  ASSERT_NO_FATAL_FAILURE(Press(e_Menu::Main, "Button_tutorial"));
+  ASSERT_TRUE(WaitForLesson());
+  ASSERT_TRUE(StepUntil([] { return !CovertArt::Canvas()->Enabled(); }, 200)) << "the cover art catches clicks";
+  Step(2);
+
+  const std::string before = ToastText();
+  Input().TapKey(engine::KeyCode::Space);
+  Step(3);
+  EXPECT_TRUE(ToastMessage::Visible());
+  EXPECT_EQ(ToastText(), before) << "Space fires the guns and leaves the lesson up";
+  Gun::Heat(0.0f);
+
+  struct Way {
+    const char* name;
+    std::function<void()> act;
+  };
+  const Way ways[] = {
+      {"a click on the box, away from its close button",
+       [&] {
+         engine::Transform* box = ToastMessage::Instance()->GetTransform().Find("DialogBox");
+         const engine::Rect r = engine::RectTransform::Of(box->GetGameObject())->WorldRect();
+         Input().ClickMouse(engine::Vector2(r.x + r.width * 0.25f, r.y + r.height * 0.3f));
+       }},
+      {"Return", [&] { Input().TapKey(engine::KeyCode::Return); }},
+      {"keypad Enter", [&] { Input().TapKey(engine::KeyCode::KeypadEnter); }},
+      {"pad A",
+       [&] {
+         Input().SetGamepadButton(pad, engine::GamepadButton::South, true);
+         m_engine->StepFrame(c_Step);
+         Input().SetGamepadButton(pad, engine::GamepadButton::South, false);
+       }},
+  };
+  // The lessons in mouse mode: welcome, aiming, firing, gun heat, overheating.
+  const std::vector<std::string> next = {Heading("AimingMouse"), Heading("Firing"), Heading("Heat01"),
+                                         Heading("Heat02")};
+  for (std::size_t i = 0; i < std::size(ways); ++i) {
+    SCOPED_TRACE(ways[i].name);
+    ASSERT_TRUE(WaitForLesson());
+    ways[i].act();
+    Step(3);
+    ASSERT_TRUE(ToastMessage::Visible());
+    EXPECT_NE(ToastText().find(next[i]), std::string::npos) << ToastText();
+  }
+}
+
+// Every lesson box keeps clear of the fire buttons, the shield row, the power-up row and the
+// pointers of its lesson, on a wide and on a 4:3 screen, with both fire buttons showing (touch).
+TEST_F(TutorialGameTest, EveryLessonBoxKeepsClearOfTheHudAtBothScreenShapes) {
+  struct Shape {
+    int width, height;
+  };
+  for (const Shape shape : {Shape{1280, 720}, Shape{1024, 768}}) {
+    SCOPED_TRACE(std::to_string(shape.width) + "x" + std::to_string(shape.height));
+    Input().ResizeWindow(shape.width, shape.height);
+    GameSettings::Instance()->m_inputMode = e_inputMode::Touch;
+    GameSettings::Instance()->m_fireButtons = HUD::e_FireButtons::Both;
+    GameSettings::Instance()->m_powerupButtonPos = HUD::e_PowerupButtonPosition::Bottom;
+    Step(2);
+    ASSERT_TRUE(Menus::IsShowing(e_Menu::Main));
+    ASSERT_NO_FATAL_FAILURE(Press(e_Menu::Main, "Button_tutorial"));
+    int boxes = 0;
+    while (WaitForLesson()) {
+      Step(2);  // the HUD lays out what the lesson just added
+      ++boxes;
+      SCOPED_TRACE(ToastText());
+      ToastMessage* toast = ToastMessage::Instance();
+      const engine::Rect box =
+          engine::RectTransform::Of(toast->GetTransform().Find("DialogBox")->GetGameObject())->WorldRect();
+      EXPECT_GE(box.yMin(), 0.0f);
+      EXPECT_LE(box.yMax(), static_cast<float>(shape.height));
+      HUD* hud = HUD::Instance();
+      std::vector<const engine::GameObject*> parts;
+      for (const char* path : {"FireButtons/FireButtonLeft", "FireButtons/FireButtonRight", "HealthBar"}) {
+        const engine::Transform* part = hud->GetTransform().Find(path);
+        ASSERT_NE(part, nullptr) << path;
+        parts.push_back(&part->GetGameObject());
+      }
+      for (const auto& button : hud->PowerupButtons()) parts.push_back(button.Get());
+      for (engine::Transform* pointer : engine::GameObject::Find(Tutorial::c_CanvasName)->GetTransform().Children()) {
+        parts.push_back(&pointer->GetGameObject());
+      }
+      for (const engine::GameObject* part : parts) {
+        if (!part || !part->ActiveInHierarchy()) continue;
+        const engine::Rect r = engine::RectTransform::Of(*part)->WorldRect();
+        const bool overlaps =
+            r.xMin() < box.xMax() && box.xMin() < r.xMax() && r.yMin() < box.yMax() && box.yMin() < r.yMax();
+        EXPECT_FALSE(overlaps) << part->Name() << " under the box";
+      }
+      ASSERT_NO_FATAL_FAILURE(CloseLesson());
+    }
+    EXPECT_EQ(boxes, 14);
+    ASSERT_TRUE(StepUntil([] { return Menus::IsShowing(e_Menu::Main); }, 300));
+    ASSERT_TRUE(StepUntil([] { return !TutorialSceneLoaded(); }, 10));
+  }
+}
+
 // --- Lessons one by one, on the booted game ------------------------------------------------------
 
 class LessonTest : public TutorialGameTest {
@@ -453,26 +565,56 @@ TEST_F(LessonTest, ScoringFillsInTheMatchPointsWithOrWithoutTheCompetitiveScene)
   EXPECT_NE(text.find("worth 3."), std::string::npos) << text;
 }
 
+// The fire pointers follow the buttons the HUD shows, not the layout setting alone, and a player
+// with no fire button on screen is told what fires instead.
 TEST_F(LessonTest, SpecialActionsSetUpTheFirePointersTheGunsAndTheShields) {
   Lesson* lesson = MakeLesson({"Firing"});
   engine::GameObject* left = engine::GameObject::Create("Pointer_FireLeft");
   engine::GameObject* right = engine::GameObject::Create("Pointer_FireRight");
   lesson->m_showObjects = {engine::Ref<engine::GameObject>(left), engine::Ref<engine::GameObject>(right)};
   using F = HUD::e_FireButtons;
+  using P = HUD::e_PowerupButtonPosition;
+  using M = e_inputMode;
   struct Case {
+    M mode;
     F layout;
+    P panel;
+    bool mouseButtonFires;
     bool left, right;
+    const char* text;  // the term whose body the box shows
   };
   const Case cases[] = {
-      {F::Both, true, true}, {F::Left, true, false}, {F::Right, false, true}, {F::None, false, false}};
+      {M::Touch, F::Both, P::Bottom, true, true, true, "Firing"},
+      {M::Touch, F::Left, P::Bottom, true, true, false, "Firing"},
+      {M::Touch, F::Right, P::Bottom, true, false, true, "Firing"},
+      // The power-up panel on the left pushes the left button across.
+      {M::Touch, F::Left, P::Left, true, false, true, "Firing"},
+      // Touch has no other way to fire: "None" still shows both.
+      {M::Touch, F::None, P::Bottom, true, true, true, "Firing"},
+      {M::Gyro, F::None, P::Bottom, true, false, false, "Firing"},
+      {M::Mouse, F::Both, P::Bottom, true, false, false, "FiringMouse"},
+      {M::Mouse, F::Both, P::Bottom, false, false, false, "FiringSpace"},
+      {M::Blaster, F::Left, P::Bottom, true, false, false, "FiringBlaster"},
+  };
+  GameSettings* settings = GameSettings::Instance();
+  const M mode = settings->m_inputMode;
   for (const Case& c : cases) {
-    GameSettings::Instance()->m_fireButtons = c.layout;
+    SCOPED_TRACE(std::to_string(static_cast<int>(c.mode)) + "/" + std::to_string(static_cast<int>(c.layout)) + "/" +
+                 std::to_string(static_cast<int>(c.panel)) + "/" + std::to_string(c.mouseButtonFires));
+    settings->m_inputMode = c.mode;
+    settings->m_fireButtons = c.layout;
+    settings->m_powerupButtonPos = c.panel;
+    GameSettings::MouseButtonFires(c.mouseButtonFires);
     lesson->ShowChildren(true);
-    std::string text;
+    std::string text = lesson->ComposeText("Firing");
     lesson->RunSpecialAction("Firing", text);
-    EXPECT_EQ(left->ActiveSelf(), c.left) << static_cast<int>(c.layout);
-    EXPECT_EQ(right->ActiveSelf(), c.right) << static_cast<int>(c.layout);
+    EXPECT_EQ(left->ActiveSelf(), c.left);
+    EXPECT_EQ(right->ActiveSelf(), c.right);
+    EXPECT_EQ(text, lesson->ComposeText(c.text));
+    EXPECT_EQ(settings->m_fireButtons, c.layout) << "the lesson only reads the setting";
   }
+  settings->m_inputMode = mode;
+  GameSettings::MouseButtonFires(true);
   lesson->ShowChildren(false);
   EXPECT_FALSE(left->ActiveSelf() || right->ActiveSelf());
 

@@ -178,8 +178,9 @@ TEST_F(TermCatalogTest, EveryKeyComposedAtRunTimeExistsInEveryLanguage) {
   for (int rank = 0; rank <= 21; ++rank) keys.push_back("WaveResults/Rank" + std::to_string(rank));
   add("WorldNames/", {"World01", "World02", "World03", "World04", "World05", "World06", "World07"});
   add("Tutorial/",
-      {"Continue", "Welcome", "AimingTouch", "AimingGyro", "AimingMouse", "AimingBlaster", "Firing", "Heat01", "Heat02",
-       "Shields", "CriticalHits01", "CriticalHits02", "Scoring", "Powerups", "PowerupLevels", "Complete"});
+      {"Continue", "Welcome", "AimingTouch", "AimingGyro", "AimingMouse", "AimingBlaster", "Firing", "FiringMouse",
+       "FiringSpace", "FiringBlaster", "Heat01", "Heat02", "Shields", "CriticalHits01", "CriticalHits02", "Scoring",
+       "Powerups", "PowerupLevels", "Complete"});
   // The pack's features: its four aircraft, then its two worlds.
   for (int feature = 1; feature <= 6; ++feature) {
     const std::string number = (feature < 10 ? "0" : "") + std::to_string(feature);
