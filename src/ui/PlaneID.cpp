@@ -8,6 +8,7 @@
 #include "combat/EnemyPlaneMgr.h"
 #include "combat/Player.h"
 #include "combat/Propellor.h"
+#include "engine/audio/AudioListener.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
@@ -18,6 +19,7 @@
 #include "engine/i18n/TextFormat.h"
 #include "engine/math/Bounds.h"
 #include "engine/math/Quaternion.h"
+#include "engine/render/Camera.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
@@ -35,6 +37,7 @@
 #include "ui/MenuMain.h"
 #include "ui/Menus.h"
 #include "ui/TermCatalog.h"
+#include "ui/TermText.h"
 
 using namespace engine;
 
@@ -102,6 +105,7 @@ void PlaneID::Show() {
     player->GetGameObject().SetActive(false);
   }
   StageRoot(*gallery)->SetActive(true);
+  gallery->LendEars();
   HUD::Hide();
 
   // The cover art lies over every camera; the stage is a camera of its own.
@@ -130,6 +134,8 @@ void PlaneID::Show() {
 // --- Buttons ------------------------------------------------------------------------------------
 
 void PlaneID::Hide() {
+  // Before the player's camera wakes: never two listeners at once.
+  ReturnEars();
   SetActive(m_restore.loadScreen.Get(), true);
   SetActive(m_restore.player.Get(), true);
   m_restore.loadScreen.Reset();
@@ -268,7 +274,8 @@ void PlaneID::SetExpansionLine(const std::string& prefabName) {
       break;
     }
   }
-  line->SetText(TextFormat::Format(TermCatalog::Translate("PlaneID/Expansion"), {title}));
+  // The pack's title is taken as the line is filled; only the sentence around it follows a switch.
+  TermText::Set(*line, [title] { return TextFormat::Format(TermCatalog::Translate("PlaneID/Expansion"), {title}); });
 }
 
 GameObject& PlaneID::PartsHolder() {
@@ -320,6 +327,29 @@ GameObject* PlaneID::BuildModel(const std::string& prefabName) {
   }
   Object::Destroy(copy);
   return model;
+}
+
+// The player's camera carries the level's only listener, and it is off while the stage shows; the
+// menu's button sounds would play to nobody (and the audio system warns). The stage camera hears
+// instead, only while no other listener does.
+void PlaneID::LendEars() {
+  if (m_restore.ears || AudioListener::Current()) return;
+  Camera* camera = StageRoot(*this)->GetComponentInChildren<Camera>(true);
+  if (!camera) camera = GetGameObject().GetComponentInChildren<Camera>(true);
+  if (!camera) {
+    Log::Warning("PlaneID: the stage has no camera to hear the menu's sounds from");
+    return;
+  }
+  m_restore.ears.Reset(camera->GetGameObject().AddComponent<AudioListener>());
+}
+
+void PlaneID::ReturnEars() {
+  if (AudioListener* ears = m_restore.ears.Get()) {
+    // Off now: the destroy itself waits for the end of the frame.
+    ears->SetEnabled(false);
+    Object::Destroy(ears);
+  }
+  m_restore.ears.Reset();
 }
 
 void PlaneID::RemoveModel() {

@@ -22,6 +22,7 @@
 #include "foundation/AirplaneSpec.h"
 
 namespace engine {
+class AudioListener;
 class GameObject;
 class Image;
 class Text;
@@ -94,6 +95,10 @@ class PlaneID : public engine::Component {
   engine::GameObject* BuildModel(const std::string& prefabName);
   void RemoveModel();
   void SetExpansionLine(const std::string& prefabName);
+  // A listener on the stage camera while the gallery is open and nothing else hears; taken away
+  // again at closing.
+  void LendEars();
+  void ReturnEars();
   void KeepFocus();
   engine::GameObject& PartsHolder();
 
@@ -104,7 +109,8 @@ class PlaneID : public engine::Component {
     engine::Color sky, equator, ground;
     bool fog = false;
     float fogDensity = 0.0f;
-    float coverAlpha = -1.0f;  // below 0: the cover was not touched
+    float coverAlpha = -1.0f;                 // below 0: the cover was not touched
+    engine::Ref<engine::AudioListener> ears;  // lent to the stage camera; empty when not needed
   } m_restore;
 
   engine::Ref<engine::GameObject> m_partsHolder;

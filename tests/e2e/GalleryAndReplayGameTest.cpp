@@ -14,6 +14,7 @@
 #include "combat/EnemyPlaneMgr.h"
 #include "combat/Player.h"
 #include "combat/Wave.h"
+#include "engine/audio/AudioListener.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
@@ -166,6 +167,57 @@ TEST_F(GalleryAndReplayGameTest, TheGalleryPagesThroughEveryPlaneAndClosingBring
   EXPECT_TRUE(Player::Camera()->GetGameObject().ActiveInHierarchy());
   EXPECT_FALSE(gallery->IsOpen());
   for (const std::string& message : errors.Messages()) ADD_FAILURE() << message;
+}
+
+// The player's camera carries the level's listener and goes dark with the stage up: the stage
+// hears instead, so the paging and closing clicks are heard, and never are two listeners on.
+TEST_F(GalleryAndReplayGameTest, TheGalleryHearsTheMenuSoundsWithOneListenerAtATime) {
+  const auto enabledEars = [] {
+    std::vector<engine::AudioListener*> all;
+    engine::GameObject::FindObjectsOfType<engine::AudioListener>(all, true);
+    std::erase_if(all, [](engine::AudioListener* ears) { return !ears->IsActiveAndEnabled(); });
+    return all;
+  };
+  const auto liveEars = [] {
+    std::vector<engine::AudioListener*> all;
+    engine::GameObject::FindObjectsOfType<engine::AudioListener>(all, true);
+    return all.size();
+  };
+  test::LogCapture warnings(engine::LogType::Warning);
+  PlaneID* gallery = PlaneID::Instance();
+  ASSERT_NE(gallery, nullptr);
+  ASSERT_NE(Player::Camera(), nullptr);
+  const engine::GameObject* playerEars = &Player::Camera()->GetGameObject();
+  ASSERT_EQ(enabledEars().size(), 1u);
+
+  ASSERT_TRUE(Press("Canvas_UI", "Menu_Main/Panel/Content/Button_PlaneID"));
+  ASSERT_TRUE(gallery->IsOpen());
+  ASSERT_EQ(enabledEars().size(), 1u);
+  const engine::AudioListener* stageEars = engine::AudioListener::Current();
+  ASSERT_NE(stageEars, nullptr);
+  EXPECT_TRUE(stageEars->GetTransform().IsChildOf(gallery->GetTransform())) << "the stage camera hears";
+  ASSERT_TRUE(Press("PlaneID", "Canvas_PlaneID/Button_Next"));
+  ASSERT_TRUE(Press("PlaneID", "Canvas_PlaneID/Button_Prev"));
+  Step(5);
+
+  // Closing: the stage's ears are off before the player's camera wakes, within the same press.
+  engine::Transform* close = gallery->GetTransform().Find("Canvas_PlaneID/Button_Close");
+  ASSERT_NE(close, nullptr);
+  close->GetGameObject().GetComponent<engine::Button>()->Press();
+  ASSERT_EQ(enabledEars().size(), 1u);
+  EXPECT_EQ(&engine::AudioListener::Current()->GetGameObject(), playerEars);
+  Step(5);
+  EXPECT_EQ(liveEars(), 1u) << "the lent listener is gone, as the level's single-listener rule wants";
+
+  // Opened and closed again: lent and taken back each time.
+  PlaneID::Show();
+  Step();
+  EXPECT_EQ(enabledEars().size(), 1u);
+  EXPECT_NE(&engine::AudioListener::Current()->GetGameObject(), playerEars);
+  gallery->Hide();
+  Step();
+  EXPECT_EQ(liveEars(), 1u);
+  EXPECT_FALSE(warnings.Contains("no audio listener")) << "a click played to nobody";
 }
 
 TEST_F(GalleryAndReplayGameTest, AContinuedCampaignReplaysAnEarlierWaveFromThePauseMenu) {
