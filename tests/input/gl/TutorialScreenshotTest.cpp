@@ -1,7 +1,8 @@
 // The tutorial's lessons as the player sees them, through real OpenGL (SDL's offscreen driver):
-// the whole game booted to the main menu, the tutorial started from its button in touch mode and
-// played by closing each lesson box, with a picture of a few lessons over the HUD and the world at
-// both screen shapes the game is checked at. The pictures go to /tmp/shots/tutorial/:
+// the whole game booted to the main menu, the tutorial started from its button in touch mode (fire
+// buttons on the overlay) and in mouse mode (none), and played by tapping each lesson box, with a
+// picture of a few lessons over the HUD and the world at both screen shapes the game is checked
+// at. The pictures go to /tmp/shots/tutorial/ (touch) and /tmp/shots/tutorial/mouse/:
 //   SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=detect_leaks=0 build/<dir>/tests/input/input_tutorial_gl_tests
 #include <gtest/gtest.h>
 
@@ -24,6 +25,7 @@
 #include "engine/platform/PlatformSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
@@ -35,6 +37,7 @@
 #include "input/Tutorial.h"
 #include "support/OffscreenGl.h"
 #include "support/TempFolder.h"
+#include "ui/CovertArt.h"
 #include "ui/Menus.h"
 #include "ui/ToastMessage.h"
 
@@ -46,6 +49,7 @@ const std::string c_ShotDir = "/tmp/shots/tutorial";
 struct Aspect {
   int width, height;
   const char* name;
+  e_inputMode mode;
 };
 
 // The paper of the lesson box and the HUD's gold of the pointers.
@@ -95,12 +99,17 @@ class TutorialScreenshotTest : public ::testing::TestWithParam<Aspect> {
     engine::Text* label = toast ? toast->m_text.Get() : nullptr;
     return label ? label->GetText() : std::string();
   }
+  // A tap on the box itself, away from its close button, as "Tap to continue" asks.
   void CloseLesson() {
-    engine::Transform* close = ToastMessage::Instance()->GetTransform().Find("DialogBox/Button_Close");
-    ASSERT_NE(close, nullptr);
-    const engine::Rect r = engine::RectTransform::Of(close->GetGameObject())->WorldRect();
-    Input().ClickMouse(engine::Vector2(r.x + r.width * 0.5f, r.y + r.height * 0.5f));
+    engine::Transform* box = ToastMessage::Instance()->GetTransform().Find("DialogBox");
+    ASSERT_NE(box, nullptr);
+    // The cover art takes a second to clear and catches taps until it has.
+    ASSERT_TRUE(StepUntil([] { return !CovertArt::Canvas()->Enabled(); }, 200));
+    const engine::Rect r = engine::RectTransform::Of(box->GetGameObject())->WorldRect();
+    const std::string before = ToastText();
+    Input().ClickMouse(engine::Vector2(r.x + r.width * 0.3f, r.y + r.height * 0.3f));
     Step(1);
+    ASSERT_TRUE(!ToastMessage::Visible() || ToastText() != before) << "the tap on the box closed " << before;
   }
 
   test::TempFolder m_data;
@@ -110,21 +119,24 @@ class TutorialScreenshotTest : public ::testing::TestWithParam<Aspect> {
 TEST_P(TutorialScreenshotTest, LessonsReadOverTheHudWithTheirPointers) {
   const Aspect aspect = GetParam();
   if (!Boot(aspect.width, aspect.height)) GTEST_SKIP() << "no OpenGL 3.3 context here";
-  std::filesystem::create_directories(c_ShotDir);
+  const bool mouse = aspect.mode == e_inputMode::Mouse;
+  const std::string dir = mouse ? c_ShotDir + "/mouse" : c_ShotDir;
+  std::filesystem::create_directories(dir);
   ASSERT_NE(engine::SceneManager::Current().LoadScene("Loading"), nullptr);
   ASSERT_TRUE(StepUntil([] { return Menus::IsShowing(Menus::e_Menu::Main); }, 900));
-  // Touch mode, so the fire buttons and their pointers are on the overlay too.
-  GameSettings::Instance()->m_inputMode = e_inputMode::Touch;
+  GameSettings::Instance()->m_inputMode = aspect.mode;
 
   engine::GameObject* start = Menus::FindObject(Menus::e_Menu::Main, "Button_tutorial");
   ASSERT_NE(start, nullptr);
   start->GetComponent<engine::Button>()->Press();
 
   // The lessons to photograph, by the term whose heading they show.
-  const std::map<std::string, std::string> wanted = {{"Firing", "firing"},
+  const std::map<std::string, std::string> wanted = {{"Aiming", "aiming"},
+                                                     {"Firing", "firing"},
                                                      {"Overheating", "heat"},
                                                      {"Shields", "shields"},
                                                      {"Scoring", "scoring"},
+                                                     {"Power-ups", "powerup-row"},
                                                      {"Power-up levels", "powerups"}};
   int shots = 0;
   for (int lesson = 0; lesson < 20; ++lesson) {
@@ -136,7 +148,7 @@ TEST_P(TutorialScreenshotTest, LessonsReadOverTheHudWithTheirPointers) {
     Step(photographed ? 60 : 8);
     for (const auto& [heading, name] : wanted) {
       if (text.find("<b>" + heading + "</b>") == std::string::npos) continue;
-      const std::string path = c_ShotDir + "/" + name + "-" + aspect.name + ".png";
+      const std::string path = dir + "/" + name + "-" + aspect.name + ".png";
       engine::Renderer::CaptureScreenshot(path);
       m_engine->StepFrame(c_Step);
       test::Picture picture;
@@ -146,7 +158,8 @@ TEST_P(TutorialScreenshotTest, LessonsReadOverTheHudWithTheirPointers) {
       EXPECT_GT(picture.Count(engine::Rect(0, 0, aspect.width, aspect.height / 2), Paper),
                 aspect.width * aspect.height / 40)
           << path;
-      if (name != "powerups") {
+      // No pointer where the lesson has none, nor at fire buttons a mouse player does not have.
+      if (name != "powerups" && name != "aiming" && !(mouse && name == "firing")) {
         EXPECT_GT(picture.Count(engine::Rect(0, 0, aspect.width, aspect.height), Gold), 200) << path;
       }
     }
@@ -158,7 +171,7 @@ TEST_P(TutorialScreenshotTest, LessonsReadOverTheHudWithTheirPointers) {
   // button has moved down below the gallery's now that it is done.
   ASSERT_TRUE(StepUntil([] { return Menus::IsShowing(Menus::e_Menu::Main); }, 300));
   Step(60);
-  const std::string path = c_ShotDir + std::string("/menu-after-") + aspect.name + ".png";
+  const std::string path = dir + std::string("/menu-after-") + aspect.name + ".png";
   engine::Renderer::CaptureScreenshot(path);
   m_engine->StepFrame(c_Step);
   test::Picture picture;
@@ -169,7 +182,13 @@ TEST_P(TutorialScreenshotTest, LessonsReadOverTheHudWithTheirPointers) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, TutorialScreenshotTest,
-                         ::testing::Values(Aspect{1280, 720, "1280x720"}, Aspect{1024, 768, "1024x768"}),
-                         [](const ::testing::TestParamInfo<Aspect>& info) { return std::string(info.param.name); });
+                         ::testing::Values(Aspect{1280, 720, "1280x720", e_inputMode::Touch},
+                                           Aspect{1024, 768, "1024x768", e_inputMode::Touch},
+                                           Aspect{1280, 720, "1280x720", e_inputMode::Mouse},
+                                           Aspect{1024, 768, "1024x768", e_inputMode::Mouse}),
+                         [](const ::testing::TestParamInfo<Aspect>& info) {
+                           return std::string(info.param.mode == e_inputMode::Mouse ? "Mouse" : "Touch") + "_" +
+                                  std::string(info.param.name);
+                         });
 
 }  // namespace
