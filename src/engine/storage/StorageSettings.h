@@ -7,7 +7,8 @@
 namespace engine {
 
 struct StorageSettings {
-  // AES-128-GCM under a key derived from `password` (PBKDF2 with a random salt per file).
+  // AES-128-GCM under a key derived from `password` (PBKDF2; the salt is stored in each file,
+  // and the files a run writes share one, so that a start derives the key once).
   bool encrypt = false;
   // Never logged. Comes from the game's configuration file, not from code.
   std::string password;
