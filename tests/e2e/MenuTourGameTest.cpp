@@ -1,0 +1,319 @@
+// Every button of the main menu and of an arcade game's pause menu, pressed as a player presses
+// them in the whole game (`brackwing --headless --debug`, started in "Loading"): each screen a
+// button opens is the one on show, alone, and both its Back button and Escape lead back to where
+// it was opened from. The buttons that leave (Exit, Quit, the tutorial) go last. On the way no
+// button reaches a part of the game that is not there and nothing is logged as an error.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "HeadlessGame.h"
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/scripted/ScriptedInput.h"
+#include "engine/platform/Platform.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "foundation/GameSettings.h"
+#include "foundation/GameState.h"
+#include "foundation/StandIns.h"
+#include "support/HeadlessEngine.h"
+#include "ui/Menus.h"
+#include "ui/PlaneID.h"
+
+namespace {
+
+using e_Menu = Menus::e_Menu;
+constexpr double c_Step = 0.02;
+
+// A button on screen `from` (its path under the screen) that opens screen `opens`, and the path
+// under `opens` of the button that leads back.
+struct Stop {
+  e_Menu from;
+  const char* button;
+  e_Menu opens;
+  const char* back;
+};
+
+class MenuTourGameTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (std::filesystem::temp_directory_path() / "brackwing-e2e-tour-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    m_dataDir = pattern;
+    engine::Platform::SetUrlOpenerForTests([this](const std::string& url) {
+      m_urls.push_back(url);
+      return true;
+    });
+    m_engine = e2e::BootHeadlessGame(m_dataDir, std::nullopt, m_watch);
+    ASSERT_NE(m_engine, nullptr);
+    ASSERT_NE(engine::SceneManager::Current().LoadScene("Loading"), nullptr);
+    ASSERT_TRUE(StepUntil([&] { return m_watch->FramesToMainMenu() >= 0; }, 600)) << m_watch->Failure();
+    ASSERT_TRUE(StepUntil([] { return Menus::IsShowing(e_Menu::Main); }, 300));
+    Step(10);
+  }
+  void TearDown() override {
+    m_engine.reset();
+    engine::Platform::SetUrlOpenerForTests({});
+    std::error_code ec;
+    std::filesystem::remove_all(m_dataDir, ec);
+  }
+
+  template <typename Done>
+  bool StepUntil(Done done, int maxFrames) {
+    for (int frame = 0; frame < maxFrames; ++frame) {
+      if (done()) return true;
+      m_engine->StepFrame(c_Step);
+    }
+    return done();
+  }
+  void Step(int frames) { StepUntil([] { return false; }, frames); }
+  engine::ScriptedInput& Input() {
+    return static_cast<engine::ScriptedInput&>(m_engine->GetSystem<engine::InputSystem>()->Backend());
+  }
+
+  static engine::GameObject* Under(e_Menu screen, const std::string& path) {
+    engine::GameObject* top = Menus::GetMenuObj(screen);
+    engine::Transform* at = top ? top->GetTransform().Find(path) : nullptr;
+    return at ? &at->GetGameObject() : nullptr;
+  }
+  // The button at `path` under `screen`, pressed as a click does, then the frames it animates in.
+  void Press(e_Menu screen, const std::string& path) {
+    ASSERT_TRUE(Menus::IsShowing(screen)) << Menus::MenuName(screen) << " is not on show for " << path;
+    engine::GameObject* object = Under(screen, path);
+    ASSERT_NE(object, nullptr) << path;
+    auto* button = object->GetComponent<engine::Button>();
+    ASSERT_NE(button, nullptr) << path;
+    ASSERT_TRUE(button->IsInteractable() && object->ActiveInHierarchy()) << path;
+    button->Press();
+    Step(12);
+  }
+  void Escape() {
+    Input().TapKey(engine::KeyCode::Escape);
+    Step(12);
+  }
+  // `screen` is the one open, drawn, taking clicks, and no other screen is drawn with it.
+  static void ExpectAlone(e_Menu screen, const std::string& how) {
+    EXPECT_EQ(Menus::CurrentMenu, screen) << how << ": " << Menus::MenuName(Menus::CurrentMenu) << " is open instead of "
+                                          << Menus::MenuName(screen);
+    EXPECT_TRUE(Menus::IsShowing(screen)) << how << ": " << Menus::MenuName(screen) << " is switched off";
+    if (engine::GameObject* obj = Menus::GetMenuObj(screen)) {
+      if (auto* group = obj->GetComponent<engine::CanvasGroup>()) {
+        EXPECT_EQ(group->Alpha(), 1.0f) << how << ": " << Menus::MenuName(screen) << " is not drawn";
+        EXPECT_TRUE(group->Interactable()) << how << ": " << Menus::MenuName(screen) << " takes no clicks";
+      }
+    }
+    for (int v = 1; v < Menus::c_MenuCount; ++v) {
+      const auto other = static_cast<e_Menu>(v);
+      engine::GameObject* obj = other == screen ? nullptr : Menus::GetMenuObj(other);
+      if (!obj || !obj->ActiveInHierarchy()) continue;
+      auto* group = obj->GetComponent<engine::CanvasGroup>();
+      EXPECT_TRUE(group && group->Alpha() == 0.0f)
+          << how << ": " << Menus::MenuName(other) << " is drawn with " << Menus::MenuName(screen);
+    }
+  }
+  // Opens each stop's screen and leaves it, once by its Back button and once by Escape.
+  void Tour(const Stop& stop) {
+    {
+      const std::string how = Menus::MenuName(stop.from) + " " + stop.button;
+      ASSERT_NO_FATAL_FAILURE(Press(stop.from, stop.button)) << how;
+      ExpectAlone(stop.opens, how);
+      ASSERT_NO_FATAL_FAILURE(Press(stop.opens, stop.back)) << how;
+      ExpectAlone(stop.from, how + ", then " + stop.back);
+      ASSERT_NO_FATAL_FAILURE(Press(stop.from, stop.button)) << how;
+      // In combat Escape is the pause key: from any screen it goes to the pause menu.
+      const e_Menu escapeTo = GameState::State() == e_GameState::InCombat ? e_Menu::Game : stop.from;
+      Escape();
+      ExpectAlone(escapeTo, how + ", then Escape");
+      if (escapeTo != stop.from) ASSERT_NO_FATAL_FAILURE(GoTo(stop.from));
+      ASSERT_FALSE(HasFailure()) << how;
+    }
+  }
+  // From the main menu (the pause menu in a game) down to `screen` by the buttons a player takes.
+  void GoTo(e_Menu screen) {
+    const bool inGame = GameState::State() == e_GameState::InCombat;
+    const e_Menu home = inGame ? e_Menu::Game : e_Menu::Main;
+    for (int climb = 0; climb < 8 && Menus::CurrentMenu != home; ++climb) Escape();
+    ASSERT_TRUE(Menus::IsShowing(home)) << Menus::MenuName(Menus::CurrentMenu) << " cannot be left";
+    const char* settings = inGame ? "Panel/Content/Button_Settings" : "Panel/Content/Row/Button_Settings";
+    std::vector<std::pair<e_Menu, const char*>> route;
+    switch (screen) {
+      case e_Menu::Play: route = {{home, "Panel/Content/Button_play"}}; break;
+      case e_Menu::Shop: route = {{home, "Panel/Content/Button_Shop"}}; break;
+      case e_Menu::About: route = {{home, "Panel/Content/Row/Button_About"}}; break;
+      case e_Menu::Settings: route = {{home, settings}}; break;
+      case e_Menu::Controls: route = {{home, settings}, {e_Menu::Settings, "Panel/Content/Button_Controls"}}; break;
+      default: break;
+    }
+    for (const auto& [from, button] : route) ASSERT_NO_FATAL_FAILURE(Press(from, button));
+    ExpectAlone(screen, "on the way to " + Menus::MenuName(screen));
+  }
+  void ExpectNothingMissingOrWrong(const test::LogCapture& log) {
+    EXPECT_TRUE(StandIns::Calls().empty()) << StandIns::Calls().front();
+    for (const std::string& message : log.Messages()) {
+      EXPECT_EQ(message.find("not part of this build yet"), std::string::npos) << message;
+    }
+    for (const std::string& message : m_errors.Messages()) ADD_FAILURE() << message;
+  }
+
+  test::LogCapture m_errors{engine::LogType::Error};
+  std::filesystem::path m_dataDir;
+  std::unique_ptr<engine::Engine> m_engine;
+  StartupWatch* m_watch = nullptr;
+  std::vector<std::string> m_urls;
+};
+
+// Settings and what it leads to, the same from both menus.
+std::vector<Stop> SettingsStops(e_Menu from, const char* settingsButton) {
+  return {
+      {from, settingsButton, e_Menu::Settings, "Panel/Content/Button_Back"},
+      {e_Menu::Settings, "Panel/Content/Button_Controls", e_Menu::Controls, "Panel/Content/Button_Back"},
+  };
+}
+
+TEST_F(MenuTourGameTest, EveryMainMenuButtonLeadsToItsScreenAndBack) {
+  test::LogCapture log(engine::LogType::Warning);
+  std::vector<Stop> stops = {
+      {e_Menu::Main, "Panel/Content/Button_play", e_Menu::Play, "Panel/Content/Button_Back"},
+      {e_Menu::Play, "Panel/Content/Button_Arcade_Row/Button_Arcade", e_Menu::Difficulty, "Panel/Content/Button_Back"},
+      {e_Menu::Play, "Panel/Content/Button_Arcade_Row/Help", e_Menu::Notification, "Panel/Button_Close"},
+      {e_Menu::Play, "Panel/Content/Button_Campaign_Row/Help", e_Menu::Notification, "Panel/Button_Close"},
+      {e_Menu::Play, "Panel/Content/Button_Blitz_Row/Help", e_Menu::Notification, "Panel/Button_Close"},
+      {e_Menu::Play, "Panel/Content/Button_Practice_Row/Help", e_Menu::Notification, "Panel/Button_Close"},
+      // A new player has too few bonds for a blitz: the bond screen, which leads back to Play.
+      {e_Menu::Play, "Panel/Content/Button_Blitz_Row/Button_Blitz", e_Menu::BuyBonds, "Panel/Button_Back"},
+      {e_Menu::Main, "Panel/Content/Button_Shop", e_Menu::Shop, "Panel/Content/Button_Back"},
+      {e_Menu::Shop, "Panel/Content/Button_WarBonds", e_Menu::BuyBonds, "Panel/Button_Back"},
+      {e_Menu::Main, "Panel/Content/Button_HighScores", e_Menu::HighScores, "Panel/Button_Back"},
+      {e_Menu::Main, "Panel/Content/Row/Button_Help", e_Menu::Notification, "Panel/Button_Close"},
+      {e_Menu::Main, "Panel/Content/Row/Button_About", e_Menu::About, "Panel/Content/Button_Back"},
+      {e_Menu::About, "Panel/Content/text_Version", e_Menu::Notification, "Panel/Button_Close"},
+  };
+  for (const Stop& stop : SettingsStops(e_Menu::Main, "Panel/Content/Row/Button_Settings")) stops.push_back(stop);
+  stops.push_back({e_Menu::Settings, "btn_DeleteSaves", e_Menu::YesNoDialog, "Panel/Buttons/Button_no"});
+  stops.push_back({e_Menu::Controls, "Panel/Content/btn_GyroCalibration", e_Menu::GyroCalibration,
+                   "Canvas_GyroCalibration/Panel/Content/Button_Done"});
+
+  for (const Stop& stop : stops) {
+    ASSERT_NO_FATAL_FAILURE(GoTo(stop.from));
+    ASSERT_NO_FATAL_FAILURE(Tour(stop)) << Menus::MenuName(stop.from) << " " << stop.button;
+  }
+
+  // The about screen's links are handed to the system's browser and mail program.
+  ASSERT_NO_FATAL_FAILURE(GoTo(e_Menu::About));
+  for (const char* link : {"Panel/Content/Button_Logo", "Panel/Content/Button_Feedback"}) {
+    ASSERT_NO_FATAL_FAILURE(Press(e_Menu::About, link));
+    ExpectAlone(e_Menu::About, link);
+  }
+  ASSERT_EQ(m_urls.size(), 2u);
+  EXPECT_EQ(m_urls[0].rfind("https://", 0), 0u) << m_urls[0];
+  EXPECT_EQ(m_urls[1].rfind("mailto:", 0), 0u) << m_urls[1];
+  ASSERT_NO_FATAL_FAILURE(GoTo(e_Menu::Main));
+
+  // The gallery is a stage of its own, with no screen over it; Close and Escape end it.
+  PlaneID* gallery = PlaneID::Instance();
+  ASSERT_NE(gallery, nullptr);
+  for (bool byEscape : {false, true}) {
+    ASSERT_NO_FATAL_FAILURE(Press(e_Menu::Main, "Panel/Content/Button_PlaneID"));
+    EXPECT_TRUE(gallery->IsOpen());
+    EXPECT_EQ(Menus::CurrentMenu, e_Menu::none);
+    if (byEscape) {
+      Escape();
+    } else {
+      engine::Transform* close = gallery->GetTransform().Find("Canvas_PlaneID/Button_Close");
+      ASSERT_NE(close, nullptr);
+      close->GetGameObject().GetComponent<engine::Button>()->Press();
+      Step(12);
+    }
+    EXPECT_FALSE(gallery->IsOpen());
+    ExpectAlone(e_Menu::Main, byEscape ? "gallery, then Escape" : "gallery, then Close");
+  }
+
+  // Escape on the main menu asks before it quits; No keeps the game running.
+  Escape();
+  ExpectAlone(e_Menu::YesNoDialog, "Escape on the main menu");
+  ASSERT_NO_FATAL_FAILURE(Press(e_Menu::YesNoDialog, "Panel/Buttons/Button_no"));
+  ExpectAlone(e_Menu::Main, "No to quitting");
+  EXPECT_FALSE(engine::Application::IsQuitting());
+
+  // The tutorial starts its own game; Exit ends the program.
+  ASSERT_NO_FATAL_FAILURE(Press(e_Menu::Main, "Panel/Content/Button_tutorial"));
+  EXPECT_EQ(GameSettings::GameMode, e_GameMode::Tutorial);
+  EXPECT_EQ(GameState::State(), e_GameState::Tutorial);
+  EXPECT_FALSE(Menus::IsShowing(e_Menu::Main));
+  ExpectNothingMissingOrWrong(log);
+}
+
+TEST_F(MenuTourGameTest, TheMainMenuExitEndsTheProgram) {
+  ASSERT_NO_FATAL_FAILURE(Press(e_Menu::Main, "Panel/Content/Row/Button_Exit"));
+  EXPECT_TRUE(engine::Application::IsQuitting());
+  for (const std::string& message : m_errors.Messages()) ADD_FAILURE() << message;
+}
+
+TEST_F(MenuTourGameTest, EveryPauseMenuButtonOfAnArcadeGameLeadsToItsScreenAndBackToTheGame) {
+  test::LogCapture log(engine::LogType::Warning);
+  ASSERT_NO_FATAL_FAILURE(Press(e_Menu::Main, "Panel/Content/Button_play"));
+  ASSERT_NO_FATAL_FAILURE(Press(e_Menu::Play, "Panel/Content/Button_Arcade_Row/Button_Arcade"));
+  ASSERT_NO_FATAL_FAILURE(Press(e_Menu::Difficulty, "Panel/Content/Button_1"));
+  ASSERT_TRUE(StepUntil([] { return GameState::State() == e_GameState::InCombat; }, 3000))
+      << GameState::StateName(GameState::State());
+  ASSERT_EQ(GameSettings::GameMode, e_GameMode::Arcade);
+
+  Escape();
+  ExpectAlone(e_Menu::Game, "Escape in combat");
+  EXPECT_EQ(engine::Time::TimeScale(), 0.0f) << "the game waits behind the pause menu";
+  // Replays are for campaigns, practice settings and the power-up shop for practice games.
+  for (const char* hidden : {"Panel/Content/Button_Replay", "Panel/Content/Button_PracticeMode",
+                             "Panel/Content/Button_Powerups"}) {
+    engine::GameObject* button = Under(e_Menu::Game, hidden);
+    ASSERT_NE(button, nullptr) << hidden;
+    EXPECT_FALSE(button->ActiveInHierarchy()) << hidden;
+  }
+
+  std::vector<Stop> stops = SettingsStops(e_Menu::Game, "Panel/Content/Button_Settings");
+  stops.push_back({e_Menu::Controls, "Panel/Content/btn_GyroCalibration", e_Menu::GyroCalibration,
+                   "Canvas_GyroCalibration/Panel/Content/Button_Done"});
+  stops.push_back({e_Menu::Game, "Panel/Content/Button_Help", e_Menu::Notification, "Panel/Button_Close"});
+  for (const Stop& stop : stops) {
+    ASSERT_NO_FATAL_FAILURE(GoTo(stop.from));
+    ASSERT_NO_FATAL_FAILURE(Tour(stop)) << Menus::MenuName(stop.from) << " " << stop.button;
+  }
+  ASSERT_NO_FATAL_FAILURE(GoTo(e_Menu::Settings));
+  engine::GameObject* deleteSaves = Under(e_Menu::Settings, "btn_DeleteSaves");
+  ASSERT_NE(deleteSaves, nullptr);
+  EXPECT_FALSE(deleteSaves->ActiveInHierarchy()) << "no deleting the saves from within a game";
+  ASSERT_NO_FATAL_FAILURE(Press(e_Menu::Settings, "Panel/Content/Button_Back"));
+  ExpectAlone(e_Menu::Game, "Back from the settings");
+  EXPECT_EQ(engine::Time::TimeScale(), 0.0f) << "the screens of the pause menu keep the game paused";
+
+  // Resume and Escape both go back to the game, which runs on.
+  ASSERT_NO_FATAL_FAILURE(Press(e_Menu::Game, "Panel/Content/Button_Resume"));
+  EXPECT_EQ(Menus::CurrentMenu, e_Menu::none);
+  EXPECT_GT(engine::Time::TimeScale(), 0.0f);
+  EXPECT_EQ(GameState::State(), e_GameState::InCombat);
+  Escape();
+  ExpectAlone(e_Menu::Game, "Escape after resuming");
+  Escape();
+  EXPECT_EQ(Menus::CurrentMenu, e_Menu::none);
+  EXPECT_GT(engine::Time::TimeScale(), 0.0f);
+
+  // Quit ends the game and returns to the main menu.
+  Escape();
+  ASSERT_NO_FATAL_FAILURE(Press(e_Menu::Game, "Panel/Content/Button_Quit"));
+  ASSERT_TRUE(StepUntil([] { return Menus::IsShowing(e_Menu::Main); }, 600)) << GameState::StateName(GameState::State());
+  Step(12);
+  ExpectAlone(e_Menu::Main, "Quit");
+  EXPECT_FALSE(GameState::InGame());
+  ExpectNothingMissingOrWrong(log);
+}
+
+}  // namespace
