@@ -18,6 +18,7 @@ class MenuAbout : public Menu {
   static void Show();
   // Each time the screen opens: the four labels and the patch-notes button.
   void Init() override;
+  void LanguageChanged() override { Init(); }
 
   // The text resource "PatchNotes"; nullopt when the game ships none.
   static std::optional<std::string> PatchNotesText();

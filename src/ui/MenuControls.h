@@ -37,6 +37,7 @@ class MenuControls : public Menu {
   // What shows in the current mode, the slider's range and value, the input-mode list, then
   // SetButtonText.
   void Init() override;
+  void LanguageChanged() override { Init(); }
   // The values of the controls: the slider (its change handler runs, storing the same value),
   // the mouse-button caption, the invert switches and both layout lists.
   static void SetButtonText();

@@ -8,12 +8,17 @@
 using e_Menu = Menus::e_Menu;
 
 void MenuDifficulty::Show() {
+  SetButtonTexts();
+  Menus::ShowMenu(e_Menu::Difficulty);
+}
+
+void MenuDifficulty::SetButtonTexts() {
   for (int i = 1; i <= 4; ++i) {
     const std::string number = std::to_string(i);
-    Menus::SetButtonText(e_Menu::Difficulty, "Button_" + number,
-                         TermCatalog::Translate("Difficulty/NewGame") + " - " + TermCatalog::Translate("Difficulty/" + number));
+    Menus::SetButtonText(
+        e_Menu::Difficulty, "Button_" + number,
+        TermCatalog::Translate("Difficulty/NewGame") + " - " + TermCatalog::Translate("Difficulty/" + number));
   }
-  Menus::ShowMenu(e_Menu::Difficulty);
 }
 
 void MenuDifficulty::Difficulty1_Clicked() { Play(1); }

@@ -14,5 +14,10 @@ class MenuDifficulty : public Menu {
   void Difficulty4_Clicked();
   // Sets the difficulty and starts the game.
   void Play(int difficulty);
+  void LanguageChanged() override { SetButtonTexts(); }
   static void RegisterType();
+
+ private:
+  // "New game - Easy" and so on, in the current language.
+  static void SetButtonTexts();
 };

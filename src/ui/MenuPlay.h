@@ -11,6 +11,7 @@ class MenuPlay : public Menu {
   static void Show();
   static void Hide();
   void Init() override;
+  void LanguageChanged() override { Init(); }
 
   void PlayArcadeClicked();
   void PlayCampaignClicked();

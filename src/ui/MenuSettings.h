@@ -20,6 +20,7 @@ class MenuSettings : public Menu {
   static void Hide();
   // Each time the screen opens: which buttons show, the drop-downs' options, every control's value.
   void Init() override;
+  void LanguageChanged() override { Init(); }
   // Back to where the player came from: the pause menu during a game, else the main menu. (The
   // controls screen opens from here, so "the previous screen" would bounce between the two.)
   void Back() override;

@@ -9,6 +9,7 @@
 #include "engine/core/Reflection.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/i18n/LocalizationManager.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -301,6 +302,10 @@ void Menus::Awake() {
   if (!instance) instance.Reset(this);
   // Escape and the pad's back button reach every screen through the event system.
   m_backToken = engine::EventSystem::BackPressed().Subscribe(*this, [this] { OnBackPressed(); });
+  // Only the screen on show: every other one is filled again when it opens.
+  engine::LocalizationManager::LanguageChanged().Subscribe(*this, [] {
+    if (Menu* screen = GetMenu(CurrentMenu)) screen->LanguageChanged();
+  });
 }
 
 void Menus::Start() {

@@ -168,6 +168,10 @@ class Menu : public engine::Component {
 
   // Runs each time the screen opens.
   virtual void Init() {}
+  // The language changed while this screen is up: fill again what the code built from terms
+  // (labels bound to a term switch by themselves). Screens filled afresh at each opening need
+  // nothing; those whose Init only fills call it again.
+  virtual void LanguageChanged() {}
   // Hides this screen.
   virtual void Close();
   // What Escape / the back button does on this screen: the manager's Back.

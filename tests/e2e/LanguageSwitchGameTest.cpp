@@ -12,6 +12,8 @@
 #include "combat/Player.h"
 #include "engine/core/SceneManager.h"
 #include "engine/i18n/LocalizationManager.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Dropdown.h"
 #include "engine/ui/Text.h"
 #include "foundation/GUIDebug.h"
 #include "foundation/GameState.h"
@@ -75,6 +77,33 @@ class LanguageSwitchGameTest : public ::testing::Test {
       }
     }
     FAIL() << "no debug button \"" << caption << "\"";
+  }
+
+  // Presses the button `name` on the screen on show, as a click does.
+  void Press(Menus::e_Menu menu, const char* name) {
+    engine::GameObject* object = Menus::FindObject(menu, name);
+    auto* button = object ? object->GetComponent<engine::Button>() : nullptr;
+    ASSERT_NE(button, nullptr) << name;
+    button->Press();
+    Step(3);
+  }
+  // The caption of a drop-down list on a screen, and the term its chosen entry should read in a
+  // language: `keyOfValue` gives the term key of the entry at the list's value.
+  template <typename KeyOf>
+  static void ExpectDropdown(Menus::e_Menu menu, const char* name, const char* code, KeyOf keyOfValue,
+                             const std::string& prefix = "") {
+    engine::GameObject* object = Menus::FindObject(menu, name);
+    auto* list = object ? object->GetComponent<engine::Dropdown>() : nullptr;
+    ASSERT_NE(list, nullptr) << name;
+    ASSERT_NE(list->CaptionText(), nullptr) << name;
+    const std::string* term = engine::LocalizationManager::FindTerm(keyOfValue(list->Value()), code);
+    ASSERT_NE(term, nullptr) << keyOfValue(list->Value());
+    EXPECT_EQ(list->CaptionText()->GetText(), prefix + *term) << name << " in " << code;
+  }
+  static std::string ButtonText(Menus::e_Menu menu, const char* name) {
+    engine::GameObject* object = Menus::FindObject(menu, name);
+    auto* label = object ? object->GetComponentInChildren<engine::Text>(true) : nullptr;
+    return label ? label->GetText() : std::string("(no label on ") + name + ")";
   }
 
   static std::string TextOf(const engine::Ref<engine::Text>& label) {
@@ -151,6 +180,58 @@ TEST_F(LanguageSwitchGameTest, CodeFilledLabelsFollowEverySwitchInTheRunningGame
     EXPECT_EQ(TextOf(gameResults->m_personalBestText), language->personalBest) << language->code;
   }
   for (const std::string& message : errors.Messages()) ADD_FAILURE() << message;
+}
+
+// The screen on show when the language changes fills again what its code built: the settings'
+// lists, the controls' input modes, the difficulty buttons.
+TEST_F(LanguageSwitchGameTest, TheScreenOnShowRefillsItsListsAndButtons) {
+  using e_Menu = Menus::e_Menu;
+  ASSERT_NE(engine::SceneManager::Current().LoadScene("Loading"), nullptr);
+  ASSERT_TRUE(StepUntil([&] { return m_watch->FramesToMainMenu() >= 0; }, 600));
+  // The watch starts the arcade game it was asked for; the menus are reached from the pause menu.
+  ASSERT_TRUE(StepUntil([] { return GameState::State() == e_GameState::InCombat; }, 2000));
+  Menus::ShowMenu(e_Menu::Game);
+  Step(3);
+  ASSERT_NO_FATAL_FAILURE(Press(e_Menu::Game, "Button_Settings"));
+  ASSERT_EQ(Menus::CurrentMenu, e_Menu::Settings);
+  const auto aimAssist = [](int value) { return "SettingsMenu/AimAssist" + std::to_string(value + 1); };
+  const auto quality = [](int value) {
+    const char* names[] = {"Low", "Medium", "High"};
+    return std::string("SettingsMenu/Quality") + names[value >= 0 && value < 3 ? value : 0];
+  };
+  for (const char* code : {"de", "en"}) {
+    ASSERT_NO_FATAL_FAILURE(SwitchTo(code));
+    ExpectDropdown(e_Menu::Settings, "ddl_aimAssist", code, aimAssist);
+    ExpectDropdown(e_Menu::Settings, "ddl_quality", code, quality);
+  }
+
+  ASSERT_NO_FATAL_FAILURE(Press(e_Menu::Settings, "Button_Controls"));
+  ASSERT_EQ(Menus::CurrentMenu, e_Menu::Controls);
+  engine::GameObject* modes = Menus::FindObject(e_Menu::Controls, "ddl_InputMode");
+  auto* modeList = modes ? modes->GetComponent<engine::Dropdown>() : nullptr;
+  ASSERT_NE(modeList, nullptr);
+  ASSERT_FALSE(modeList->Options().empty());
+  const std::string englishMode = modeList->CaptionText()->GetText();
+  std::string modeKey;
+  for (const char* mode : {"Blaster", "Gyro", "Mouse", "Touch"}) {
+    const std::string key = std::string("SettingsMenu/Input") + mode;
+    const std::string* english = engine::LocalizationManager::FindTerm(key, "en");
+    if (english && *english == englishMode) modeKey = key;
+  }
+  ASSERT_FALSE(modeKey.empty()) << "the mode list reads " << englishMode;
+  for (const char* code : {"de", "en"}) {
+    ASSERT_NO_FATAL_FAILURE(SwitchTo(code));
+    EXPECT_EQ(modeList->CaptionText()->GetText(), *engine::LocalizationManager::FindTerm(modeKey, code)) << code;
+  }
+
+  // The difficulty screen fills its buttons in code, before it opens.
+  Menus::ShowMenu(e_Menu::Difficulty);
+  Step(3);
+  ASSERT_NO_FATAL_FAILURE(SwitchTo("de"));
+  EXPECT_EQ(ButtonText(e_Menu::Difficulty, "Button_1"), "Neues Spiel - Rekrut");
+  ASSERT_NO_FATAL_FAILURE(SwitchTo("en"));
+  EXPECT_EQ(ButtonText(e_Menu::Difficulty, "Button_1").rfind("New", 0), 0u)
+      << ButtonText(e_Menu::Difficulty, "Button_1");
 }
 
 }  // namespace
