@@ -24,6 +24,7 @@
 #include "support/TempFolder.h"
 #include "ui/HUD.h"
 #include "ui/Localization.h"
+#include "ui/MenuDifficulty.h"
 #include "ui/MenuGameResults.h"
 #include "ui/MenuWaveResults.h"
 
@@ -155,6 +156,38 @@ TEST_P(LanguageSwitchScreenshotTest, TheHudAndTheResultsDrawInTheLanguageSwitche
                            [](const Color32& c) { return c.r > 110 && c.g < 70 && c.b < 70; }),
             200)
       << "the personal best note draws";
+}
+
+// The settings, controls and difficulty screens, each switched to German while it is up.
+TEST_P(LanguageSwitchScreenshotTest, TheScreenOnShowDrawsItsListsAndButtonsInTheLanguageSwitchedTo) {
+  engine::GameObject* canvas = nullptr;
+  ASSERT_NO_FATAL_FAILURE(test::screens::ShowCoverAndCanvas(canvas));
+  Step(2);
+  struct Screen {
+    Menus::e_Menu menu;
+    const char* name;
+    const char* control;  // a control whose text the code fills
+  } screens[] = {{Menus::e_Menu::Settings, "settings_de", "ddl_aimAssist"},
+                 {Menus::e_Menu::Controls, "controls_de", "ddl_InputMode"},
+                 {Menus::e_Menu::Difficulty, "difficulty_de", "Button_1"}};
+  for (const Screen& screen : screens) {
+    ASSERT_NO_FATAL_FAILURE(SwitchTo("en"));
+    if (screen.menu == Menus::e_Menu::Difficulty) {
+      MenuDifficulty::Show();
+    } else {
+      Menus::ShowMenu(screen.menu);
+    }
+    Step(40);
+    engine::GameObject* control = Menus::FindObject(screen.menu, screen.control);
+    ASSERT_NE(control, nullptr) << screen.control;
+    auto* label = control->GetComponentInChildren<engine::Text>(true);
+    ASSERT_NE(label, nullptr) << screen.control;
+    const std::string english = label->GetText();
+    ASSERT_NO_FATAL_FAILURE(SwitchTo("de"));
+    EXPECT_NE(label->GetText(), english) << screen.name;
+    const Picture shot = Shoot(screen.name);
+    EXPECT_GT(Ink(shot, *label), 100) << screen.name << ": " << label->GetText();
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Aspects, LanguageSwitchScreenshotTest,
