@@ -30,8 +30,8 @@ constexpr float c_reversalRatio = 0.5f;       // past half way to the target the
 
 // The body turns against an inertia of its mass times its box, so the roll and levelling torques
 // are taken per unit of mass (as the death roll's are): RollPower gives the same roll rate to a
-// light fighter and a heavy twin. The lateral pull, the homing and the engine stay plain forces;
-// the templates' masses and drag are chosen for them.
+// light fighter and a heavy twin. The homing and the engine stay plain forces; the templates'
+// masses and drag are chosen for them.
 float BodyMass(const engine::Rigidbody* body) { return body ? body->Mass() : 1.0f; }
 
 }  // namespace
@@ -113,7 +113,8 @@ void EnemyPlane::Weaving() {
 
   const AirplaneSpec& spec = Spec();
   const float smokeFactor = m_smoked ? GameSettings::DamagedSpeedMultiplier : 1.0f;
-  AddForce((m_weaveTargetPos - position).Normalized() * (spec.WeavePower * smokeFactor * ratio * m_weaveSpeed * k));
+  AddForce((m_weaveTargetPos - position).Normalized() *
+           (spec.WeavePower * smokeFactor * ratio * m_weaveSpeed * k * WeavePull));
 
   const float mass = BodyMass(m_rigidbody.Get());
   const float r = k > 0.0f ? engine::Mathf::Clamp01(1.0f - bank / c_rollFadeBank) : 1.0f;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "WavesFixture.h"
@@ -106,7 +107,7 @@ TEST_F(EnemyFlightTest, WeaveWorkedCases) {
 
   struct Case {
     float roll;
-    float lateralShare;  // of WeavePower × ratio × weave speed
+    float lateralShare;  // of WeavePower × the pull × ratio × weave speed
     float torqueShare;   // along +forward, of RollPower × weave speed per unit of mass
   };
   // Level: no lateral force, full roll. 10°: banked the right way, 10/45 of the force, roll at
@@ -124,7 +125,7 @@ TEST_F(EnemyFlightTest, WeaveWorkedCases) {
     EXPECT_EQ(plane->m_weaveTargetPos.x, 300.0f) << "no re-target: 300 units away";
     Step(1);
     const engine::Vector3 force = body->Velocity() * (body->Mass() / dt);
-    const float lateral = spec.WeavePower * 0.9f * 1.5f * c.lateralShare;
+    const float lateral = spec.WeavePower * EnemyPlane::WeavePull * 0.9f * 1.5f * c.lateralShare;
     EXPECT_NEAR(force.x, lateral, 1e-2f + lateral * 1e-3f);
     EXPECT_NEAR(force.y, 0.0f, 1e-2f);
     const engine::Vector3 forward = plane->GetTransform().Forward();
@@ -132,6 +133,45 @@ TEST_F(EnemyFlightTest, WeaveWorkedCases) {
     // The roll torques scale with the mass, as the body's inertia does: a heavy template rolls alike.
     const float torquePerMass = spin * body->InertiaTensor().z / body->Mass() / dt;
     EXPECT_NEAR(torquePerMass, spec.RollPower * 1.5f * c.torqueShare, 0.02f * spec.RollPower);
+  }
+}
+
+// How the weave looks through the shipped templates and the real physics: a light fighter jinks
+// between the attack boxes (about 80 u/s sideways in the first waves, 250 at the top weave speed)
+// and a bomber lumbers toward its end box. The band is the 90th percentile of the sideways speed
+// over 40 s of approach; a plain pull on today's heavier templates gave the fighter 14 and 45.
+TEST_F(EnemyFlightTest, FightersJinkSidewaysAndBombersLumber) {
+  LoadSpawnBoxes();
+  const struct {
+    const char* model;
+    float weaveSpeed;
+    float low, high;  // u/s, the band of the sideways speed
+  } cases[] = {
+      {"ME109", 1.5f, 60.0f, 130.0f},
+      {"ME109", 5.0f, 170.0f, 330.0f},
+      {"HE111", 1.5f, 8.0f, 60.0f},
+      {"HE111", 5.0f, 5.0f, 60.0f},  // the weave speed is the fighters' alone
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.model) + " at weave speed " + std::to_string(c.weaveSpeed));
+    EnemyPlaneMgr::s_lastAttackTime = 1e9f;  // no attack run: the whole approach weaves
+    EnemyPlane* plane = SpawnPlane(c.model, {-300, 150, 4800});
+    ASSERT_NE(plane, nullptr);
+    plane->WeaveSpeed(c.weaveSpeed);
+    std::vector<float> sideways;
+    float widest = 0.0f;
+    for (int frame = 0; frame < 2000 && plane->State() == S::approaching; ++frame) {
+      Step(1);
+      sideways.push_back(std::fabs(plane->m_rigidbody->Velocity().x));
+      widest = std::max(widest, std::fabs(Position(plane).x));
+    }
+    ASSERT_EQ(sideways.size(), 2000u) << "still approaching";
+    std::sort(sideways.begin(), sideways.end());
+    const float p90 = sideways[sideways.size() * 9 / 10];
+    EXPECT_GE(p90, c.low);
+    EXPECT_LE(p90, c.high);
+    EXPECT_LT(widest, 1400.0f) << "it stays near its boxes, in the gunner's view";
+    plane->DespawnPlane();
   }
 }
 

@@ -51,6 +51,11 @@ class FlightSpeedTest : public WavesTest {
   }
 
   static float Speed(EnemyPlane* plane) { return plane->m_rigidbody->Velocity().Magnitude(); }
+  // Along the plane's nose: what the approach's throttle control holds (a weaving fighter slides
+  // sideways on top of it).
+  static float ForwardSpeed(EnemyPlane* plane) {
+    return plane->GetTransform().InverseTransformDirection(plane->m_rigidbody->Velocity()).z;
+  }
 };
 
 TEST_F(FlightSpeedTest, FullThrottleLevelsOffAtThreeTimesTopSpeed) {
@@ -80,7 +85,7 @@ TEST_F(FlightSpeedTest, FullThrottleLevelsOffAtThreeTimesTopSpeed) {
 }
 
 // A mixed group from the start box at the fastest weave of the late waves: the approach holds
-// about the top speed, the attack run and the climb-out after passing stay within three times it.
+// about the top speed along the nose, the attack run and the climb-out after passing stay within three times it.
 TEST_F(FlightSpeedTest, PlanesApproachAttackAndPassNearTheirTopSpeed) {
   LoadSpawnBoxes();
   const char* models[] = {"ME109", "JU88", "G4M", "V1"};  // light and heavy fighter, bomber, drone
@@ -105,7 +110,9 @@ TEST_F(FlightSpeedTest, PlanesApproachAttackAndPassNearTheirTopSpeed) {
         for (Track& t : tracks) {
           const float share = Speed(t.plane) / t.plane->Spec().MaxSpeed;
           const S state = t.plane->State();
-          if (state == S::approaching) t.approach = std::max(t.approach, share);
+          if (state == S::approaching) {
+            t.approach = std::max(t.approach, ForwardSpeed(t.plane) / t.plane->Spec().MaxSpeed);
+          }
           if (state == S::attacking || state == S::passed) t.attackOrPass = std::max(t.attackOrPass, share);
           t.attacked = t.attacked || state == S::attacking;
           allGone = allGone && state == S::despawned;
