@@ -90,14 +90,13 @@ class EnemyPlane : public engine::Component {
   float Distance() const;        // world z
   float DistanceFactor() const;  // Distance / GameSettings::MaxDistance
   // Gain on the weave's sideways pull. The rows' WeavePower was tuned on bodies of mass 1 whose
-  // drag held the top speed at throttle 0.1.
-  // The templates now weigh 10 to 50 with a drag that holds full throttle at three times the top
-  // speed, which left the plain pull sliding fighters sideways at a third of their tuned speed and
-  // slower to build. Every template's mass x drag (its sideways damping) is EnginePower / (3 x
-  // MaxSpeed), so one gain on the pull brings each row back to its tuned weave: light fighters
-  // about 80 u/s sideways in the first waves and 250 at weave speed 5, the heavy twins a third of
-  // that. If tools/make_plane_templates.py changes its mass or drag rule, measure again (the flight
-  // tests hold the band).
+  // drag held the top speed at throttle 0.1; the templates now weigh 10 to 50 with a drag that
+  // holds full throttle at three times the top speed, which left a plain pull sliding fighters
+  // sideways at a third of their tuned speed and slower to build. Every template's mass x drag
+  // (its sideways damping) is EnginePower / (3 x MaxSpeed), so one gain brings each row back to
+  // its tuned weave: light fighters about 80 u/s sideways in the first waves and 250 at weave
+  // speed 5, the heavy twins a third of that. If tools/make_plane_templates.py changes its mass
+  // or drag rule, measure again (the flight tests hold the band).
   static constexpr float WeavePull = 5.5f;
   float WeaveSpeed() const { return m_weaveSpeed; }
   void WeaveSpeed(float value) { m_weaveSpeed = value; }
