@@ -25,6 +25,9 @@ void MenuGyroCalibration::Show() {
   if (!screen || !obj) return;
   MenuControls::Hide();
   CovertArt::Hide(0.0f);
+  // The screen does not open through the manager, which is what switches a screen on again
+  // after the HUD switched them all off for a game: from the pause menu it would stay dark.
+  screen->GetGameObject().SetActive(true);
   obj->SetActive(true);
   // The screen can be opened from the pause menu, so the animation runs in real time: frozen
   // by the pause it would show nothing of how to hold the device.

@@ -23,11 +23,15 @@
 #include "engine/platform/Platform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
+#include "combat/Player.h"
+#include "engine/ui/Dropdown.h"
 #include "foundation/GameSettings.h"
 #include "foundation/GameState.h"
 #include "foundation/StandIns.h"
+#include "input/InputMode.h"
 #include "support/HeadlessEngine.h"
 #include "ui/Menus.h"
+#include "ui/TermCatalog.h"
 #include "ui/PlaneID.h"
 
 namespace {
@@ -56,6 +60,8 @@ class MenuTourGameTest : public ::testing::Test {
     });
     m_engine = e2e::BootHeadlessGame(m_dataDir, std::nullopt, m_watch);
     ASSERT_NE(m_engine, nullptr);
+    // A device with a gyroscope, so the controls screen offers its calibration.
+    Input().SetGyroSupported(true);
     ASSERT_NE(engine::SceneManager::Current().LoadScene("Loading"), nullptr);
     ASSERT_TRUE(StepUntil([&] { return m_watch->FramesToMainMenu() >= 0; }, 600)) << m_watch->Failure();
     ASSERT_TRUE(StepUntil([] { return Menus::IsShowing(e_Menu::Main); }, 300));
@@ -101,12 +107,22 @@ class MenuTourGameTest : public ::testing::Test {
     Input().TapKey(engine::KeyCode::Escape);
     Step(12);
   }
+  // A screen fades by its canvas group; one without (the gyroscope picture) switches its canvas.
+  static bool Drawn(engine::GameObject& screen) {
+    if (!screen.ActiveInHierarchy()) return false;
+    if (auto* group = screen.GetComponent<engine::CanvasGroup>()) return group->Alpha() > 0.0f;
+    for (int i = 0; i < screen.GetTransform().ChildCount(); ++i) {
+      if (screen.GetTransform().GetChild(i)->GetGameObject().ActiveInHierarchy()) return true;
+    }
+    return false;
+  }
   // `screen` is the one open, drawn, taking clicks, and no other screen is drawn with it.
   static void ExpectAlone(e_Menu screen, const std::string& how) {
     EXPECT_EQ(Menus::CurrentMenu, screen) << how << ": " << Menus::MenuName(Menus::CurrentMenu) << " is open instead of "
                                           << Menus::MenuName(screen);
     EXPECT_TRUE(Menus::IsShowing(screen)) << how << ": " << Menus::MenuName(screen) << " is switched off";
     if (engine::GameObject* obj = Menus::GetMenuObj(screen)) {
+      EXPECT_TRUE(Drawn(*obj)) << how << ": " << Menus::MenuName(screen) << " is not drawn";
       if (auto* group = obj->GetComponent<engine::CanvasGroup>()) {
         EXPECT_EQ(group->Alpha(), 1.0f) << how << ": " << Menus::MenuName(screen) << " is not drawn";
         EXPECT_TRUE(group->Interactable()) << how << ": " << Menus::MenuName(screen) << " takes no clicks";
@@ -115,10 +131,8 @@ class MenuTourGameTest : public ::testing::Test {
     for (int v = 1; v < Menus::c_MenuCount; ++v) {
       const auto other = static_cast<e_Menu>(v);
       engine::GameObject* obj = other == screen ? nullptr : Menus::GetMenuObj(other);
-      if (!obj || !obj->ActiveInHierarchy()) continue;
-      auto* group = obj->GetComponent<engine::CanvasGroup>();
-      EXPECT_TRUE(group && group->Alpha() == 0.0f)
-          << how << ": " << Menus::MenuName(other) << " is drawn with " << Menus::MenuName(screen);
+      EXPECT_FALSE(obj && Drawn(*obj)) << how << ": " << Menus::MenuName(other) << " is drawn with "
+                                        << Menus::MenuName(screen);
     }
   }
   // Opens each stop's screen and leaves it, once by its Back button and once by Escape.
@@ -157,6 +171,23 @@ class MenuTourGameTest : public ::testing::Test {
     for (const auto& [from, button] : route) ASSERT_NO_FATAL_FAILURE(Press(from, button));
     ExpectAlone(screen, "on the way to " + Menus::MenuName(screen));
   }
+  // Picks the gyroscope in the controls screen's list of input modes, as the player does; the
+  // calibration button shows only for it.
+  void ChooseGyroAiming() {
+    ASSERT_TRUE(Menus::IsShowing(e_Menu::Controls));
+    engine::GameObject* modes = Menus::FindObject(e_Menu::Controls, "ddl_InputMode");
+    auto* list = modes ? modes->GetComponent<engine::Dropdown>() : nullptr;
+    ASSERT_NE(list, nullptr);
+    const std::string gyro = TermCatalog::Translate("SettingsMenu/InputGyro");
+    int index = -1;
+    for (std::size_t i = 0; i < list->Options().size(); ++i) {
+      if (list->Options()[i].text == gyro) index = static_cast<int>(i);
+    }
+    ASSERT_GE(index, 0) << "no gyroscope among the input modes";
+    list->SetValue(index);
+    Step(12);
+    ASSERT_EQ(InputMode::Mode(), e_inputMode::Gyro);
+  }
   void ExpectNothingMissingOrWrong(const test::LogCapture& log) {
     EXPECT_TRUE(StandIns::Calls().empty()) << StandIns::Calls().front();
     for (const std::string& message : log.Messages()) {
@@ -182,6 +213,8 @@ std::vector<Stop> SettingsStops(e_Menu from, const char* settingsButton) {
 
 TEST_F(MenuTourGameTest, EveryMainMenuButtonLeadsToItsScreenAndBack) {
   test::LogCapture log(engine::LogType::Warning);
+  // Too few bonds for a blitz: its button leads to the bond screen (a blitz itself is a long flow).
+  if (Player::Coins() > 9) ASSERT_TRUE(Player::SpendCoins(Player::Coins() - 9));
   std::vector<Stop> stops = {
       {e_Menu::Main, "Panel/Content/Button_play", e_Menu::Play, "Panel/Content/Button_Back"},
       {e_Menu::Play, "Panel/Content/Button_Arcade_Row/Button_Arcade", e_Menu::Difficulty, "Panel/Content/Button_Back"},
@@ -189,7 +222,6 @@ TEST_F(MenuTourGameTest, EveryMainMenuButtonLeadsToItsScreenAndBack) {
       {e_Menu::Play, "Panel/Content/Button_Campaign_Row/Help", e_Menu::Notification, "Panel/Button_Close"},
       {e_Menu::Play, "Panel/Content/Button_Blitz_Row/Help", e_Menu::Notification, "Panel/Button_Close"},
       {e_Menu::Play, "Panel/Content/Button_Practice_Row/Help", e_Menu::Notification, "Panel/Button_Close"},
-      // A new player has too few bonds for a blitz: the bond screen, which leads back to Play.
       {e_Menu::Play, "Panel/Content/Button_Blitz_Row/Button_Blitz", e_Menu::BuyBonds, "Panel/Button_Back"},
       {e_Menu::Main, "Panel/Content/Button_Shop", e_Menu::Shop, "Panel/Content/Button_Back"},
       {e_Menu::Shop, "Panel/Content/Button_WarBonds", e_Menu::BuyBonds, "Panel/Button_Back"},
@@ -205,6 +237,7 @@ TEST_F(MenuTourGameTest, EveryMainMenuButtonLeadsToItsScreenAndBack) {
 
   for (const Stop& stop : stops) {
     ASSERT_NO_FATAL_FAILURE(GoTo(stop.from));
+    if (stop.opens == e_Menu::GyroCalibration) ASSERT_NO_FATAL_FAILURE(ChooseGyroAiming());
     ASSERT_NO_FATAL_FAILURE(Tour(stop)) << Menus::MenuName(stop.from) << " " << stop.button;
   }
 
@@ -285,6 +318,7 @@ TEST_F(MenuTourGameTest, EveryPauseMenuButtonOfAnArcadeGameLeadsToItsScreenAndBa
   stops.push_back({e_Menu::Game, "Panel/Content/Button_Help", e_Menu::Notification, "Panel/Button_Close"});
   for (const Stop& stop : stops) {
     ASSERT_NO_FATAL_FAILURE(GoTo(stop.from));
+    if (stop.opens == e_Menu::GyroCalibration) ASSERT_NO_FATAL_FAILURE(ChooseGyroAiming());
     ASSERT_NO_FATAL_FAILURE(Tour(stop)) << Menus::MenuName(stop.from) << " " << stop.button;
   }
   ASSERT_NO_FATAL_FAILURE(GoTo(e_Menu::Settings));
