@@ -25,6 +25,8 @@
 #include "engine/ui/CanvasGroup.h"
 #include "combat/Player.h"
 #include "engine/ui/Dropdown.h"
+#include "engine/ui/Text.h"
+#include "foundation/GUIDebug.h"
 #include "foundation/GameSettings.h"
 #include "foundation/GameState.h"
 #include "foundation/StandIns.h"
@@ -215,6 +217,9 @@ TEST_F(MenuTourGameTest, EveryMainMenuButtonLeadsToItsScreenAndBack) {
   test::LogCapture log(engine::LogType::Warning);
   // Too few bonds for a blitz: its button leads to the bond screen (a blitz itself is a long flow).
   if (Player::Coins() > 9) ASSERT_TRUE(Player::SpendCoins(Player::Coins() - 9));
+  // Outside the tournament edition there is no competitive entry to press.
+  ASSERT_NE(Under(e_Menu::Main, "Panel/Content/Button_playCompetitive"), nullptr);
+  EXPECT_FALSE(Under(e_Menu::Main, "Panel/Content/Button_playCompetitive")->ActiveInHierarchy());
   std::vector<Stop> stops = {
       {e_Menu::Main, "Panel/Content/Button_play", e_Menu::Play, "Panel/Content/Button_Back"},
       {e_Menu::Play, "Panel/Content/Button_Arcade_Row/Button_Arcade", e_Menu::Difficulty, "Panel/Content/Button_Back"},
@@ -229,6 +234,7 @@ TEST_F(MenuTourGameTest, EveryMainMenuButtonLeadsToItsScreenAndBack) {
       {e_Menu::Main, "Panel/Content/Row/Button_Help", e_Menu::Notification, "Panel/Button_Close"},
       {e_Menu::Main, "Panel/Content/Row/Button_About", e_Menu::About, "Panel/Content/Button_Back"},
       {e_Menu::About, "Panel/Content/text_Version", e_Menu::Notification, "Panel/Button_Close"},
+      {e_Menu::About, "Panel/Content/Button_PatchNotes", e_Menu::Notification, "Panel/Button_Close"},
   };
   for (const Stop& stop : SettingsStops(e_Menu::Main, "Panel/Content/Row/Button_Settings")) stops.push_back(stop);
   stops.push_back({e_Menu::Settings, "btn_DeleteSaves", e_Menu::YesNoDialog, "Panel/Buttons/Button_no"});
@@ -239,6 +245,18 @@ TEST_F(MenuTourGameTest, EveryMainMenuButtonLeadsToItsScreenAndBack) {
     ASSERT_NO_FATAL_FAILURE(GoTo(stop.from));
     if (stop.opens == e_Menu::GyroCalibration) ASSERT_NO_FATAL_FAILURE(ChooseGyroAiming());
     ASSERT_NO_FATAL_FAILURE(Tour(stop)) << Menus::MenuName(stop.from) << " " << stop.button;
+  }
+
+  // The settings' debug button shows and hides the debug overlay, and says which it will do.
+  ASSERT_NO_FATAL_FAILURE(GoTo(e_Menu::Settings));
+  for (bool shown : {!GUIDebug::DisplayDebug(), GUIDebug::DisplayDebug()}) {
+    ASSERT_NO_FATAL_FAILURE(Press(e_Menu::Settings, "btn_ShowDebug"));
+    EXPECT_EQ(GUIDebug::DisplayDebug(), shown);
+    auto* label = Under(e_Menu::Settings, "btn_ShowDebug/Text");
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->GetComponent<engine::Text>()->GetText(),
+              TermCatalog::Translate(shown ? "SettingsMenu/HideDebug" : "SettingsMenu/ShowDebug"));
+    ExpectAlone(e_Menu::Settings, "the debug button");
   }
 
   // The about screen's links are handed to the system's browser and mail program.
