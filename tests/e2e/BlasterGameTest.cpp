@@ -267,7 +267,9 @@ TEST_F(BlasterGameTest, TheGyroscopeWarningQuitsOnYesAndOtherwiseGoesToTheMainMe
     }
     Step(3);
     EXPECT_EQ(engine::Application::IsQuitting(), yes);
-    if (!yes) EXPECT_EQ(GameState::State(), e_GameState::MainMenu);
+    if (!yes) {
+      EXPECT_EQ(GameState::State(), e_GameState::MainMenu);
+    }
   }
 }
 
