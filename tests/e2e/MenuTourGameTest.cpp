@@ -42,12 +42,14 @@ using e_Menu = Menus::e_Menu;
 constexpr double c_Step = 0.02;
 
 // A button on screen `from` (its path under the screen) that opens screen `opens`, and the path
-// under `opens` of the button that leads back.
+// under `opens` of the button that leads back: to `from`, or to the game itself (no screen) for
+// one that closes the pause menu with it.
 struct Stop {
   e_Menu from;
   const char* button;
   e_Menu opens;
   const char* back;
+  bool backToPlay = false;
 };
 
 class MenuTourGameTest : public ::testing::Test {
@@ -89,9 +91,12 @@ class MenuTourGameTest : public ::testing::Test {
     return static_cast<engine::ScriptedInput&>(m_engine->GetSystem<engine::InputSystem>()->Backend());
   }
 
+  // By its path under the screen; a bare name is looked for anywhere below (the lists' Back
+  // buttons are made in code).
   static engine::GameObject* Under(e_Menu screen, const std::string& path) {
     engine::GameObject* top = Menus::GetMenuObj(screen);
     engine::Transform* at = top ? top->GetTransform().Find(path) : nullptr;
+    if (!at && path.find('/') == std::string::npos) return Menus::FindObject(screen, path);
     return at ? &at->GetGameObject() : nullptr;
   }
   // The button at `path` under `screen`, pressed as a click does, then the frames it animates in.
@@ -144,6 +149,11 @@ class MenuTourGameTest : public ::testing::Test {
       ASSERT_NO_FATAL_FAILURE(Press(stop.from, stop.button)) << how;
       ExpectAlone(stop.opens, how);
       ASSERT_NO_FATAL_FAILURE(Press(stop.opens, stop.back)) << how;
+      if (stop.backToPlay) {
+        EXPECT_EQ(Menus::CurrentMenu, e_Menu::none) << how << ", then " << stop.back;
+        EXPECT_GT(engine::Time::TimeScale(), 0.0f) << how << ", then " << stop.back << ": the game runs on";
+        Escape();
+      }
       ExpectAlone(stop.from, how + ", then " + stop.back);
       ASSERT_NO_FATAL_FAILURE(Press(stop.from, stop.button)) << how;
       // In combat Escape is the pause key: from any screen it goes to the pause menu.
@@ -168,6 +178,7 @@ class MenuTourGameTest : public ::testing::Test {
       case e_Menu::About: route = {{home, "Panel/Content/Row/Button_About"}}; break;
       case e_Menu::Settings: route = {{home, settings}}; break;
       case e_Menu::Controls: route = {{home, settings}, {e_Menu::Settings, "Panel/Content/Button_Controls"}}; break;
+      case e_Menu::PracticeMode: route = {{home, "Panel/Content/Button_PracticeMode"}}; break;
       default: break;
     }
     for (const auto& [from, button] : route) ASSERT_NO_FATAL_FAILURE(Press(from, button));
@@ -367,5 +378,54 @@ TEST_F(MenuTourGameTest, EveryPauseMenuButtonOfAnArcadeGameLeadsToItsScreenAndBa
   EXPECT_FALSE(GameState::InGame());
   ExpectNothingMissingOrWrong(log);
 }
+
+// The pause menu's buttons of the other modes: a game started from the mode screen, and each of
+// its own buttons to its screen and back.
+struct ModePause {
+  const char* name;
+  const char* playButton;
+  e_GameMode mode;
+  std::vector<Stop> stops;
+};
+
+class MenuTourModeTest : public MenuTourGameTest, public ::testing::WithParamInterface<ModePause> {};
+
+TEST_P(MenuTourModeTest, ThePauseMenuButtonsOfTheModeLeadToTheirScreensAndBack) {
+  test::LogCapture log(engine::LogType::Warning);
+  ASSERT_NO_FATAL_FAILURE(Press(e_Menu::Main, "Panel/Content/Button_play"));
+  ASSERT_NO_FATAL_FAILURE(Press(e_Menu::Play, GetParam().playButton));
+  ASSERT_EQ(GameSettings::GameMode, GetParam().mode);
+  ASSERT_TRUE(StepUntil([] { return GameState::State() == e_GameState::InCombat && Menus::CurrentMenu == e_Menu::none; },
+                        3000))
+      << GameState::StateName(GameState::State()) << " under " << Menus::MenuName(Menus::CurrentMenu);
+  Escape();
+  ExpectAlone(e_Menu::Game, "Escape in combat");
+  for (const Stop& stop : GetParam().stops) {
+    ASSERT_NO_FATAL_FAILURE(GoTo(stop.from));
+    ASSERT_NO_FATAL_FAILURE(Tour(stop)) << Menus::MenuName(stop.from) << " " << stop.button;
+  }
+  ASSERT_NO_FATAL_FAILURE(GoTo(e_Menu::Game));
+  EXPECT_EQ(engine::Time::TimeScale(), 0.0f) << "the screens of the pause menu keep the game paused";
+  ASSERT_NO_FATAL_FAILURE(Press(e_Menu::Game, "Panel/Content/Button_Quit"));
+  ASSERT_TRUE(StepUntil([] { return Menus::IsShowing(e_Menu::Main); }, 600)) << GameState::StateName(GameState::State());
+  ExpectNothingMissingOrWrong(log);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, MenuTourModeTest,
+    ::testing::Values(
+        ModePause{"Practice",
+                  "Panel/Content/Button_Practice_Row/Button_Practice",
+                  e_GameMode::Practice,
+                  {{e_Menu::Game, "Panel/Content/Button_PracticeMode", e_Menu::PracticeMode, "Panel/Content/Button_Back"},
+                   {e_Menu::PracticeMode, "Panel/Content/Button_SelectPlanes", e_Menu::SelectPlanes, "Button_Back"},
+                   {e_Menu::PracticeMode, "Panel/Content/Button_SelectWorld", e_Menu::SelectWorld, "Button_Back"},
+                   // The power-up shop tops up the stock and goes straight back to the practice.
+                   {e_Menu::Game, "Panel/Content/Button_Powerups", e_Menu::PreWave, "Button_Ready", true}}},
+        ModePause{"Campaign",
+                  "Panel/Content/Button_Campaign_Row/Button_Campaign",
+                  e_GameMode::Campaign,
+                  {{e_Menu::Game, "Panel/Content/Button_Replay", e_Menu::ReplayWave, "Panel/Content/Button_Back"}}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
