@@ -1,5 +1,6 @@
 #include "ui/LanguageSelector.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Transform.h"
@@ -8,6 +9,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "ui/FlagPictures.h"
 #include "ui/Localization.h"
 
 namespace {
@@ -33,6 +35,7 @@ void LanguageSelector::RegisterType() {
       .Field("m_icons", &LanguageSelector::m_icons)
       .Method("ToggleExpand", &LanguageSelector::ToggleExpand)
       .Method("SelectLanguage", &LanguageSelector::SelectLanguage);
+  if (engine::Engine::HasCurrent()) FlagPictures::Register(engine::Engine::Current().GetResources());
 }
 
 std::string LanguageSelector::PictureName(const engine::ResourceRef<engine::Sprite>& icon) {
