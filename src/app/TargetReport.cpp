@@ -18,6 +18,9 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
 #include "engine/ui/RectTransform.h"
 #include "foundation/GameSettings.h"
 #include "foundation/GameState.h"
@@ -89,6 +92,50 @@ void AppendPixel(std::string& out, const char* key, const std::optional<Vector3>
   out += buffer;
 }
 
+// JSON string contents: quotes, backslashes and control characters escaped (labels come from
+// the translation tables, which may hold any of them).
+void AppendEscaped(std::string& out, const std::string& text) {
+  for (const char c : text) {
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (static_cast<unsigned char>(c) < 0x20) {
+      char code[8];
+      std::snprintf(code, sizeof code, "\\u%04x", c);
+      out += code;
+    } else {
+      out += c;
+    }
+  }
+}
+
+// Every button and toggle that can be pressed now: the object's name, the text on it and its
+// middle in window pixels, so that a script can walk the screens by name.
+template <typename T>
+void AppendControls(std::string& out, const char* kind, bool& first) {
+  std::vector<T*> controls;
+  engine::GameObject::FindObjectsOfType(controls);
+  for (T* control : controls) {
+    engine::GameObject& object = control->GetGameObject();
+    if (!object.ActiveInHierarchy() || !control->IsInteractable()) continue;
+    const engine::RectTransform* rect = engine::RectTransform::Of(object);
+    if (!rect) continue;
+    const engine::Rect r = rect->WorldRect();
+    const engine::Text* label = object.GetComponentInChildren<engine::Text>();
+    out += first ? "{\"kind\":\"" : ",{\"kind\":\"";
+    first = false;
+    out += kind;
+    out += "\",\"name\":\"";
+    AppendEscaped(out, object.Name());
+    out += "\",\"label\":\"";
+    if (label) AppendEscaped(out, label->GetText());
+    out += "\"";
+    AppendPixel(out, "at", Vector3(r.x + r.width * 0.5f,
+                                   static_cast<float>(engine::Screen::Height()) - 1.0f - (r.y + r.height * 0.5f), 0.0f));
+    out += "}";
+  }
+}
+
 // The middle of the wave results' Continue button in window pixels, while it shows.
 std::optional<Vector3> ContinueButtonPixel() {
   MenuWaveResults* results = MenuWaveResults::Instance();
@@ -107,7 +154,8 @@ std::optional<Vector3> ContinueButtonPixel() {
 // shields, heat, window [width, height], worldReady (the wave's world loaded and its planes
 // launched), guns (the pointer pixel that points the guns where they point now; against aim
 // below, how far off the gunner is), continue (the wave results' Continue button, while it
-// shows); planes: one entry per plane of the
+// shows), controls (every button and toggle that can be pressed now: kind, name, label, at);
+// planes: one entry per plane of the
 // wave and per special target, with id, model, state, health, distance (world z), and in window
 // pixels: screen (where the plane is drawn), marker (its lead marker, where it still has one), aim
 // (where the pointer turns the guns onto the marker, else onto the plane). A pixel is null for a
@@ -129,6 +177,11 @@ std::string TargetReport::Describe(long frame) {
   const engine::Transform* barrel = gun ? gun->m_guns[0].Get() : nullptr;
   AppendPixel(out, "guns", barrel ? PointerFor(fixedCamera, barrel->Forward() * 1000.0f) : std::nullopt);
   AppendPixel(out, "continue", ContinueButtonPixel());
+  out += ",\"controls\":[";
+  bool firstControl = true;
+  AppendControls<engine::Button>(out, "button", firstControl);
+  AppendControls<engine::Toggle>(out, "toggle", firstControl);
+  out += "]";
   out += ",\"planes\":[";
   bool first = true;
   for (EnemyPlane* plane : EnemyPlaneMgr::AllEnemyPlanes()) {
