@@ -3,6 +3,8 @@
 #include "combat/Bullet.h"
 #include "combat/EnemyPlane.h"
 #include "combat/EnemyPlaneMgr.h"
+#include "combat/Gun.h"
+#include "engine/core/SpawnPool.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
 #include "engine/math/Mathf.h"
@@ -64,13 +66,20 @@ void AimAssist::PlaceMarker() {
   EnemyPlane* plane = m_plane.Get();
   Transform* target = m_target.Get();
   if (!plane || !target) return;
-  const float distance = plane->Distance();
   const Rigidbody* body = plane->m_rigidbody.Get();
   const Vector3 velocity = body ? body->Velocity() : Vector3::Zero();
-  const float speed = velocity.Magnitude();
-  target->SetLocalPosition(
-      Vector3(GetTransform().LocalPosition().x, Bullet::Drop(distance), distance / GameSettings::BulletSpeed * speed));
   GetTransform().SetRotation(Quaternion::LookRotation(velocity, Vector3::Up()));
+  // Ahead along the plane's flight and above it by what a round really does on its way there
+  // (from the guns, with its drop and drift): a round aimed at the marker meets the plane.
+  target->SetPosition(Bullet::AimPoint(GunPosition(), GetTransform().Position(), velocity));
+}
+
+Vector3 AimAssist::GunPosition() {
+  // Rounds leave from the projectile pool's origin; the guns sit at the world's origin when the
+  // pool is not there yet.
+  Gun* gun = Gun::Instance();
+  const SpawnPool* pool = gun ? gun->m_pool.Get() : nullptr;
+  return pool ? pool->GetTransform().Position() : Vector3::Zero();
 }
 
 void AimAssist::RegisterType() { TypeRegistry::Register<AimAssist>("AimAssist").Base<Component>(); }

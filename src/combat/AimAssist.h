@@ -1,6 +1,7 @@
 // AimAssist: the red lead marker on a child of every enemy plane template. It sits ahead of the
-// plane along its flight by the distance the plane covers while a bullet travels to it, and
-// above it by the bullet's drop there, so a shot at the marker meets the plane.
+// plane along its flight by the distance the plane covers while a round travels to it from the
+// guns, and above it by the round's drop on the way (less its drift), so a shot at the marker
+// meets the plane.
 //
 // How visible it is depends on the aim-assist setting, the game mode and the wave; where it
 // would be invisible the marker object is removed from the plane for good.
@@ -36,4 +37,6 @@ class AimAssist : public engine::Component {
  private:
   void BindMaterial();
   void PlaceMarker();
+  // Where the rounds leave from.
+  static engine::Vector3 GunPosition();
 };

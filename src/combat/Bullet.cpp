@@ -27,6 +27,23 @@ int Bullet::Damage() const { return m_damage * GameSettings::bulletDamageMult; }
 
 float Bullet::Drop(float distance) { return GameSettings::BulletMaxDrop * distance / GameSettings::MaxDistance; }
 
+Vector3 Bullet::AimPoint(const Vector3& muzzle, const Vector3& at, const Vector3& velocity) {
+  // The round flies at BulletSpeed along its barrel and falls and drifts by half its rates times
+  // the time squared, so the aim point p(t) lies BulletSpeed x t from the muzzle. The flight time
+  // is found by fixed-point steps from the straight-line time: planes fly at a twentieth of the
+  // round's speed, so each step shrinks the error about twentyfold.
+  const float speed = GameSettings::BulletSpeed;
+  if (!(speed > 0.0f)) return at;
+  Vector3 aim = at;
+  float t = (at - muzzle).Magnitude() / speed;
+  for (int i = 0; i < 6; ++i) {
+    const float half = 0.5f * t * t;
+    aim = at + velocity * t + Vector3(0.0f, DropRate * half, -FallbackRate * half);
+    t = (aim - muzzle).Magnitude() / speed;
+  }
+  return aim;
+}
+
 void Bullet::Awake() { m_anim.Reset(GetComponent<Animation>()); }
 
 void Bullet::OnSpawned() {

@@ -33,9 +33,15 @@ class Bullet : public engine::Component {
     const float flightSeconds = GameSettings::MaxDistance / GameSettings::BulletSpeed;
     return flightSeconds * flightSeconds * 50.0f;
   }
-  // The drop at `distance`, growing linearly to BulletMaxDrop at MaxDistance (the aim assist
-  // raises its marker by it).
+  // The drop at `distance`, growing linearly to BulletMaxDrop at MaxDistance. Several times a
+  // round's real drop short of the maximum range (the drop grows with the square of the time):
+  // the lead marker aims with AimPoint instead.
   static float Drop(float distance);
+  // Where to point a round fired from `muzzle` now so that it meets a point now at `at` moving
+  // at `velocity`: the meeting point raised by the round's drop and moved back by its drift
+  // toward +z over its flight, which is the distance to that aim point at BulletSpeed.
+  static engine::Vector3 AimPoint(const engine::Vector3& muzzle, const engine::Vector3& at,
+                                  const engine::Vector3& velocity);
 
   // Where the round was at the physics step before the current one: the stretch from there to
   // its position now is what the physics swept for the contacts it reports in this step.

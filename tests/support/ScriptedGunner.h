@@ -71,8 +71,8 @@ class ScriptedGunner {
   // The plane under fire stays the target while it lives and is in front (damage spread over
   // several planes downs none); then the nearest one in front. Its aim point: where a round fired
   // now meets the plane's engine, whose hits count double (the plane itself without one), if the
-  // plane flies on as it flies now. The aim assist's marker leads by a drop that grows linearly
-  // with range, several times a round's real drop there: aimed at it, rounds pass over the engine.
+  // plane flies on as it flies now. (The aim assist's marker leads the plane's middle, not its
+  // engine, and it is gone from the fourth wave on.)
   bool ChooseTarget(engine::Vector3& aim) {
     const double step = m_step;
     auto aimPoint = [step](const EnemyPlane& plane) {

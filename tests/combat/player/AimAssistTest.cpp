@@ -1,6 +1,6 @@
 // AimAssist: how visible the marker is by setting, mode and wave; planes that carry no marker
-// from their first launch; the marker ahead of the plane by its flight during the bullet's
-// travel and raised by the drop; and no marker on a plane shot down or past the player.
+// from their first launch; the marker ahead of the plane by its flight during the round's
+// travel and raised by the round's drop; and no marker on a plane shot down or past the player.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -99,16 +99,20 @@ TEST_F(AimAssistTest, APlaneLaunchedWhereTheMarkerIsInvisibleLosesItForGood) {
 
 TEST_F(AimAssistTest, TheMarkerLeadsThePlaneByItsFlightDuringTheBulletsTravelAndIsRaisedByTheDrop) {
   Setting(A::Always);
+  // Worked from the rounds' flight (3500 u/s from the guns at the origin, falling and drifting
+  // toward +z by 50 t² and 250 t²): the flight time t solves |marker| = 3500 t.
   const struct {
     Vector3 position, velocity, marker;  // the marker's world position
   } cases[] = {
-      {{0, 0, 3500}, {0, 0, -200}, {0, Bullet::Drop(3500), 3300}},  // 200 ahead along its flight
-      {{50, 100, 1750}, {300, 0, 0}, {200, 100 + Bullet::Drop(1750), 1750}},
+      // t = 0.892 s: 178 ahead along its flight, 40 up for the drop, 199 nearer for the drift.
+      {{0, 0, 3500}, {0, 0, -200}, {0, 39.80f, 3122.54f}},
+      // t = 0.487 s: 146 ahead across the view, 12 up, 59 nearer.
+      {{50, 100, 1750}, {300, 0, 0}, {196.20f, 111.87f, 1690.63f}},
   };
   for (const auto& c : cases) {
     AimAssist* assist = MakePlane(c.position, c.velocity);
     Step();
-    EXPECT_TRUE(test::Near(assist->m_target->Position(), c.marker, 1e-2f));
+    EXPECT_TRUE(test::Near(assist->m_target->Position(), c.marker, 0.05f));
     Object::Destroy(&m_plane->GetGameObject());
     Step();
   }
