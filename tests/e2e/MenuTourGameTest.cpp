@@ -160,7 +160,9 @@ class MenuTourGameTest : public ::testing::Test {
       const e_Menu escapeTo = GameState::State() == e_GameState::InCombat ? e_Menu::Game : stop.from;
       Escape();
       ExpectAlone(escapeTo, how + ", then Escape");
-      if (escapeTo != stop.from) ASSERT_NO_FATAL_FAILURE(GoTo(stop.from));
+      if (escapeTo != stop.from) {
+        ASSERT_NO_FATAL_FAILURE(GoTo(stop.from));
+      }
       ASSERT_FALSE(HasFailure()) << how;
     }
   }
@@ -227,7 +229,9 @@ std::vector<Stop> SettingsStops(e_Menu from, const char* settingsButton) {
 TEST_F(MenuTourGameTest, EveryMainMenuButtonLeadsToItsScreenAndBack) {
   test::LogCapture log(engine::LogType::Warning);
   // Too few bonds for a blitz: its button leads to the bond screen (a blitz itself is a long flow).
-  if (Player::Coins() > 9) ASSERT_TRUE(Player::SpendCoins(Player::Coins() - 9));
+  if (Player::Coins() > 9) {
+    ASSERT_TRUE(Player::SpendCoins(Player::Coins() - 9));
+  }
   // Outside the tournament edition there is no competitive entry to press.
   ASSERT_NE(Under(e_Menu::Main, "Panel/Content/Button_playCompetitive"), nullptr);
   EXPECT_FALSE(Under(e_Menu::Main, "Panel/Content/Button_playCompetitive")->ActiveInHierarchy());
@@ -254,7 +258,9 @@ TEST_F(MenuTourGameTest, EveryMainMenuButtonLeadsToItsScreenAndBack) {
 
   for (const Stop& stop : stops) {
     ASSERT_NO_FATAL_FAILURE(GoTo(stop.from));
-    if (stop.opens == e_Menu::GyroCalibration) ASSERT_NO_FATAL_FAILURE(ChooseGyroAiming());
+    if (stop.opens == e_Menu::GyroCalibration) {
+      ASSERT_NO_FATAL_FAILURE(ChooseGyroAiming());
+    }
     ASSERT_NO_FATAL_FAILURE(Tour(stop)) << Menus::MenuName(stop.from) << " " << stop.button;
   }
 
@@ -347,7 +353,9 @@ TEST_F(MenuTourGameTest, EveryPauseMenuButtonOfAnArcadeGameLeadsToItsScreenAndBa
   stops.push_back({e_Menu::Game, "Panel/Content/Button_Help", e_Menu::Notification, "Panel/Button_Close"});
   for (const Stop& stop : stops) {
     ASSERT_NO_FATAL_FAILURE(GoTo(stop.from));
-    if (stop.opens == e_Menu::GyroCalibration) ASSERT_NO_FATAL_FAILURE(ChooseGyroAiming());
+    if (stop.opens == e_Menu::GyroCalibration) {
+      ASSERT_NO_FATAL_FAILURE(ChooseGyroAiming());
+    }
     ASSERT_NO_FATAL_FAILURE(Tour(stop)) << Menus::MenuName(stop.from) << " " << stop.button;
   }
   ASSERT_NO_FATAL_FAILURE(GoTo(e_Menu::Settings));
