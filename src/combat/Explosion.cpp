@@ -7,6 +7,7 @@
 #include "combat/EnemyPlane.h"
 #include "combat/EnemyPlaneMgr.h"
 #include "combat/FXManager.h"
+#include "combat/TargetComponent.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Reflection.h"
@@ -61,9 +62,13 @@ void Explosion::ThrowDebris() {
 
 void Explosion::SplashDamage(const Vector3& position, float radius, int damage) const {
   if (!EnemyPlaneMgr::CurrentWave()) return;
-  // A plane's own damageable parts (a static target's launchers) will take m_componentScaler of
-  // the radius and damage once they can be damaged; today only the planes' bodies take the blast.
+  // A plane's own damageable parts (a static target's nacelles and engines) take the blast with
+  // m_componentScaler of the radius and of the damage (cut to a whole number): with the stock
+  // damage of 3 a part takes 1 at most, so a rocket chips at a Ju390 rather than felling it.
+  const float partRadius = m_componentScaler * radius;
+  const int partDamage = static_cast<int>(m_componentScaler * static_cast<float>(damage));
   std::vector<EnemyPlane*> hit;
+  std::vector<TargetComponent*> parts;
   for (EnemyPlane* plane : EnemyPlaneMgr::AllEnemyPlanes()) {
     if (!plane || !TakesSplash(plane->State())) continue;
     if (std::find(hit.begin(), hit.end(), plane) != hit.end()) continue;
@@ -71,6 +76,15 @@ void Explosion::SplashDamage(const Vector3& position, float radius, int damage) 
     // Every plane in the wave is hit, also for 0: the blast counts as a hit wherever it lands.
     plane->ApplyDamage(
         static_cast<float>(CalculateSplashDamage(position, radius, plane->GetTransform().Position(), damage)));
+    // Its parts likewise, each counting a critical hit. Taken first: the last part to go kills
+    // the target, and its death must not change the list being walked.
+    parts.clear();
+    for (const auto& ref : plane->m_components) {
+      if (TargetComponent* part = ref.Get()) parts.push_back(part);
+    }
+    for (TargetComponent* part : parts) {
+      part->ApplyDamage(CalculateSplashDamage(position, partRadius, part->GetTransform().Position(), partDamage));
+    }
     if (plane->IsAlive()) plane->State(EnemyPlane::e_state::stunned);
   }
 }

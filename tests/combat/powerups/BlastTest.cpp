@@ -12,9 +12,11 @@
 
 #include "PowerupsFixture.h"
 #include "combat/EnemyPlane.h"
+#include "combat/EnemyStaticTarget.h"
 #include "combat/ExplosionFX.h"
 #include "combat/FlakAttack.h"
 #include "combat/RocketLauncher.h"
+#include "combat/TargetComponent.h"
 #include "engine/core/Random.h"
 #include "engine/physics/Rigidbody.h"
 #include "foundation/PrefabManager.h"
@@ -127,6 +129,61 @@ TEST_F(BlastTest, ABlastHitsEveryLivePlaneOnceCountsTheHitsAndStunsTheSurvivors)
   const float dyingHealth = planes[1]->m_health;
   Blast(centre, 1000.0f);
   EXPECT_FLOAT_EQ(planes[1]->m_health, dyingHealth);
+}
+
+// The Ju390 of wave 12, the shipped template as its wave launches it: its hull takes nothing, so
+// a blast reaches it only through its parts, each with half the radius and half the damage.
+TEST_F(BlastTest, ABlastReachesTheJu390sPartsWithHalfItsRadiusAndDamage) {
+  constexpr int c_Wave = 12;
+  ASSERT_EQ(Wave::GetType(c_Wave), Wave::e_waveType::Ju390);
+  EnemyStaticTarget* target = nullptr;
+  const auto token = Wave::OnPlaneLaunched.Subscribe([&](EnemyPlane* plane) {
+    if (auto* found = dynamic_cast<EnemyStaticTarget*>(plane)) target = found;
+  });
+  LoadAndLaunchWave(c_Wave);
+  GameSettings::GodMode(true);  // its rockets must not end the game
+  for (int frame = 0; frame < 500 && !(target && target->Active()); ++frame) Step();
+  Wave::OnPlaneLaunched.Unsubscribe(token);
+  ASSERT_NE(target, nullptr);
+  ASSERT_TRUE(target->Active());
+  ASSERT_GE(target->m_components.size(), 2u);
+  auto part = [&](const std::string& name) -> TargetComponent* {
+    for (const auto& ref : target->m_components) {
+      if (ref && ref->GetGameObject().Name() == name) return ref.Get();
+    }
+    return nullptr;
+  };
+  TargetComponent* nacelle = part("Nacelle_R1");
+  ASSERT_NE(nacelle, nullptr);
+
+  // A blast of radius 240 with the stock damage 3, 100 units in front of a nacelle of the
+  // distant (still small) target: each part within 120 takes 1 (1.5 cut to a whole number), the
+  // others 0, and every part counts a critical hit either way.
+  const Vector3 centre = nacelle->GetTransform().Position() + Vector3(0, 0, -100);
+  std::map<TargetComponent*, int> before;
+  for (const auto& ref : target->m_components) before[ref.Get()] = ref->m_health;
+  const int crits = Scorecard::LevelCritHits();
+  Explosion* blast = Blast(centre, 240.0f);
+  ASSERT_NE(blast, nullptr);
+  ASSERT_EQ(blast->m_damage, 3);
+  int reached = 0, spared = 0;
+  for (const auto& [component, health] : before) {
+    const float distance = Vector3::Distance(centre, component->GetTransform().Position());
+    SCOPED_TRACE(component->GetGameObject().Name() + " at " + std::to_string(distance));
+    EXPECT_EQ(component->m_health, health - (distance < 120.0f ? 1 : 0));
+    (distance < 120.0f ? reached : spared) += 1;
+  }
+  EXPECT_GE(reached, 2) << "the nacelle and the one inboard of it";
+  EXPECT_GE(spared, 1) << "the other wing's nacelles lie outside half the radius";
+  EXPECT_EQ(Scorecard::LevelCritHits(), crits + static_cast<int>(before.size()));
+  EXPECT_EQ(target->State(), State::stunned);
+
+  // A blast that fells the last parts kills the target, which is then not stunned.
+  for (const auto& ref : target->m_components) ref->m_health = 1;
+  Blast(target->GetTransform().Position() + Vector3(0, 0, -100), 100000.0f);
+  for (const auto& ref : target->m_components) EXPECT_TRUE(ref->Destroyed()) << ref->GetGameObject().Name();
+  EXPECT_EQ(target->State(), State::dying);
+  GameSettings::GodMode(false);
 }
 
 TEST_F(BlastTest, AnExplosionWithoutAWaveOrWithoutDamageOnlyThrowsDebris) {
