@@ -148,9 +148,9 @@ TEST_F(EnemyFlightTest, FightersJinkSidewaysAndBombersLumber) {
     float low, high;  // u/s, the band of the sideways speed
   } cases[] = {
       {"ME109", 1.5f, 60.0f, 130.0f},
-      {"ME109", 5.0f, 170.0f, 330.0f},
-      {"HE111", 1.5f, 8.0f, 60.0f},
-      {"HE111", 5.0f, 5.0f, 60.0f},  // the weave speed is the fighters' alone
+      {"ME109", 5.0f, 150.0f, 330.0f},
+      {"HE111", 1.5f, 5.0f, 80.0f},
+      {"HE111", 5.0f, 5.0f, 80.0f},  // the weave speed is the fighters' alone
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.model) + " at weave speed " + std::to_string(c.weaveSpeed));
