@@ -14,6 +14,7 @@ Transform::~Transform() = default;
 
 void Transform::MarkDirty() {
   ++s_poseVersion;
+  if (m_uiPose) ++s_uiPoseVersion;
   // Invariant: a dirty transform has only dirty descendants, so we can stop early.
   if (m_dirty) return;
   m_dirty = true;
@@ -120,6 +121,7 @@ int Transform::GetSiblingIndex() const {
 }
 
 void Transform::SetSiblingIndex(int index) {
+  if (m_uiPose) ++s_uiPoseVersion;
   if (m_parent) {
     auto& siblings = m_parent->m_children;
     const std::size_t from = m_siblingIndex;

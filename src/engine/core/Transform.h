@@ -88,6 +88,11 @@ class Transform final : public Component {
   // Counts changes to any transform's pose or parent, so a module that mirrors poses (physics)
   // can tell cheaply whether anything moved since it last looked.
   static std::uint64_t PoseVersion() { return s_poseVersion; }
+  // The same count for the transforms of UI objects only (those marked by MarkUiPose), and for
+  // re-orders of their siblings, which change what draws on top: the UI's pointer hit test
+  // keeps its answer while it stands still, however much the world moves.
+  static std::uint64_t UiPoseVersion() { return s_uiPoseVersion; }
+  void MarkUiPose() { m_uiPose = true; }
 
   // One listener told after any transform has taken a new parent (the UI re-syncs the layout
   // rectangles of the moved branch), so nothing has to walk hierarchies each frame to find out.
@@ -107,6 +112,7 @@ class Transform final : public Component {
   std::vector<Transform*> m_children;
   std::uint32_t m_siblingIndex = 0;  // this transform's place in m_parent->m_children
   bool m_childOrderMatters = true;
+  bool m_uiPose = false;
   Vector3 m_localPosition = Vector3::Zero();
   Quaternion m_localRotation = Quaternion::Identity();
   Vector3 m_localScale = Vector3::One();
@@ -116,6 +122,7 @@ class Transform final : public Component {
   mutable bool m_dirty = true;
 
   static inline std::uint64_t s_poseVersion = 0;
+  static inline std::uint64_t s_uiPoseVersion = 0;
   static inline ParentChangedListener s_parentChanged = nullptr;
 };
 

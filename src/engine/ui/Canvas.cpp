@@ -11,6 +11,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Font.h"
+#include "engine/ui/HitTargets.h"
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiWalk.h"
@@ -85,14 +86,23 @@ void Canvas::OnEnable() {
 
 void Canvas::OnDisable() {
   std::erase(s_canvases, this);
+  hit_targets::Changed();
   // Shown again, it starts its list afresh.
   m_drawn.clear();
   m_drawListStale = true;
 }
 
-void Canvas::Stamp() { m_sortStamp = ++s_nextStamp; }
+void Canvas::Stamp() {
+  m_sortStamp = ++s_nextStamp;
+  // A canvas coming in or changing its order may now be the one on top.
+  hit_targets::Changed();
+}
 
-void Canvas::SetWorldCamera(Camera* camera) { m_worldCamera.Reset(camera); }
+void Canvas::SetWorldCamera(Camera* camera) {
+  if (m_worldCamera.Get() == camera) return;
+  m_worldCamera.Reset(camera);
+  hit_targets::Changed();
+}
 
 bool Canvas::IsRootCanvas() const {
   for (const GameObject* o = GetGameObject().ParentObject(); o; o = o->ParentObject()) {

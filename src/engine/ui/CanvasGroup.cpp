@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/HitTargets.h"
 
 namespace engine {
 
@@ -21,6 +22,22 @@ void CanvasGroup::RegisterType() {
 }
 
 void CanvasGroup::SetAlpha(float alpha) { m_alpha = Mathf::Clamp01(alpha); }
+
+// A group lets clicks through or stops them: what a pointer hits may change with it.
+void CanvasGroup::SetBlocksRaycasts(bool blocks) {
+  if (m_blocksRaycasts == blocks) return;
+  m_blocksRaycasts = blocks;
+  hit_targets::Changed();
+}
+
+void CanvasGroup::SetIgnoreParentGroups(bool ignore) {
+  if (m_ignoreParentGroups == ignore) return;
+  m_ignoreParentGroups = ignore;
+  hit_targets::Changed();
+}
+
+void CanvasGroup::OnEnable() { hit_targets::Changed(); }
+void CanvasGroup::OnDisable() { hit_targets::Changed(); }
 
 namespace {
 // Walks the enabled groups from `object` up, stopping after one that ignores its parents.

@@ -20,15 +20,18 @@ class CanvasGroup final : public Component {
   void SetInteractable(bool interactable) { m_interactable = interactable; }
   // Pointer input hits what is below (false: it passes through to what lies underneath).
   bool BlocksRaycasts() const { return m_blocksRaycasts; }
-  void SetBlocksRaycasts(bool blocks) { m_blocksRaycasts = blocks; }
+  void SetBlocksRaycasts(bool blocks);
   // Starts a new chain: groups above this one have no say below it.
   bool IgnoreParentGroups() const { return m_ignoreParentGroups; }
-  void SetIgnoreParentGroups(bool ignore) { m_ignoreParentGroups = ignore; }
+  void SetIgnoreParentGroups(bool ignore);
 
   // What the enabled groups on `object` and above it add up to.
   static float AlphaInHierarchy(const GameObject& object);
   static bool InteractableInHierarchy(const GameObject& object);
   static bool BlocksRaycastsInHierarchy(const GameObject& object);
+
+  void OnEnable() override;
+  void OnDisable() override;
 
  private:
   float m_alpha = 1.0f;

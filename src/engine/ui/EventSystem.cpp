@@ -4,11 +4,14 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventHandlers.h"
 #include "engine/ui/ExecuteEvents.h"
+#include "engine/ui/HitTargets.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiWalk.h"
@@ -102,6 +105,7 @@ void EventSystem::OnDisable() {
   std::erase(s_systems, this);
   for (auto& [id, data] : m_pointers) HandleEnterExit(data, nullptr);
   m_pointers.clear();
+  m_lastHits.clear();
 }
 
 Event<>& EventSystem::BackPressed() {
@@ -135,6 +139,11 @@ GameObject* EventSystem::RaycastTopmost(const Vector2& point) {
     if (hit) return hit;
   }
   return nullptr;
+}
+
+EventSystem::HitKey EventSystem::CurrentHitKey() {
+  return HitKey{hit_targets::Changes(), Transform::UiPoseVersion(), RectTransform::SyncCount(), Screen::Width(),
+                Screen::Height()};
 }
 
 PointerEventData& EventSystem::DataFor(int pointerId) {
@@ -178,6 +187,7 @@ void EventSystem::ProcessPointers() {
       continue;
     }
     HandleEnterExit(it->second, nullptr);
+    m_lastHits.erase(it->first);
     it = m_pointers.erase(it);
   }
 
@@ -192,12 +202,32 @@ void EventSystem::ProcessPointers() {
     data.delta = pointer.delta;
     data.scrollDelta = Vector2::Zero();
     data.used = false;
-    if (!haveCached || !cachedPosition.ExactlyEquals(pointer.position)) {
-      cachedHit = RaycastTopmost(pointer.position);
-      cachedPosition = pointer.position;
-      haveCached = true;
+    // Looked at per pointer: the handlers of the one before may have changed the UI.
+    if (const HitKey key = CurrentHitKey(); !(key == m_hitKey)) {
+      m_lastHits.clear();
+      m_hitKey = key;
     }
-    GameObject* hit = cachedHit;
+    GameObject* hit = nullptr;
+    auto last = m_lastHits.find(pointer.pointerId);
+    // A press or a release always looks afresh, as a click must land on what is there now.
+    const bool keep = last != m_lastHits.end() && !pointer.pressed && !pointer.released &&
+                      last->second.position.ExactlyEquals(pointer.position) &&
+                      (last->second.hit || !last->second.hadHit);
+    if (keep) {
+      hit = last->second.hit.Get();
+    } else {
+      if (!haveCached || !cachedPosition.ExactlyEquals(pointer.position)) {
+        cachedHit = RaycastTopmost(pointer.position);
+        ++m_hitTests;
+        cachedPosition = pointer.position;
+        haveCached = true;
+      }
+      hit = cachedHit;
+      LastHit& entry = m_lastHits[pointer.pointerId];
+      entry.position = pointer.position;
+      entry.hit.Reset(hit);
+      entry.hadHit = hit != nullptr;
+    }
     data.pointerCurrentRaycast.Reset(hit);
 
     if (pointer.pressed) {
@@ -228,7 +258,10 @@ void EventSystem::ProcessPointers() {
 
   // A finger that lifted has no pointer any more.
   for (const Pointer& pointer : pointers) {
-    if (pointer.pointerId >= 0 && pointer.released) m_pointers.erase(pointer.pointerId);
+    if (pointer.pointerId >= 0 && pointer.released) {
+      m_pointers.erase(pointer.pointerId);
+      m_lastHits.erase(pointer.pointerId);
+    }
   }
 }
 

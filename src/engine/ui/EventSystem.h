@@ -11,6 +11,7 @@
 // this frame's "is the pointer over the UI".
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <vector>
 
@@ -42,6 +43,10 @@ class EventSystem final : public Component {
   const PointerEventData* PointerData(int pointerId) const;
   // Pixels a pointer must move before a press becomes a drag.
   int DragThreshold() const { return m_dragThreshold; }
+  // How many hit tests Process has run. A pointer that neither moves nor presses nor lets go
+  // keeps the answer of its last test until something that can change what lies under it does
+  // (see HitTargets.h), so resting over an unchanged UI adds nothing here.
+  std::uint64_t HitTests() const { return m_hitTests; }
   void SetDragThreshold(int pixels) { m_dragThreshold = pixels; }
 
   // --- Selection ------------------------------------------------------------------------------
@@ -72,6 +77,23 @@ class EventSystem final : public Component {
   static const PointerEventData* CurrentPointerEvent();
 
  private:
+  // Everything a hit test's answer depends on besides the point: when it is as it was, so is
+  // the answer.
+  struct HitKey {
+    std::uint64_t targetChanges = 0;
+    std::uint64_t uiPoses = 0;
+    std::uint64_t rectSyncs = 0;
+    int screenWidth = 0;
+    int screenHeight = 0;
+    bool operator==(const HitKey&) const = default;
+  };
+  struct LastHit {
+    Vector2 position;
+    Ref<GameObject> hit;
+    bool hadHit = false;
+  };
+  static HitKey CurrentHitKey();
+
   PointerEventData& DataFor(int pointerId);
   void ProcessPointers();
   void ProcessPress(PointerEventData& data, GameObject* hit);
@@ -84,6 +106,10 @@ class EventSystem final : public Component {
   void SelectFirst();
 
   std::map<int, PointerEventData> m_pointers;
+  // Each pointer's last hit test, good while m_hitKey is the current key.
+  std::map<int, LastHit> m_lastHits;
+  HitKey m_hitKey;
+  std::uint64_t m_hitTests = 0;
   Ref<GameObject> m_selected;
   Ref<GameObject> m_firstSelected;
   bool m_sendNavigationEvents = true;

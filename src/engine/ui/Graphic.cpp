@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/HitTargets.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
@@ -32,7 +33,18 @@ void Graphic::Awake() {
   if (!GetComponent<RectTransform>()) GetGameObject().AddComponent<RectTransform>();
 }
 
-void Graphic::OnEnable() { m_dirty = true; }
+void Graphic::OnEnable() {
+  m_dirty = true;
+  hit_targets::Changed();
+}
+
+void Graphic::OnDisable() { hit_targets::Changed(); }
+
+void Graphic::SetRaycastTarget(bool target) {
+  if (m_raycastTarget == target) return;
+  m_raycastTarget = target;
+  hit_targets::Changed();
+}
 
 RectTransform* Graphic::GetRectTransform() const { return RectTransform::Of(GetGameObject()); }
 

@@ -34,7 +34,7 @@ class Graphic : public Component {
   // --- Pointer input ------------------------------------------------------------------------
   // Whether the event system may hit this graphic (and what it belongs to).
   bool RaycastTarget() const { return m_raycastTarget; }
-  void SetRaycastTarget(bool target) { m_raycastTarget = target; }
+  void SetRaycastTarget(bool target);
   // Whether a screen point hits this graphic: inside its rectangle, by default.
   virtual bool Raycast(const Vector2& screenPoint) const;
 
@@ -60,6 +60,7 @@ class Graphic : public Component {
 
   void Awake() override;
   void OnEnable() override;
+  void OnDisable() override;
 
  protected:
   // Fills `mesh` (already cleared) for the rectangle `rect` (local units).

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
+#include "engine/ui/HitTargets.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
@@ -11,6 +12,10 @@ void RectMask2D::RegisterType() { TypeRegistry::Register<RectMask2D>("RectMask2D
 void RectMask2D::Awake() {
   if (!GetComponent<RectTransform>()) GetGameObject().AddComponent<RectTransform>();
 }
+
+// A mask switched on or off clips pointer input as well as drawing.
+void RectMask2D::OnEnable() { hit_targets::Changed(); }
+void RectMask2D::OnDisable() { hit_targets::Changed(); }
 
 Rect RectMask2D::ClipRect() const {
   const RectTransform* rect = RectTransform::Of(GetGameObject());

@@ -14,6 +14,8 @@ class RectMask2D final : public Component {
   // The screen rectangle it clips to.
   Rect ClipRect() const;
   void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
 };
 
 }  // namespace engine

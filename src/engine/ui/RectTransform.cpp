@@ -50,6 +50,8 @@ void RectTransform::RegisterType() {
 void RectTransform::Awake() {
   // Rectangles made without the UI types registered still follow re-parents.
   Transform::SetParentChangedListener(&OnParentChanged);
+  // Its moves (tweens of scale and turn included) count for the pointer hit test.
+  GetTransform().MarkUiPose();
   SyncTransformRecursive();
 }
 

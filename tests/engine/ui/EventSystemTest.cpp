@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <functional>
 #include <map>
+#include <string>
+#include <vector>
 
 #include "UiTestSupport.h"
 #include "engine/ui/CanvasGroup.h"
@@ -245,3 +249,111 @@ TEST_F(EventSystemTest, KeysAndPadsMoveTheSelectionAndPressControls) {
 }
 
 }  // namespace
+
+// A pointer that rests keeps the answer of its last hit test, so everything that can put
+// something else under it must make the event system look again: each change here moves the
+// hover off the button under a still mouse, and each undo brings it back.
+TEST_F(EventSystemTest, AStillPointerIsTestedAgainOnlyWhenWhatLiesUnderItCanChange) {
+  engine::Canvas* canvas = MakeCanvas();
+  engine::RectTransform* panel = MakeRect(*canvas, "Panel", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 300});
+  auto* group = panel->GetGameObject().AddComponent<engine::CanvasGroup>();
+  Button* button = MakeButton(*panel, "Button", {0, 0});
+  engine::RectTransform* buttonRect = button->GetComponent<engine::RectTransform>();
+  auto* image = button->GetComponent<engine::Image>();
+  auto* probe = button->GetGameObject().AddComponent<PointerProbe>();
+  // A sibling over the same spot, drawn first (below the button) until it is moved last.
+  engine::RectTransform* sibling = MakeRect(*panel, "Sibling", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {300, 200});
+  sibling->GetGameObject().AddComponent<engine::Image>();
+  sibling->GetTransform().SetSiblingIndex(0);
+  engine::Canvas* cover = MakeCanvas("Cover", 5);
+  MakeRect(*cover, "Sheet", {0, 0}, {1, 1}, {0, 0}, {0, 0})->GetGameObject().AddComponent<engine::Image>();
+  cover->GetGameObject().SetActive(false);
+  Step();
+
+  const Vector2 at = Center(*button);
+  Scripted().MoveMouse(at);
+  Step();
+  ASSERT_EQ(probe->events, std::vector<std::string>{"enter -1"});
+  EventSystem* events = EventSystem::Current();
+  ASSERT_NE(events, nullptr);
+
+  // Resting over an unchanged UI: no test at all, and the hover holds.
+  const std::uint64_t resting = events->HitTests();
+  for (int i = 0; i < 10; ++i) Step();
+  EXPECT_EQ(events->HitTests(), resting);
+  EXPECT_TRUE(button->IsHighlighted());
+
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+    std::function<void()> undo;
+  };
+  const engine::Vector3 home = button->GetTransform().LocalPosition();
+  auto hovered = [&] { return events->PointerData(-1)->pointerCurrentRaycast.Get(); };
+  const Case cases[] = {
+      {"object deactivated", [&] { button->GetGameObject().SetActive(false); },
+       [&] { button->GetGameObject().SetActive(true); }},
+      {"image disabled", [&] { image->SetEnabled(false); }, [&] { image->SetEnabled(true); }},
+      {"not a raycast target", [&] { image->SetRaycastTarget(false); }, [&] { image->SetRaycastTarget(true); }},
+      {"group lets clicks through", [&] { group->SetBlocksRaycasts(false); },
+       [&] { group->SetBlocksRaycasts(true); }},
+      {"moved by its rectangle", [&] { buttonRect->SetAnchoredPosition(Vector2(0, 120)); },
+       [&] { buttonRect->SetAnchoredPosition(Vector2(0, 0)); }},
+      {"moved by its transform, as a tween does",
+       [&] { button->GetTransform().SetLocalPosition(home + engine::Vector3(0, 120, 0)); },
+       [&] { button->GetTransform().SetLocalPosition(home); }},
+      {"a sibling drawn over it", [&] { sibling->GetTransform().SetAsLastSibling(); },
+       [&] { sibling->GetTransform().SetSiblingIndex(0); }},
+      {"a canvas shown in front", [&] { cover->GetGameObject().SetActive(true); },
+       [&] { cover->GetGameObject().SetActive(false); }},
+      {"the front canvas sorted behind and back",
+       [&] {
+         cover->SetSortingOrder(-5);
+         cover->GetGameObject().SetActive(true);
+         cover->SetSortingOrder(5);
+       },
+       [&] { cover->SetSortingOrder(-5); }},
+      {"the screen resized", [] { engine::Screen::SetSize(640, 360); },
+       [] { engine::Screen::SetSize(1280, 720); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    probe->events.clear();
+    const std::uint64_t before = events->HitTests();
+    // Two frames: a resize reaches the rectangles in the UI pass, after this frame's events.
+    c.change();
+    Step();
+    Step();
+    EXPECT_NE(hovered(), &button->GetGameObject());
+    EXPECT_FALSE(button->IsHighlighted());
+    c.undo();
+    Step();
+    Step();
+    EXPECT_EQ(hovered(), &button->GetGameObject());
+    ASSERT_FALSE(probe->events.empty());
+    EXPECT_EQ(probe->events.back(), "enter -1");
+    EXPECT_GT(events->HitTests(), before);
+  }
+  cover->GetGameObject().SetActive(false);
+  Step();
+
+  // A control appearing under the still pointer is entered; destroyed, the one below is again.
+  probe->events.clear();
+  engine::Canvas* front = MakeCanvas("Front", 10);
+  Button* appeared = MakeButton(*front, "Appeared", {0, 0}, {100, 60});
+  auto* appearedProbe = appeared->GetGameObject().AddComponent<PointerProbe>();
+  Step();
+  EXPECT_EQ(appearedProbe->events, std::vector<std::string>{"enter -1"});
+  EXPECT_EQ(probe->events, std::vector<std::string>{"exit -1"});
+  engine::Object::Destroy(&front->GetGameObject());
+  Step();
+  Step();
+  EXPECT_EQ(probe->events, (std::vector<std::string>{"exit -1", "enter -1"}));
+
+  // And a click on the resting pointer still lands.
+  int clicks = 0;
+  button->OnClick().AddListener([&clicks] { ++clicks; });
+  Scripted().ClickMouse(at, 0);
+  Step();
+  EXPECT_EQ(clicks, 1);
+}
