@@ -23,6 +23,7 @@
 #include "foundation/SoundManager.h"
 #include "input/GyroController.h"
 #include "input/InputMode.h"
+#include "input/InterfacePointer.h"
 #include "input/TouchLook.h"
 #include "input/ZuveZazInput.h"
 #include "ui/HUD.h"
@@ -184,7 +185,8 @@ void Gun::LateUpdate() {
 
 void Gun::ReadTrigger() {
   if (InputMode::MouseMode() || BuildInfo::DevEnv()) {
-    m_firing = Input::GetMouseButton(0) && GameSettings::MouseButtonFires();
+    // A press that starts on a button (pause, a power-up, the lesson box) is the button's.
+    m_firing = InterfacePointer::PressOnView() && GameSettings::MouseButtonFires();
   } else if (InputMode::BlasterMode()) {
     m_firing = ZuveZazInput::GetButton(ZuveZazInput::e_Button::fire).held;
     if (ZuveZazInput::GetButtonDown(ZuveZazInput::e_Button::buttonY)) Center();

@@ -14,6 +14,7 @@
 #include "engine/render/Camera.h"
 #include "foundation/GameSettings.h"
 #include "input/InputMode.h"
+#include "input/InterfacePointer.h"
 
 using namespace engine;
 
@@ -110,8 +111,9 @@ void TouchLook::Update() {
 }
 
 void TouchLook::MouseAim() {
-  // When the mouse button does not fire it is the aiming button (Space fires then).
-  if (!GameSettings::MouseButtonFires() && !Input::GetMouseButton(0)) return;
+  // When the mouse button does not fire it is the aiming button (Space fires then). A press on a
+  // button, or the pointer resting on one, leaves the aim where it was.
+  if (!InterfacePointer::AimsView(GameSettings::MouseButtonFires())) return;
   // A pointer that has never been over the window says nothing about where to aim.
   if (!Input::MousePositionKnown()) return;
   const Vector3 pointer = Input::MousePosition();
