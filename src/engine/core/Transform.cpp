@@ -12,13 +12,15 @@ Transform::Transform() = default;
 // Children and parent are torn down by the lifecycle before any Transform is deleted.
 Transform::~Transform() = default;
 
-void Transform::MarkDirty() {
+void Transform::MarkDirty(bool moved) {
   ++s_poseVersion;
-  if (m_uiPose) ++s_uiPoseVersion;
+  // Counted even when already dirty: a move the hit test has not looked at yet is still a move.
+  // An inactive object is not hit wherever it is; coming back counts as a change of its own.
+  if (moved && m_hitPose && GetGameObject().ActiveInHierarchy()) ++s_hitPoseVersion;
   // Invariant: a dirty transform has only dirty descendants, so we can stop early.
   if (m_dirty) return;
   m_dirty = true;
-  for (Transform* child : m_children) child->MarkDirty();
+  for (Transform* child : m_children) child->MarkDirty(moved);
 }
 
 void Transform::UpdateWorld() const {
@@ -121,7 +123,7 @@ int Transform::GetSiblingIndex() const {
 }
 
 void Transform::SetSiblingIndex(int index) {
-  if (m_uiPose) ++s_uiPoseVersion;
+  ++s_hitPoseVersion;
   if (m_parent) {
     auto& siblings = m_parent->m_children;
     const std::size_t from = m_siblingIndex;
@@ -167,27 +169,33 @@ bool Transform::IsChildOf(const Transform& ancestor) const {
 // --- local pose -----------------------------------------------------------------------------
 
 void Transform::SetLocalPosition(const Vector3& position) {
+  const bool moved = !m_localPosition.ExactlyEquals(position);
   m_localPosition = position;
-  MarkDirty();
+  MarkDirty(moved);
 }
 
 void Transform::SetLocalRotation(const Quaternion& rotation) {
-  m_localRotation = rotation.Normalized();
-  MarkDirty();
+  const Quaternion normalized = rotation.Normalized();
+  const bool moved = !m_localRotation.ExactlyEquals(normalized);
+  m_localRotation = normalized;
+  MarkDirty(moved);
 }
 
 Vector3 Transform::LocalEulerAngles() const { return m_localRotation.EulerAngles(); }
 void Transform::SetLocalEulerAngles(const Vector3& degrees) { SetLocalRotation(Quaternion::Euler(degrees)); }
 
 void Transform::SetLocalScale(const Vector3& scale) {
+  const bool moved = !m_localScale.ExactlyEquals(scale);
   m_localScale = scale;
-  MarkDirty();
+  MarkDirty(moved);
 }
 
 void Transform::SetLocalPositionAndRotation(const Vector3& position, const Quaternion& rotation) {
+  const Quaternion normalized = rotation.Normalized();
+  const bool moved = !m_localPosition.ExactlyEquals(position) || !m_localRotation.ExactlyEquals(normalized);
   m_localPosition = position;
-  m_localRotation = rotation.Normalized();
-  MarkDirty();
+  m_localRotation = normalized;
+  MarkDirty(moved);
 }
 
 // --- world pose -----------------------------------------------------------------------------

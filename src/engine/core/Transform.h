@@ -88,11 +88,13 @@ class Transform final : public Component {
   // Counts changes to any transform's pose or parent, so a module that mirrors poses (physics)
   // can tell cheaply whether anything moved since it last looked.
   static std::uint64_t PoseVersion() { return s_poseVersion; }
-  // The same count for the transforms of UI objects only (those marked by MarkUiPose), and for
-  // re-orders of their siblings, which change what draws on top: the UI's pointer hit test
-  // keeps its answer while it stands still, however much the world moves.
-  static std::uint64_t UiPoseVersion() { return s_uiPoseVersion; }
-  void MarkUiPose() { m_uiPose = true; }
+  // The same count for the transforms marked by MarkHitPose only (what the UI's pointer hit
+  // test looks at: raycast targets and masks) and for every re-order of siblings, which changes
+  // what draws on top. The hit test keeps its answer while it stands still, however much the
+  // world and the UI's pictures move.
+  static std::uint64_t HitPoseVersion() { return s_hitPoseVersion; }
+  void MarkHitPose(bool hit = true) { m_hitPose = hit; }
+  bool IsHitPose() const { return m_hitPose; }
 
   // One listener told after any transform has taken a new parent (the UI re-syncs the layout
   // rectangles of the moved branch), so nothing has to walk hierarchies each frame to find out.
@@ -102,7 +104,9 @@ class Transform final : public Component {
  private:
   friend class GameObject;
   friend class ObjectLifecycle;
-  void MarkDirty();
+  // `moved` false: the write set the pose it already had (an animation holding a key), which
+  // the hit-pose count leaves out.
+  void MarkDirty(bool moved = true);
   void UpdateWorld() const;
   void DetachFromParent();
   // Sets the sibling index of the children from `first` on.
@@ -112,7 +116,7 @@ class Transform final : public Component {
   std::vector<Transform*> m_children;
   std::uint32_t m_siblingIndex = 0;  // this transform's place in m_parent->m_children
   bool m_childOrderMatters = true;
-  bool m_uiPose = false;
+  bool m_hitPose = false;
   Vector3 m_localPosition = Vector3::Zero();
   Quaternion m_localRotation = Quaternion::Identity();
   Vector3 m_localScale = Vector3::One();
@@ -122,7 +126,7 @@ class Transform final : public Component {
   mutable bool m_dirty = true;
 
   static inline std::uint64_t s_poseVersion = 0;
-  static inline std::uint64_t s_uiPoseVersion = 0;
+  static inline std::uint64_t s_hitPoseVersion = 0;
   static inline ParentChangedListener s_parentChanged = nullptr;
 };
 

@@ -133,7 +133,12 @@ GameObject* EventSystem::RaycastTopmost(const Vector2& point) {
     // Later graphics draw over earlier ones, so the last one hit is on top.
     ui_walk::WalkCanvas(**it, [&](Graphic& graphic, const ui_walk::State& state) {
       if (!graphic.RaycastTarget() || !state.blocksRaycasts) return;
-      if (state.clipped && !Contains(state.clip, point)) return;
+      if (state.clipped && !Contains(state.clip, point)) {
+        // Its pose is brought up to date all the same: a transform left stale would not count
+        // the next move of its parents (a list scrolling it into view) as a change.
+        graphic.GetTransform().LocalToWorldMatrix();
+        return;
+      }
       if (graphic.Raycast(point)) hit = &graphic.GetGameObject();
     });
     if (hit) return hit;
@@ -142,8 +147,7 @@ GameObject* EventSystem::RaycastTopmost(const Vector2& point) {
 }
 
 EventSystem::HitKey EventSystem::CurrentHitKey() {
-  return HitKey{hit_targets::Changes(), Transform::UiPoseVersion(), RectTransform::SyncCount(), Screen::Width(),
-                Screen::Height()};
+  return HitKey{hit_targets::Changes(), Transform::HitPoseVersion(), Screen::Width(), Screen::Height()};
 }
 
 PointerEventData& EventSystem::DataFor(int pointerId) {

@@ -81,8 +81,7 @@ class EventSystem final : public Component {
   // the answer.
   struct HitKey {
     std::uint64_t targetChanges = 0;
-    std::uint64_t uiPoses = 0;
-    std::uint64_t rectSyncs = 0;
+    std::uint64_t hitPoses = 0;
     int screenWidth = 0;
     int screenHeight = 0;
     bool operator==(const HitKey&) const = default;

@@ -4,8 +4,10 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
+#include "engine/core/Transform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/HitTargets.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
@@ -31,6 +33,8 @@ void Graphic::RegisterType() {
 void Graphic::Awake() {
   // A graphic needs a rectangle to draw in.
   if (!GetComponent<RectTransform>()) GetGameObject().AddComponent<RectTransform>();
+  // Only the moves of what the pointer can hit tell the event system to look again.
+  if (m_raycastTarget) GetTransform().MarkHitPose();
 }
 
 void Graphic::OnEnable() {
@@ -43,6 +47,14 @@ void Graphic::OnDisable() { hit_targets::Changed(); }
 void Graphic::SetRaycastTarget(bool target) {
   if (m_raycastTarget == target) return;
   m_raycastTarget = target;
+  // Its moves stop counting once nothing on the object can be hit (a mask clips what is hit).
+  bool hit = target;
+  for (const auto& component : GetGameObject().Components()) {
+    if (hit) break;
+    const auto* graphic = dynamic_cast<const Graphic*>(component.get());
+    hit = (graphic && graphic->RaycastTarget()) || dynamic_cast<const RectMask2D*>(component.get()) != nullptr;
+  }
+  GetTransform().MarkHitPose(hit);
   hit_targets::Changed();
 }
 

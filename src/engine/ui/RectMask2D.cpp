@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
+#include "engine/core/Transform.h"
 #include "engine/ui/HitTargets.h"
 #include "engine/ui/RectTransform.h"
 
@@ -11,6 +12,8 @@ void RectMask2D::RegisterType() { TypeRegistry::Register<RectMask2D>("RectMask2D
 
 void RectMask2D::Awake() {
   if (!GetComponent<RectTransform>()) GetGameObject().AddComponent<RectTransform>();
+  // Its rectangle clips pointer input: a move of it can change what is hit.
+  GetTransform().MarkHitPose();
 }
 
 // A mask switched on or off clips pointer input as well as drawing.

@@ -6,6 +6,7 @@
 #include "engine/core/Reflection.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Matrix4x4.h"
+#include "engine/ui/HitTargets.h"
 
 namespace engine {
 namespace {
@@ -50,8 +51,6 @@ void RectTransform::RegisterType() {
 void RectTransform::Awake() {
   // Rectangles made without the UI types registered still follow re-parents.
   Transform::SetParentChangedListener(&OnParentChanged);
-  // Its moves (tweens of scale and turn included) count for the pointer hit test.
-  GetTransform().MarkUiPose();
   SyncTransformRecursive();
 }
 
@@ -100,6 +99,8 @@ void RectTransform::AbsorbExternalMove() {
 
 void RectTransform::WriteTransform() {
   ++s_syncCount;
+  // The rectangle of something the pointer can hit may have changed size or place.
+  if (GetTransform().IsHitPose()) hit_targets::Changed();
   RefreshParent();
   Transform& t = GetTransform();
   const Vector2 wanted = AnchorReference() + m_anchoredPosition;

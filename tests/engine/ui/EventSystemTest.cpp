@@ -277,9 +277,17 @@ TEST_F(EventSystemTest, AStillPointerIsTestedAgainOnlyWhenWhatLiesUnderItCanChan
   EventSystem* events = EventSystem::Current();
   ASSERT_NE(events, nullptr);
 
-  // Resting over an unchanged UI: no test at all, and the hover holds.
+  // Resting over an unchanged UI: no test at all, and the hover holds — also while a picture
+  // nothing can click moves across it and an animation keeps writing the pose the button has.
+  engine::RectTransform* picture = MakeRect(*canvas, "Picture", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {50, 50});
+  picture->GetGameObject().AddComponent<engine::Image>()->SetRaycastTarget(false);
+  Step();
   const std::uint64_t resting = events->HitTests();
-  for (int i = 0; i < 10; ++i) Step();
+  for (int i = 0; i < 10; ++i) {
+    picture->SetAnchoredPosition(Vector2(10.0f * static_cast<float>(i), 0));
+    button->GetTransform().SetLocalScale(engine::Vector3::One());
+    Step();
+  }
   EXPECT_EQ(events->HitTests(), resting);
   EXPECT_TRUE(button->IsHighlighted());
 
@@ -356,4 +364,30 @@ TEST_F(EventSystemTest, AStillPointerIsTestedAgainOnlyWhenWhatLiesUnderItCanChan
   Scripted().ClickMouse(at, 0);
   Step();
   EXPECT_EQ(clicks, 1);
+}
+
+// A row clipped out of a list's view is hit once the list scrolls it under the resting pointer,
+// though nothing but the list's content moved.
+TEST_F(EventSystemTest, ARowScrolledUnderAStillPointerIsEntered) {
+  engine::Canvas* canvas = MakeCanvas();
+  engine::RectTransform* view = MakeRect(*canvas, "View", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {300, 100});
+  view->GetGameObject().AddComponent<engine::RectMask2D>();
+  engine::RectTransform* content = MakeRect(*view, "Content", {0, 1}, {1, 1}, {0, 0}, {0, 400}, {0.5f, 1});
+  Button* top = MakeButton(*content, "Top", {0, -50}, {280, 80});
+  Button* below = MakeButton(*content, "Below", {0, -250}, {280, 80});
+  for (Button* b : {top, below}) b->GetComponent<engine::RectTransform>()->SetAnchors({0.5f, 1}, {0.5f, 1});
+  auto* probe = below->GetGameObject().AddComponent<PointerProbe>();
+  Step();
+  const Vector2 at = Center(*view);
+  Scripted().MoveMouse(at);
+  Step();
+  ASSERT_TRUE(top->IsHighlighted());
+  ASSERT_TRUE(probe->events.empty());
+
+  for (int frame = 0; frame < 3; ++frame) Step();  // a few frames at rest first
+  content->GetTransform().SetLocalPosition(content->GetTransform().LocalPosition() + engine::Vector3(0, 200, 0));
+  Step();
+  Step();
+  EXPECT_EQ(probe->events, std::vector<std::string>{"enter -1"});
+  EXPECT_FALSE(top->IsHighlighted());
 }
