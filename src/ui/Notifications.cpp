@@ -98,8 +98,10 @@ void Notifications::ShowNotification(const Notice* notice, e_Menu nextMenu) {
   if (notice->localize) Localization::SetFont(*notices->m_bodyText);
   m_nextMenu = nextMenu;
   finished = false;
-  notices->FitSheetToText();
+  // Measured once the screen is showing: the layout skips a hidden screen, and measuring then
+  // would size the sheet to the text the screen showed last time.
   Menus::ShowMenu(e_Menu::Notification);
+  notices->FitSheetToText();
   if (engine::GameObject* bar = engine::GameObject::FindIncludingInactive("Notification Scrollbar Vertical")) {
     if (auto* scrollbar = bar->GetComponent<engine::Scrollbar>()) scrollbar->SetValue(1.0f);
   }
