@@ -152,7 +152,8 @@ TEST_F(MouseCentringGameTest, ContinueInTheCornerOpensTheNextWaveLookingAhead) {
   const Vector2 corner(static_cast<float>(engine::Screen::Width() - 1), 0.0f);
   Input().MoveMouse(corner);
   Step();
-  EXPECT_GT(DegreesOffAhead(), 10.0f) << "the pointer in the corner turns the view while the world loads";
+  // The cover art over the loading world is interface: the pointer on it aims nothing.
+  EXPECT_LT(DegreesOffAhead(), 0.5f) << "the pointer on the cover art turned the view while the world loads";
 
   const std::size_t warpsBefore = Input().MouseWarps().size();
   ASSERT_TRUE(StepUntil([] { return GameState::State() == e_GameState::InCombat; }, 2000));
