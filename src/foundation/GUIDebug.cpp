@@ -411,6 +411,19 @@ std::vector<GUIDebug::Row> GUIDebug::OverlayRows() const {
   return rows;
 }
 
+bool GUIDebug::OverButton(float x, float y) {
+  GUIDebug* debug = Instance();
+  if (!debug || !DebugBuild() || !debug->m_displayDebug) return false;
+  const float width = static_cast<float>(debug->m_buttonWidth);
+  const float height = static_cast<float>(debug->m_buttonHeight);
+  // The rows are laid out from the top of the screen down.
+  const float down = static_cast<float>(engine::Screen::Height()) - y - c_FirstButtonY;
+  if (x < 0.0f || x >= width || height <= 0.0f || down < 0.0f) return false;
+  const auto row = static_cast<std::size_t>(down / height);
+  const std::vector<Row> rows = debug->OverlayRows();
+  return row < rows.size() && !rows[row].caption.empty();
+}
+
 void GUIDebug::DrawOverlay() {
   RebuildDebugItems();
 

@@ -91,6 +91,9 @@ class GUIDebug : public Singleton<GUIDebug> {
   // it is on, the 13 test buttons. The fourth row is a gap (no caption, nothing to press) that
   // sets the player's rows apart from the language and world rows.
   std::vector<Row> OverlayRows() const;
+  // Whether a screen point (pixels, bottom-left origin) lies on one of the overlay's buttons as
+  // it is drawn now: a click there is the developer's, not the guns'.
+  static bool OverButton(float x, float y);
 
   // Operations the debug canvas's controls can call. Screenshot captures the screen to
   // "Screenshot" + local date and time (yyyyMMdd_HHmmss) + ".png" in the data folder.

@@ -5,6 +5,7 @@
 #include "engine/math/Vector3.h"
 #include "engine/ui/EventData.h"
 #include "engine/ui/EventSystem.h"
+#include "foundation/GUIDebug.h"
 
 using namespace engine;
 
@@ -35,9 +36,12 @@ const PointerEventData* LeftMouse() {
   return events ? events->PointerData(c_LeftMouse) : nullptr;
 }
 
+// The debug overlay's buttons count too: a click on one is a developer's, not a shot.
 bool OverInterfaceNow() {
   const PointerEventData* data = LeftMouse();
-  return data && data->pointerCurrentRaycast;
+  if (data && data->pointerCurrentRaycast) return true;
+  const Vector3 pointer = Input::MousePosition();
+  return Input::MousePositionKnown() && GUIDebug::OverButton(pointer.x, pointer.y);
 }
 
 // Asked on the first frame the button is seen held, normally the frame of the press: the event
@@ -45,8 +49,9 @@ bool OverInterfaceNow() {
 // missed the press) what the press hit is still on record while the button is down.
 bool PressStartedOnInterface() {
   const PointerEventData* data = LeftMouse();
-  if (!data) return false;
-  return data->rawPointerPress || data->pointerPress || data->pointerDrag;
+  if (data && (data->rawPointerPress || data->pointerPress || data->pointerDrag)) return true;
+  const Vector3 pointer = Input::MousePosition();
+  return Input::GetMouseButtonDown(0) && GUIDebug::OverButton(pointer.x, pointer.y);
 }
 
 const PressState& Refresh() {

@@ -7,7 +7,7 @@
 class InterfacePointer {
  public:
   // The mouse pointer is over an element of the interface that takes the pointer (a raycast
-  // target), as the event system saw it this frame.
+  // target, as the event system saw it this frame) or over a debug overlay button.
   static bool OverInterface();
   // The left button is held and its press started on the interface.
   static bool PressOnInterface();

@@ -32,6 +32,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "foundation/GUIDebug.h"
 #include "foundation/GameSettings.h"
 #include "foundation/GameState.h"
 #include "foundation/World.h"
@@ -178,18 +179,27 @@ TEST_F(MouseClicksGameTest, AClickOnAnOverlayControlDoesItsWorkWithoutFiringOrAi
   ASSERT_NE(centring, nullptr);
   ASSERT_NE(hud->m_menuButton.Get(), nullptr);
 
+  // The debug overlay's "Debug Tools" toggle, the top row of its buttons (drawn from the top).
+  GUIDebug* debug = GUIDebug::Instance();
+  ASSERT_NE(debug, nullptr);
+  ASSERT_FALSE(debug->m_showButtons);
+  const Vector2 debugToggle(
+      static_cast<float>(debug->m_buttonWidth) * 0.5f,
+      static_cast<float>(engine::Screen::Height()) - 75.0f - static_cast<float>(debug->m_buttonHeight) * 0.5f);
+
   const Vector3 ahead = AimTarget();
   struct Control {
     const char* name;
-    engine::GameObject* object;
+    Vector2 point;
     bool centres;                   // the aim goes back ahead
     std::function<bool()> didWork;  // its own effect shows
   };
   const int usesBefore = powerup->Count();
   const Control controls[] = {
-      {"the power-up button", powerupObject, false, [&] { return powerup->Count() == usesBefore - 1; }},
-      {"the centring button", centring, true, [] { return true; }},
-      {"the pause button", &hud->m_menuButton->GetGameObject(), false,
+      {"the power-up button", MiddleOf(*powerupObject), false, [&] { return powerup->Count() == usesBefore - 1; }},
+      {"the centring button", MiddleOf(*centring), true, [] { return true; }},
+      {"the debug overlay's toggle", debugToggle, false, [&] { return debug->m_showButtons; }},
+      {"the pause button", MiddleOf(hud->m_menuButton->GetGameObject()), false,
        [] { return GameState::Paused() && Menus::CurrentMenu == e_Menu::Game; }},
   };
   int n = 0;
@@ -198,9 +208,9 @@ TEST_F(MouseClicksGameTest, AClickOnAnOverlayControlDoesItsWorkWithoutFiringOrAi
     ASSERT_NO_FATAL_FAILURE(AimAtOpenView(n++));
     const Vector3 aimed = AimTarget();
     const int rounds = Scorecard::LevelRoundsFired();
-    MoveTo(MiddleOf(*control.object));
+    MoveTo(control.point);
     EXPECT_LT((AimTarget() - aimed).Magnitude(), 1e-3f) << "resting on the control swung the aim onto it";
-    Click(MiddleOf(*control.object));
+    Click(control.point);
     EXPECT_EQ(Scorecard::LevelRoundsFired(), rounds) << "the click fired the guns";
     EXPECT_FALSE(Gun::Firing());
     const Vector3 expected = control.centres ? ahead : aimed;
