@@ -259,6 +259,35 @@ TEST_F(MouseClicksGameTest, APressBelongsToWhereItStartedUntilLetGo) {
   EXPECT_EQ(Input().MouseWarps().size(), warps) << "letting go over the centring button pressed it";
 }
 
+// Touch aiming has the same rule for a finger: one that lands on an overlay button presses it and
+// never aims, even dragged off it across the view; one that lands on the view aims.
+TEST_F(MouseClicksGameTest, AFingerThatLandsOnAnOverlayButtonNeverAims) {
+  ASSERT_NO_FATAL_FAILURE(BootIntoArcade());
+  InputMode::Mode(e_inputMode::Touch);
+  Step(2);
+  engine::GameObject* rotatorObject = engine::GameObject::Find(TouchLook::c_RotatorName);
+  ASSERT_NE(rotatorObject, nullptr);
+  engine::Transform& rotator = rotatorObject->GetTransform();
+  auto yawOff = [&] { return engine::Quaternion::Angle(rotator.LocalRotation(), engine::Quaternion::Identity()); };
+  ASSERT_LT(yawOff(), 1e-3f);
+
+  const Vector2 button = MiddleOf(HUD::Instance()->GetTransform().Find("CenterCameraButton")->GetGameObject());
+  auto drag = [&](int finger, const Vector2& from) {
+    Input().BeginTouch(finger, from);
+    Step();
+    for (int frame = 1; frame <= c_HeldFrames; ++frame) {
+      Input().MoveTouch(finger, from + Vector2(30.0f * frame, 10.0f * frame));
+      Step();
+    }
+    Input().EndTouch(finger);
+    Step(2);
+  };
+  drag(1, button);
+  EXPECT_LT(yawOff(), 1e-3f) << "a finger from the centring button swung the aim";
+  drag(2, OpenView(0));
+  EXPECT_GT(yawOff(), 1.0f) << "a finger on the view did not aim";
+}
+
 // The tutorial's lesson box in mouse mode: a click on it moves on by one text and fires nothing;
 // a press on the open view still fires during the lesson.
 TEST_F(MouseClicksGameTest, AClickOnTheLessonBoxMovesOnWithoutFiring) {

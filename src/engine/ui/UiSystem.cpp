@@ -5,6 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
+#include "engine/input/TouchGestures.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Button.h"
@@ -84,6 +85,9 @@ UiSystem& UiSystem::Install(Engine& engine) {
   RegisterUiTypes();
   RegisterUiResources(engine.GetResources());
   engine.RegisterStaticClear([] { EventSystem::BackPressed().Clear(); });
+  // Touch aiming leaves alone a finger that lands on the interface (a HUD button): the gesture
+  // facility asks the UI what lies under the finger.
+  TouchGestures::SetGuiHitTest([](const Vector2& point) { return EventSystem::RaycastTopmost(point) != nullptr; });
   auto system = std::make_unique<UiSystem>();
   UiSystem& ref = *system;
   engine.AddSystem(std::move(system));
