@@ -69,6 +69,8 @@ TEST_F(ScreenTermsTest, EveryLabelWithWordsIsBoundToATermOfEveryLanguageOrFilled
       "Dialog_YesNo/Panel/Buttons/Button_yes/Text",
       "Dialog_YesNo/Panel/Buttons/Button_no/Text",
       "Toast/DialogBox/Button_Close/Text",
+      // The language code beside its flag.
+      "Menu_Settings/LanguageSelector/current/Text",
       // Rank numbers written with their colour tags.
       "Menu_HighScores/Panel/Scroll View/Viewport/Content/Column_rank",
   };
