@@ -1,5 +1,6 @@
 #include "input/InterfacePointer.h"
 
+#include "engine/core/Application.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/math/Vector3.h"
@@ -24,6 +25,7 @@ struct PressState {
   // the view. It aims again once the hand moves it, not because the control went.
   bool resting = false;
   Vector3 restingAt;
+  bool clearRegistered = false;  // a new engine starts with no press
 };
 
 PressState& State() {
@@ -56,6 +58,10 @@ bool PressStartedOnInterface() {
 
 const PressState& Refresh() {
   PressState& s = State();
+  if (!s.clearRegistered) {
+    s.clearRegistered = true;
+    Application::RegisterStaticClear([] { State() = PressState{}; });
+  }
   const int frame = Time::FrameCount();
   if (s.frame == frame) return s;
   s.frame = frame;
