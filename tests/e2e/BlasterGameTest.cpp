@@ -49,7 +49,6 @@ using engine::BlasterButton;
 using engine::Quaternion;
 using engine::Vector3;
 
-constexpr double c_Step = 0.02;  // seconds per frame
 
 class BlasterGameTest : public ::testing::Test {
  protected:
@@ -74,15 +73,9 @@ class BlasterGameTest : public ::testing::Test {
 
   template <typename Done>
   bool StepUntil(Done done, int maxFrames) {
-    for (int frame = 0; frame < maxFrames; ++frame) {
-      if (done()) return true;
-      m_engine->StepFrame(c_Step);
-    }
-    return done();
+    return e2e::StepGameUntil(*m_engine, done, maxFrames);
   }
-  void Step(int frames = 1) {
-    for (int i = 0; i < frames; ++i) m_engine->StepFrame(c_Step);
-  }
+  void Step(int frames = 1) { e2e::StepGame(*m_engine, frames); }
   engine::ScriptedInput& Input() {
     return static_cast<engine::ScriptedInput&>(m_engine->GetSystem<engine::InputSystem>()->Backend());
   }

@@ -34,7 +34,6 @@
 
 namespace {
 
-constexpr double c_Step = 0.02;  // seconds per frame
 
 class DebugOverlayGameTest : public ::testing::Test {
  protected:
@@ -54,15 +53,9 @@ class DebugOverlayGameTest : public ::testing::Test {
 
   template <typename Done>
   bool StepUntil(Done done, int maxFrames) {
-    for (int frame = 0; frame < maxFrames; ++frame) {
-      if (done()) return true;
-      m_engine->StepFrame(c_Step);
-    }
-    return done();
+    return e2e::StepGameUntil(*m_engine, done, maxFrames);
   }
-  void Step(int frames = 1) {
-    for (int i = 0; i < frames; ++i) m_engine->StepFrame(c_Step);
-  }
+  void Step(int frames = 1) { e2e::StepGame(*m_engine, frames); }
 
   // Starts the game and steps into the first wave's combat, its world in place.
   void StartArcadeGame() {

@@ -37,7 +37,6 @@
 
 namespace {
 
-constexpr double c_Step = 0.02;  // seconds per frame
 
 class GalleryAndReplayGameTest : public ::testing::Test {
  protected:
@@ -61,15 +60,9 @@ class GalleryAndReplayGameTest : public ::testing::Test {
 
   template <typename Done>
   bool StepUntil(Done done, int maxFrames) {
-    for (int frame = 0; frame < maxFrames; ++frame) {
-      if (done()) return true;
-      m_engine->StepFrame(c_Step);
-    }
-    return done();
+    return e2e::StepGameUntil(*m_engine, done, maxFrames);
   }
-  void Step(int frames = 1) {
-    for (int i = 0; i < frames; ++i) m_engine->StepFrame(c_Step);
-  }
+  void Step(int frames = 1) { e2e::StepGame(*m_engine, frames); }
   // Presses the button at `path` below the object named `root`; false when it is not there.
   bool Press(const char* root, const char* path) {
     engine::GameObject* top = engine::GameObject::FindIncludingInactive(root);

@@ -49,4 +49,21 @@ inline std::unique_ptr<engine::Engine> BootHeadlessGame(const std::filesystem::p
   return game;
 }
 
+// The whole-game tests' frame: 0.02 s, one physics step.
+inline constexpr double c_GameStep = 0.02;
+
+inline void StepGame(engine::Engine& game, int frames = 1) {
+  for (int i = 0; i < frames; ++i) game.StepFrame(c_GameStep);
+}
+
+// Steps frames until `done` holds, at most `maxFrames`; whether it came to hold.
+template <typename Done>
+bool StepGameUntil(engine::Engine& game, Done done, int maxFrames) {
+  for (int frame = 0; frame < maxFrames; ++frame) {
+    if (done()) return true;
+    game.StepFrame(c_GameStep);
+  }
+  return done();
+}
+
 }  // namespace e2e

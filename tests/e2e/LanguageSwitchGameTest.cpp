@@ -27,7 +27,6 @@
 
 namespace {
 
-constexpr double c_Step = 0.02;  // seconds per frame
 
 class LanguageSwitchGameTest : public ::testing::Test {
  protected:
@@ -49,15 +48,9 @@ class LanguageSwitchGameTest : public ::testing::Test {
 
   template <typename Done>
   bool StepUntil(Done done, int maxFrames) {
-    for (int frame = 0; frame < maxFrames; ++frame) {
-      if (done()) return true;
-      m_engine->StepFrame(c_Step);
-    }
-    return done();
+    return e2e::StepGameUntil(*m_engine, done, maxFrames);
   }
-  void Step(int frames = 1) {
-    for (int i = 0; i < frames; ++i) m_engine->StepFrame(c_Step);
-  }
+  void Step(int frames = 1) { e2e::StepGame(*m_engine, frames); }
 
   // As the language selector picks a flag: the language, then every label's face.
   void SwitchTo(const char* code) {

@@ -39,7 +39,6 @@
 namespace {
 
 using e_Menu = Menus::e_Menu;
-constexpr double c_Step = 0.02;
 
 // A button on screen `from` (its path under the screen) that opens screen `opens`, and the path
 // under `opens` of the button that leads back: to `from`, or to the game itself (no screen) for
@@ -80,11 +79,7 @@ class MenuTourGameTest : public ::testing::Test {
 
   template <typename Done>
   bool StepUntil(Done done, int maxFrames) {
-    for (int frame = 0; frame < maxFrames; ++frame) {
-      if (done()) return true;
-      m_engine->StepFrame(c_Step);
-    }
-    return done();
+    return e2e::StepGameUntil(*m_engine, done, maxFrames);
   }
   void Step(int frames) { StepUntil([] { return false; }, frames); }
   engine::ScriptedInput& Input() {

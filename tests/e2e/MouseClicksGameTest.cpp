@@ -83,15 +83,9 @@ class MouseClicksGameTest : public ::testing::Test {
 
   template <typename Done>
   bool StepUntil(Done done, int maxFrames) {
-    for (int frame = 0; frame < maxFrames; ++frame) {
-      if (done()) return true;
-      m_engine->StepFrame(c_Step);
-    }
-    return done();
+    return e2e::StepGameUntil(*m_engine, done, maxFrames);
   }
-  void Step(int frames = 1) {
-    for (int i = 0; i < frames; ++i) m_engine->StepFrame(c_Step);
-  }
+  void Step(int frames = 1) { e2e::StepGame(*m_engine, frames); }
 
   engine::ScriptedInput& Input() {
     return static_cast<engine::ScriptedInput&>(m_engine->GetSystem<engine::InputSystem>()->Backend());

@@ -62,11 +62,7 @@ class PracticeGameTest : public ::testing::Test {
 
   template <typename Done>
   bool StepUntil(Done done, int maxFrames) {
-    for (int frame = 0; frame < maxFrames; ++frame) {
-      if (done()) return true;
-      m_engine->StepFrame(c_Step);
-    }
-    return done();
+    return e2e::StepGameUntil(*m_engine, done, maxFrames);
   }
   void Step(int frames) { StepUntil([] { return false; }, frames); }
 
