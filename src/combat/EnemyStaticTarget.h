@@ -27,6 +27,7 @@ class EnemyStaticTarget : public EnemyPlane {
   using EnemyPlane::ApplyDamage;
   void ApplyDamage(float dmg, bool crit) override;
   // Every part destroyed: the death (no kill points, no explosion roll), once per life.
+  using EnemyPlane::Die;
   void Die();
   // The owner's check of its parts' OnKilled.
   void ComponentDestroyedHandler();

@@ -422,7 +422,7 @@ void RegisterExact(engine::Resources& resources, std::string_view prefix,
       });
   resources.RegisterGenerator<engine::Sprite>(
       {},
-      [folder, generate, &resources](const std::string&, const std::string& path) -> std::shared_ptr<engine::Sprite> {
+      [folder, &resources](const std::string&, const std::string& path) -> std::shared_ptr<engine::Sprite> {
         if (path.rfind(folder, 0) != 0) return nullptr;
         // Only names the recipe knows go on to the texture, so no other path is looked up twice.
         const std::string_view name = std::string_view(path).substr(folder.size());

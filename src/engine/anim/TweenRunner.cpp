@@ -60,7 +60,7 @@ int TweenRunner::ActiveCount() const {
                           std::count_if(m_added.begin(), m_added.end(), alive));
 }
 
-void TweenRunner::Start(Entry& entry) {
+void TweenRunner::StartEntry(Entry& entry) {
   entry.started = true;
   if (!entry.transform) return;
   switch (entry.kind) {
@@ -132,7 +132,7 @@ void TweenRunner::Kill(std::uint64_t id, bool complete) {
   // tweens, so the list is held still meanwhile.
   const bool wasUpdating = m_updating;
   m_updating = true;
-  if (!entry->started) Start(*entry);
+  if (!entry->started) StartEntry(*entry);
   Apply(*entry, 1.0f);
   Finish(*entry);
   m_updating = wasUpdating;
@@ -174,7 +174,7 @@ void TweenRunner::Update() {
       dt = -entry.delay;  // what is left of this frame after the delay
       entry.delay = 0.0f;
     }
-    if (!entry.started) Start(entry);
+    if (!entry.started) StartEntry(entry);
     entry.elapsed += dt;
     const float progress = entry.seconds > 0.0f ? std::min(entry.elapsed / entry.seconds, 1.0f) : 1.0f;
     Apply(entry, Easing::Evaluate(entry.ease, progress));

@@ -53,7 +53,7 @@ class TweenRunner final : public Component {
   void OnDestroy() override;
 
  private:
-  void Start(Entry& entry);
+  void StartEntry(Entry& entry);
   static void Apply(Entry& entry, float eased);
   void Finish(Entry& entry);
   void Merge();

@@ -165,7 +165,8 @@ void Canvas::UpdateRootRect() {
   const CanvasScaler* scaler = nullptr;
   for (const auto& component : GetGameObject().Components()) {
     // Exact type (the class is final), as for the canvas itself.
-    if (&typeid(*component) == &typeid(CanvasScaler) && !component->IsDestroyRequested()) {
+    const Component& candidate = *component;
+    if (&typeid(candidate) == &typeid(CanvasScaler) && !component->IsDestroyRequested()) {
       scaler = static_cast<const CanvasScaler*>(component.get());
       break;
     }

@@ -47,7 +47,8 @@ void ForEachGroupUp(const GameObject& object, F&& visit) {
     bool stop = false;
     for (const auto& component : o->Components()) {
       // The class is final: the exact type settles it without a dynamic_cast per component.
-      if (&typeid(*component) != &typeid(CanvasGroup)) continue;
+      const Component& candidate = *component;
+      if (&typeid(candidate) != &typeid(CanvasGroup)) continue;
       const auto* group = static_cast<const CanvasGroup*>(component.get());
       if (!group->Enabled() || group->IsDestroyRequested()) continue;
       visit(*group);
