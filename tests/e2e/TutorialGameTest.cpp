@@ -392,7 +392,7 @@ TEST_F(TutorialGameTest, AQuitDuringTheSceneLoadLeavesNoTutorialBehind) {
   EXPECT_FALSE(loading->m_loadingInfo->ActiveSelf());
 }
 
-// "Tap to continue" holds: a tap anywhere on the box, Return, keypad Enter and pad A each move on
+// The continue line holds: a tap anywhere on the box, Return, keypad Enter and pad A each move on
 // by exactly one text, as the close button does. Space, which holds the guns' trigger, does not.
 TEST_F(TutorialGameTest, ATapOnTheBoxReturnOrPadAContinuesByOneTextAndSpaceDoesNot) {
   const int pad = Input().ConnectGamepad();

@@ -99,7 +99,7 @@ class TutorialScreenshotTest : public ::testing::TestWithParam<Aspect> {
     engine::Text* label = toast ? toast->m_text.Get() : nullptr;
     return label ? label->GetText() : std::string();
   }
-  // A tap on the box itself, away from its close button, as "Tap to continue" asks.
+  // A tap on the box itself, away from its close button, as the continue line asks.
   void CloseLesson() {
     engine::Transform* box = ToastMessage::Instance()->GetTransform().Find("DialogBox");
     ASSERT_NE(box, nullptr);
