@@ -1,6 +1,7 @@
 #include "combat/Bullet.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "combat/FXManager.h"
 #include "combat/Gun.h"
@@ -67,6 +68,22 @@ void Bullet::FixedUpdate() {
 float Bullet::Radius() const {
   const Collider* trigger = GetGameObject().GetComponent<Collider>();
   return trigger ? trigger->GetWorldShape().halfExtents.x : 0.0f;
+}
+
+std::optional<float> Bullet::PathEntry(const Collider& collider) const {
+  const Vector3 from = StepStart();
+  Vector3 direction = (GetTransform().Position() - from).Normalized();
+  if (direction.SqrMagnitude() == 0.0f) direction = GetTransform().Forward();
+  const Collider::WorldShape shape = collider.GetWorldShape();
+  // A box-shaped part is taken by the sphere around it.
+  const float size = collider.Shape() == Collider::e_Shape::Sphere ? shape.halfExtents.x : shape.halfExtents.Magnitude();
+  const float reach = size + Radius();
+  const float along = Vector3::Dot(shape.center - from, direction);
+  const float missSq = (shape.center - (from + direction * along)).SqrMagnitude();
+  if (missSq > reach * reach) return std::nullopt;
+  const float halfChord = std::sqrt(reach * reach - missSq);
+  if (along + halfChord < 0.0f) return std::nullopt;  // wholly behind where the round was
+  return along - halfChord;
 }
 
 void Bullet::Update() {

@@ -3,12 +3,18 @@
 // and carries the damage that the struck part reads.
 #pragma once
 
+#include <optional>
+
 #include "engine/anim/Animation.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 #include "foundation/GameSettings.h"
+
+namespace engine {
+class Collider;
+}
 
 class Gun;
 
@@ -48,6 +54,11 @@ class Bullet : public engine::Component {
   const engine::Vector3& StepStart() const { return m_stepStart; }
   // The radius of the round's trigger in the world (it grows with distance).
   float Radius() const;
+  // How far along this step's path (from StepStart, toward the round's position now) the round
+  // first touches `collider`, taken as the sphere round it; none when the path misses it or it
+  // lies wholly behind the step's start. Picks the part a round reaches first when the physics
+  // reports several in one step.
+  std::optional<float> PathEntry(const engine::Collider& collider) const;
 
   void Awake() override;
   void OnSpawned() override;

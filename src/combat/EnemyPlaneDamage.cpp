@@ -210,9 +210,6 @@ bool EnemyPlane::ClaimBulletHit(engine::GameObject& bullet) {
 }
 
 Engine* EnemyPlane::EngineInLineOfFire(const Bullet& bullet) const {
-  const engine::Vector3 from = bullet.StepStart();
-  engine::Vector3 direction = (bullet.GetTransform().Position() - from).Normalized();
-  if (direction.SqrMagnitude() == 0.0f) direction = bullet.GetTransform().Forward();
   Engine* first = nullptr;
   float firstEntry = std::numeric_limits<float>::max();
   for (const auto& ref : m_engines) {
@@ -220,20 +217,9 @@ Engine* EnemyPlane::EngineInLineOfFire(const Bullet& bullet) const {
     if (!engine || !engine->IsActiveAndEnabled()) continue;
     const auto* collider = engine->GetGameObject().GetComponent<engine::Collider>();
     if (!collider || !collider->IsActiveAndEnabled()) continue;
-    const engine::Collider::WorldShape shape = collider->GetWorldShape();
-    // Engines are spheres; a box-shaped one is taken by the sphere around it.
-    const float size =
-        collider->Shape() == engine::Collider::e_Shape::Sphere ? shape.halfExtents.x : shape.halfExtents.Magnitude();
-    const float reach = size + bullet.Radius();
-    const float along = engine::Vector3::Dot(shape.center - from, direction);
-    const float missSq = (shape.center - (from + direction * along)).SqrMagnitude();
-    if (missSq > reach * reach) continue;
-    const float halfChord = std::sqrt(reach * reach - missSq);
-    // An engine wholly behind where the round was at the last step is not on its way.
-    if (along + halfChord < 0.0f) continue;
-    const float entry = along - halfChord;
-    if (entry < firstEntry) {
-      firstEntry = entry;
+    const std::optional<float> entry = bullet.PathEntry(*collider);
+    if (entry && *entry < firstEntry) {
+      firstEntry = *entry;
       first = engine;
     }
   }
