@@ -49,33 +49,21 @@ using engine::BlasterButton;
 using engine::Quaternion;
 using engine::Vector3;
 
-
-class BlasterGameTest : public ::testing::Test {
+class BlasterGameTest : public e2e::HeadlessGameTest {
  protected:
   void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "brackwing-blaster-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    m_dataDir = pattern;
     auto device = std::make_unique<engine::ScriptedBlasterDevice>();
     m_blaster = device.get();
     m_blaster->SetPresent(true);  // plugged in; found once the search starts
     engine::BlasterDevice::SetInstance(std::move(device));
-    m_engine = e2e::BootHeadlessGame(m_dataDir, std::nullopt, m_watch);
-    ASSERT_NE(m_engine, nullptr);
+    ASSERT_NO_FATAL_FAILURE(Boot(std::nullopt));
   }
   void TearDown() override {
-    m_engine.reset();
+    HeadlessGameTest::TearDown();
     engine::BlasterDevice::SetInstance(nullptr);
     engine::PermissionService::SetInstance(nullptr);
-    std::error_code ec;
-    std::filesystem::remove_all(m_dataDir, ec);
   }
 
-  template <typename Done>
-  bool StepUntil(Done done, int maxFrames) {
-    return e2e::StepGameUntil(*m_engine, done, maxFrames);
-  }
-  void Step(int frames = 1) { e2e::StepGame(*m_engine, frames); }
   engine::ScriptedInput& Input() {
     return static_cast<engine::ScriptedInput&>(m_engine->GetSystem<engine::InputSystem>()->Backend());
   }
@@ -97,10 +85,7 @@ class BlasterGameTest : public ::testing::Test {
     return aiming ? Quaternion::Angle(aiming->GetTransform().Rotation(), Quaternion::Identity()) : 180.0f;
   }
 
-  std::filesystem::path m_dataDir;
-  std::unique_ptr<engine::Engine> m_engine;
   engine::ScriptedBlasterDevice* m_blaster = nullptr;
-  StartupWatch* m_watch = nullptr;
 };
 
 TEST_F(BlasterGameTest, ThePadPlaysAsTheBlasterAndItsButtonsDoOnlyBlasterThings) {

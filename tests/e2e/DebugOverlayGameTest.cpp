@@ -34,28 +34,14 @@
 
 namespace {
 
-
-class DebugOverlayGameTest : public ::testing::Test {
+class DebugOverlayGameTest : public e2e::HeadlessGameTest {
  protected:
   void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "brackwing-overlay-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    m_dataDir = pattern;
-    // As `brackwing --headless --debug --start-game arcade` sets itself up.
-    m_engine = e2e::BootHeadlessGame(m_dataDir, e_GameMode::Arcade, m_watch);
-    ASSERT_NE(m_engine, nullptr);
+    ASSERT_NO_FATAL_FAILURE(Boot(e_GameMode::Arcade));
   }
   void TearDown() override {
-    m_engine.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(m_dataDir, ec);
+    HeadlessGameTest::TearDown();
   }
-
-  template <typename Done>
-  bool StepUntil(Done done, int maxFrames) {
-    return e2e::StepGameUntil(*m_engine, done, maxFrames);
-  }
-  void Step(int frames = 1) { e2e::StepGame(*m_engine, frames); }
 
   // Starts the game and steps into the first wave's combat, its world in place.
   void StartArcadeGame() {
@@ -91,9 +77,6 @@ class DebugOverlayGameTest : public ::testing::Test {
     return label ? label->GetText() : "(no label " + std::string(name) + ")";
   }
 
-  std::filesystem::path m_dataDir;
-  std::unique_ptr<engine::Engine> m_engine;
-  StartupWatch* m_watch = nullptr;
 };
 
 TEST_F(DebugOverlayGameTest, TheReadOutsFollowTheFrameTimeTheWaveAndTheScreens) {

@@ -37,32 +37,20 @@
 
 namespace {
 
-
-class GalleryAndReplayGameTest : public ::testing::Test {
+class GalleryAndReplayGameTest : public e2e::HeadlessGameTest {
  protected:
   void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "brackwing-gallery-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    m_dataDir = pattern;
     PlaneID::s_currentPlaneIndex = 0;
-    m_engine = e2e::BootHeadlessGame(m_dataDir, std::nullopt, m_watch);
-    ASSERT_NE(m_engine, nullptr);
+    ASSERT_NO_FATAL_FAILURE(Boot(std::nullopt));
     ASSERT_NE(engine::SceneManager::Current().LoadScene("Loading"), nullptr);
     ASSERT_TRUE(StepUntil([&] { return m_watch->FramesToMainMenu() >= 0; }, 600));
     ASSERT_TRUE(StepUntil([] { return Menus::CurrentMenu == Menus::e_Menu::Main; }, 200));
   }
   void TearDown() override {
-    m_engine.reset();
+    HeadlessGameTest::TearDown();
     PlaneID::s_currentPlaneIndex = 0;
-    std::error_code ec;
-    std::filesystem::remove_all(m_dataDir, ec);
   }
 
-  template <typename Done>
-  bool StepUntil(Done done, int maxFrames) {
-    return e2e::StepGameUntil(*m_engine, done, maxFrames);
-  }
-  void Step(int frames = 1) { e2e::StepGame(*m_engine, frames); }
   // Presses the button at `path` below the object named `root`; false when it is not there.
   bool Press(const char* root, const char* path) {
     engine::GameObject* top = engine::GameObject::FindIncludingInactive(root);
@@ -79,9 +67,6 @@ class GalleryAndReplayGameTest : public ::testing::Test {
     return player ? &player->GetGameObject() : nullptr;
   }
 
-  std::filesystem::path m_dataDir;
-  std::unique_ptr<engine::Engine> m_engine;
-  StartupWatch* m_watch = nullptr;
 };
 
 TEST_F(GalleryAndReplayGameTest, TheGalleryPagesThroughEveryPlaneAndClosingBringsBackTheMainMenuWithNoWorld) {

@@ -3,6 +3,9 @@
 // the start-up watch, the shared seed and the statics a whole-game test starts from.
 #pragma once
 
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -65,5 +68,33 @@ bool StepGameUntil(engine::Engine& game, Done done, int maxFrames) {
   }
   return done();
 }
+
+// A whole-game test over a data folder of its own, removed afterwards. `Boot` makes the folder
+// and the game; a fixture that needs more set-up or clean-up extends SetUp/TearDown around it.
+class HeadlessGameTest : public ::testing::Test {
+ protected:
+  void Boot(std::optional<e_GameMode> startMode) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "brackwing-e2e-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    m_dataDir = pattern;
+    m_engine = BootHeadlessGame(m_dataDir, startMode, m_watch);
+    ASSERT_NE(m_engine, nullptr);
+  }
+  void TearDown() override {
+    m_engine.reset();
+    std::error_code ec;
+    if (!m_dataDir.empty()) std::filesystem::remove_all(m_dataDir, ec);
+  }
+
+  template <typename Done>
+  bool StepUntil(Done done, int maxFrames) {
+    return StepGameUntil(*m_engine, done, maxFrames);
+  }
+  void Step(int frames = 1) { StepGame(*m_engine, frames); }
+
+  std::filesystem::path m_dataDir;
+  std::unique_ptr<engine::Engine> m_engine;
+  StartupWatch* m_watch = nullptr;
+};
 
 }  // namespace e2e

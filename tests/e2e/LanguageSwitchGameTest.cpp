@@ -27,30 +27,17 @@
 
 namespace {
 
-
-class LanguageSwitchGameTest : public ::testing::Test {
+class LanguageSwitchGameTest : public e2e::HeadlessGameTest {
  protected:
   void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "brackwing-language-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    m_dataDir = pattern;
-    m_engine = e2e::BootHeadlessGame(m_dataDir, e_GameMode::Arcade, m_watch);
-    ASSERT_NE(m_engine, nullptr);
+    ASSERT_NO_FATAL_FAILURE(Boot(e_GameMode::Arcade));
     ASSERT_TRUE(engine::LocalizationManager::SetCurrentLanguageCode("en") ||
                 engine::LocalizationManager::CurrentLanguageCode() == "en");
   }
   void TearDown() override {
     engine::LocalizationManager::SetCurrentLanguageCode("en");
-    m_engine.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(m_dataDir, ec);
+    HeadlessGameTest::TearDown();
   }
-
-  template <typename Done>
-  bool StepUntil(Done done, int maxFrames) {
-    return e2e::StepGameUntil(*m_engine, done, maxFrames);
-  }
-  void Step(int frames = 1) { e2e::StepGame(*m_engine, frames); }
 
   // As the language selector picks a flag: the language, then every label's face.
   void SwitchTo(const char* code) {
@@ -103,9 +90,6 @@ class LanguageSwitchGameTest : public ::testing::Test {
     return label ? label->GetText() : std::string("(no label)");
   }
 
-  std::filesystem::path m_dataDir;
-  std::unique_ptr<engine::Engine> m_engine;
-  StartupWatch* m_watch = nullptr;
 };
 
 // en → de → en, with the wave on, on the wave results and on the game results: each switch

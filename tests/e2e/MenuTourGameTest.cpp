@@ -51,18 +51,14 @@ struct Stop {
   bool backToPlay = false;
 };
 
-class MenuTourGameTest : public ::testing::Test {
+class MenuTourGameTest : public e2e::HeadlessGameTest {
  protected:
   void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "brackwing-e2e-tour-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    m_dataDir = pattern;
     engine::Platform::SetUrlOpenerForTests([this](const std::string& url) {
       m_urls.push_back(url);
       return true;
     });
-    m_engine = e2e::BootHeadlessGame(m_dataDir, std::nullopt, m_watch);
-    ASSERT_NE(m_engine, nullptr);
+    ASSERT_NO_FATAL_FAILURE(Boot(std::nullopt));
     // A device with a gyroscope, so the controls screen offers its calibration.
     Input().SetGyroSupported(true);
     ASSERT_NE(engine::SceneManager::Current().LoadScene("Loading"), nullptr);
@@ -71,17 +67,10 @@ class MenuTourGameTest : public ::testing::Test {
     Step(10);
   }
   void TearDown() override {
-    m_engine.reset();
+    HeadlessGameTest::TearDown();
     engine::Platform::SetUrlOpenerForTests({});
-    std::error_code ec;
-    std::filesystem::remove_all(m_dataDir, ec);
   }
 
-  template <typename Done>
-  bool StepUntil(Done done, int maxFrames) {
-    return e2e::StepGameUntil(*m_engine, done, maxFrames);
-  }
-  void Step(int frames) { StepUntil([] { return false; }, frames); }
   engine::ScriptedInput& Input() {
     return static_cast<engine::ScriptedInput&>(m_engine->GetSystem<engine::InputSystem>()->Backend());
   }
@@ -207,9 +196,6 @@ class MenuTourGameTest : public ::testing::Test {
   }
 
   test::LogCapture m_errors{engine::LogType::Error};
-  std::filesystem::path m_dataDir;
-  std::unique_ptr<engine::Engine> m_engine;
-  StartupWatch* m_watch = nullptr;
   std::vector<std::string> m_urls;
 };
 

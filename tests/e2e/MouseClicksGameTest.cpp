@@ -54,20 +54,17 @@ using e_Menu = Menus::e_Menu;
 constexpr double c_Step = 0.02;  // seconds per frame
 constexpr int c_HeldFrames = 8;  // a click as a hand makes it: the button is down for 0.16 s
 
-class MouseClicksGameTest : public ::testing::Test {
+class MouseClicksGameTest : public e2e::HeadlessGameTest {
  protected:
-  void Boot(std::optional<e_GameMode> startMode) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "brackwing-clicks-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    m_dataDir = pattern;
-    m_engine = e2e::BootHeadlessGame(m_dataDir, startMode, m_watch);
-    ASSERT_NE(m_engine, nullptr);
+  // The game booted, stepped to the main menu.
+  void BootToMenu(std::optional<e_GameMode> startMode) {
+    ASSERT_NO_FATAL_FAILURE(Boot(startMode));
     ASSERT_NE(engine::SceneManager::Current().LoadScene("Loading"), nullptr);
     ASSERT_TRUE(StepUntil([&] { return m_watch->FramesToMainMenu() >= 0; }, 600));
   }
   // An arcade game, its first wave ready and the cover art gone (it catches clicks until then).
   void BootIntoArcade() {
-    ASSERT_NO_FATAL_FAILURE(Boot(e_GameMode::Arcade));
+    ASSERT_NO_FATAL_FAILURE(BootToMenu(e_GameMode::Arcade));
     ASSERT_TRUE(StepUntil([] { return GameState::State() == e_GameState::InCombat; }, 2000));
     ASSERT_TRUE(StepUntil([] { return World::State == World::e_State::Ready; }, 2000));
     ASSERT_TRUE(StepUntil([] { return !CovertArt::Canvas()->Enabled(); }, 200));
@@ -75,17 +72,6 @@ class MouseClicksGameTest : public ::testing::Test {
     ASSERT_EQ(InputMode::Mode(), e_inputMode::Mouse);
     ASSERT_TRUE(GameSettings::MouseButtonFires());
   }
-  void TearDown() override {
-    m_engine.reset();
-    std::error_code ec;
-    if (!m_dataDir.empty()) std::filesystem::remove_all(m_dataDir, ec);
-  }
-
-  template <typename Done>
-  bool StepUntil(Done done, int maxFrames) {
-    return e2e::StepGameUntil(*m_engine, done, maxFrames);
-  }
-  void Step(int frames = 1) { e2e::StepGame(*m_engine, frames); }
 
   engine::ScriptedInput& Input() {
     return static_cast<engine::ScriptedInput&>(m_engine->GetSystem<engine::InputSystem>()->Backend());
@@ -147,9 +133,6 @@ class MouseClicksGameTest : public ::testing::Test {
     Gun::Heat(0.0f);
   }
 
-  std::filesystem::path m_dataDir;
-  std::unique_ptr<engine::Engine> m_engine;
-  StartupWatch* m_watch = nullptr;
 };
 
 // Each control of the overlay, reached for and clicked in turn after aiming on the open view: the
@@ -285,7 +268,7 @@ TEST_F(MouseClicksGameTest, AFingerThatLandsOnAnOverlayButtonNeverAims) {
 // The tutorial's lesson box in mouse mode: a click on it moves on by one text and fires nothing;
 // a press on the open view still fires during the lesson.
 TEST_F(MouseClicksGameTest, AClickOnTheLessonBoxMovesOnWithoutFiring) {
-  ASSERT_NO_FATAL_FAILURE(Boot(std::nullopt));
+  ASSERT_NO_FATAL_FAILURE(BootToMenu(std::nullopt));
   ASSERT_TRUE(StepUntil([] { return Menus::IsShowing(e_Menu::Main); }, 300));
   engine::GameObject* start = Menus::FindObject(e_Menu::Main, "Button_tutorial");
   ASSERT_NE(start, nullptr);

@@ -44,27 +44,14 @@ namespace {
 using e_Menu = Menus::e_Menu;
 constexpr double c_Step = 0.02;
 
-class PracticeGameTest : public ::testing::Test {
+class PracticeGameTest : public e2e::HeadlessGameTest {
  protected:
   void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "brackwing-e2e-practice-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    m_dataDir = pattern;
-    // As `brackwing --headless --debug` sets itself up, staying in the menu.
-    m_engine = e2e::BootHeadlessGame(m_dataDir, std::nullopt, m_watch);
-    ASSERT_NE(m_engine, nullptr);
+    ASSERT_NO_FATAL_FAILURE(Boot(std::nullopt));
   }
   void TearDown() override {
-    m_engine.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(m_dataDir, ec);
+    HeadlessGameTest::TearDown();
   }
-
-  template <typename Done>
-  bool StepUntil(Done done, int maxFrames) {
-    return e2e::StepGameUntil(*m_engine, done, maxFrames);
-  }
-  void Step(int frames) { StepUntil([] { return false; }, frames); }
 
   // A button of a screen, pressed as the player does, then a frame for what it started.
   void Press(e_Menu menu, const char* name) {
@@ -91,9 +78,6 @@ class PracticeGameTest : public ::testing::Test {
     return static_cast<engine::ScriptedInput&>(m_engine->GetSystem<engine::InputSystem>()->Backend());
   }
 
-  std::filesystem::path m_dataDir;
-  std::unique_ptr<engine::Engine> m_engine;
-  StartupWatch* m_watch = nullptr;
 };
 
 TEST_F(PracticeGameTest, TwoPlaneTypesChosenOnTheSetUpScreenAreTheOnlyOnesTheNextPracticeGameLaunchesInTurn) {

@@ -92,29 +92,17 @@ struct Seen {
   std::vector<std::string> pointers;  // the tutorial's pointers on show
 };
 
-class TutorialGameTest : public ::testing::Test {
+class TutorialGameTest : public e2e::HeadlessGameTest {
  protected:
   void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "brackwing-e2e-tutorial-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    m_dataDir = pattern;
-    m_engine = e2e::BootHeadlessGame(m_dataDir, std::nullopt, m_watch);
-    ASSERT_NE(m_engine, nullptr);
+    ASSERT_NO_FATAL_FAILURE(Boot(std::nullopt));
     engine::SceneManager::Current().LoadScene("Loading");
     ASSERT_TRUE(StepUntil([&] { return m_watch->FramesToMainMenu() >= 0; }, 600));
     ASSERT_TRUE(StepUntil([] { return Menus::IsShowing(e_Menu::Main); }, 300));
   }
   void TearDown() override {
-    m_engine.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(m_dataDir, ec);
+    HeadlessGameTest::TearDown();
   }
-
-  template <typename Done>
-  bool StepUntil(Done done, int maxFrames) {
-    return e2e::StepGameUntil(*m_engine, done, maxFrames);
-  }
-  void Step(int frames) { e2e::StepGame(*m_engine, frames); }
 
   engine::ScriptedInput& Input() {
     return static_cast<engine::ScriptedInput&>(m_engine->GetSystem<engine::InputSystem>()->Backend());
@@ -233,9 +221,6 @@ class TutorialGameTest : public ::testing::Test {
     return count;
   }
 
-  std::filesystem::path m_dataDir;
-  std::unique_ptr<engine::Engine> m_engine;
-  StartupWatch* m_watch = nullptr;
 };
 
 TEST_F(TutorialGameTest, FromTheMainMenuEveryLessonRunsInOrderThenCompletionIsStoredAndTheMenuReturns) {
