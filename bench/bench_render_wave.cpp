@@ -29,6 +29,7 @@
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
+#include "engine/render/DebugDraw.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
 #include "foundation/GameState.h"
@@ -64,6 +65,7 @@ void BM_RenderBusyWave(benchmark::State& state) {
   Random::InitState(1944);  // the same islands, clouds and flight paths on every run
   Player::Health(1000);
   GameState::State(e_GameState::InCombat);
+  DebugDraw::SetEnabled(false);  // a player's run draws no hit-box outlines
 
   // The gunner's view, as the game's camera sees the world.
   GameObject* cameraObject = GameObject::Create("Main Camera");

@@ -1,7 +1,7 @@
 // Enemy-wave costs: one frame of 0.02 s (one physics step with every plane's state handler and
 // engine force, then the frame's updates) with a full bonus wave in flight: 45 bombers homing on
 // their end boxes, or 60 flying bombs. The game's own plane templates, spawn boxes and aircraft
-// table, headless. Planes are put back at the start line every 400 frames so none passes.
+// table and the player's guns, headless. Planes are put back at the start line every 400 frames so none passes.
 // Run: build/<type>-rel/bench/bench_waves
 #include <benchmark/benchmark.h>
 
@@ -13,6 +13,7 @@
 #include "combat/EnemyPlane.h"
 #include "combat/EnemyPlaneMgr.h"
 #include "combat/Player.h"
+#include "engine/anim/AnimationModule.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -24,6 +25,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/DebugDraw.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTypes.h"
 #include "foundation/GameState.h"
@@ -38,12 +40,17 @@ void BM_WaveFrame(benchmark::State& state, const char* model, int count) {
   options.assetsDir = BRACKWING_ASSETS_DIR;
   auto game = std::make_unique<engine::Engine>(options, std::make_unique<ManualClock>());
   InstallPhysics(*game);
+  InstallAnimation(*game);
   RenderSystem::Install(*game, RenderOptions{});
   RegisterAudioTypes();
   RegisterGameTypes();
   Random::InitState(11);
   Player::Health(1000);
   GameState::State(e_GameState::InCombat);
+  // As a player's run has it: no debug shapes (a fresh engine draws them for tests), and the
+  // guns in place, which every plane's aim marker looks up each frame.
+  DebugDraw::SetEnabled(false);
+  if (auto rig = Resources::Load<Template>("Templates/Combat/Player")) rig->Instantiate();
 
   auto boxes = Resources::Load<Template>("Templates/Combat/SpawnBoxes");
   GameObject* root = boxes ? boxes->Instantiate() : nullptr;
