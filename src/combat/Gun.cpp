@@ -181,6 +181,7 @@ void Gun::LateUpdate() {
   for (auto& gun : m_guns) {
     if (Transform* transform = gun.Get()) transform->SetLocalEulerAngles(limited);
   }
+  if (Transform* mount = m_mount.Get()) mount->SetLocalEulerAngles(limited);
 }
 
 void Gun::ReadTrigger() {
@@ -268,5 +269,6 @@ void Gun::RegisterType() {
       .Field("m_maxHeatDelay", &Gun::m_maxHeatDelay)
       .Field("m_rotationLimits", &Gun::m_rotationLimits)
       .Field("m_barrelMaterial", &Gun::m_barrelMaterial)
-      .Field("m_barrelGlowColor", &Gun::m_barrelGlowColor);
+      .Field("m_barrelGlowColor", &Gun::m_barrelGlowColor)
+      .Field("m_mount", &Gun::m_mount);
 }

@@ -93,6 +93,9 @@ class Gun : public engine::Component {
   engine::ResourceRef<engine::Material> m_barrelMaterial;    // scene
   engine::Color m_barrelGlowColor{1.0f, 0.35f, 0.1f, 1.0f};  // scene: the glow at full heat
   engine::RoutineHandle m_fireGunsRoutine;
+  // scene: the turret ring and pod under the guns, pivoting at the gunner's eye like the guns and
+  // turned with them, so aiming low never sinks the barrels through the ring's floor.
+  engine::Ref<engine::Transform> m_mount;
 
  private:
   // This gun's trigger is held and it is not overheated (Firing, for this copy).

@@ -26,6 +26,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/PhysicsSystem.h"
+#include "engine/render/Camera.h"
 #include "engine/render/ImageFile.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
@@ -74,10 +75,16 @@ struct Picture : test::Picture {
 class GunPositionGlTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    if (!Boot(c_Width, c_Height)) GTEST_SKIP() << "no OpenGL 3.3 context can be made here";
+  }
+  // The offscreen engine at one screen size, with sound, physics and the game's types; false
+  // where no OpenGL 3.3 context can be made.
+  bool Boot(int width, int height) {
+    m_engine.reset();
     m_engine = test::MakeOffscreenEngine(std::string(BRACKWING_TEST_ASSETS) + "/../../assets", ::testing::TempDir());
-    if (!RenderSystem::Install(*m_engine, test::OffscreenRenderOptions(c_Width, c_Height))) {
+    if (!RenderSystem::Install(*m_engine, test::OffscreenRenderOptions(width, height))) {
       m_engine.reset();
-      GTEST_SKIP() << "no OpenGL 3.3 context can be made here";
+      return false;
     }
     InstallPhysics(*m_engine);
     InstallAnimation(*m_engine);
@@ -91,16 +98,18 @@ class GunPositionGlTest : public ::testing::Test {
     auto sounds = JsonValue::Parse(R"({ "objects": [ { "name": "SoundManager", "components": [
         { "type": "SoundManager", "m_audioClips": ["Sounds/GunFire", "Sounds/BrassShellBounce01"] } ] } ] })",
                                    &error);
-    ASSERT_TRUE(sounds.has_value()) << error;
+    EXPECT_TRUE(sounds.has_value()) << error;
+    if (!sounds) return false;
     SceneLoader::BuildScene(*SceneManager::Current().CreateScene("Sounds"), *sounds, "Sounds");
+    return true;
   }
   void TearDown() override { m_engine.reset(); }
 
   void Step(int frames = 1) { m_engine->StepFrames(frames, 0.02); }
 
-  Picture Shoot(const std::string& name) {
-    const std::string path = "/tmp/player-guns/" + name + ".png";
-    std::filesystem::create_directories("/tmp/player-guns");
+  Picture Shoot(const std::string& name, const std::string& folder = "/tmp/player-guns") {
+    const std::string path = folder + "/" + name + ".png";
+    std::filesystem::create_directories(folder);
     Renderer::CaptureScreenshot(path);
     Step();
     Picture picture;
@@ -166,6 +175,53 @@ TEST_F(GunPositionGlTest, TheTwinGunsSitLowInTheViewAndGlowWhenHot) {
   GameObject::Find("Gimbal")->GetTransform().SetEulerAngles(Vector3(0, 0, 0));
   Step(20);
   Shoot("level-firing");
+}
+
+// Aimed down, the gunner still sees both barrels: from level to the lowest the guns go (and the
+// view beyond it), at both screen shapes, every point along each barrel's jacket shows gun metal
+// (grey), never the olive of the turret ring or its floor. Past about 8° down the guns used to
+// sink through the ring's floor, which then hid them behind a flat olive slab.
+TEST_F(GunPositionGlTest, BothBarrelsShowAtEveryDownwardPitch) {
+  struct Size {
+    int width, height;
+  };
+  for (const Size size : {Size{1280, 720}, Size{1024, 768}}) {
+    if (!Boot(size.width, size.height)) GTEST_SKIP() << "no OpenGL 3.3 context can be made here";
+    Sky();
+    ASSERT_NO_FATAL_FAILURE(Rig());
+    Gun* gun = Gun::Instance();
+    Camera* guns = GameObject::Find("GunCamera")->GetComponent<Camera>();
+    ASSERT_NE(guns, nullptr);
+    // Level, 8° and 20° down, the guns' own limit, and the touch view's limit beyond it.
+    const float lowest = gun->m_rotationLimits.x;
+    for (float pitch : {0.0f, 8.0f, 20.0f, lowest, 45.0f}) {
+      const std::string name = "pitch" + std::to_string(static_cast<int>(pitch)) + "_" + std::to_string(size.width) +
+                               "x" + std::to_string(size.height);
+      SCOPED_TRACE(name);
+      GameObject::Find("Gimbal")->GetTransform().SetEulerAngles(Vector3(pitch, 0, 0));
+      Step(3);
+      const Picture picture = Shoot(name, "/tmp/shots/flt");
+      ASSERT_EQ(picture.width, size.width);
+      int metal = 0, olive = 0, samples = 0;
+      for (const char* side : {"Gun_R", "Gun_L"}) {
+        Transform* barrel = GameObject::Find(side)->GetTransform().Find("BrowningANM2");
+        ASSERT_NE(barrel, nullptr);
+        // Along the jacket's top, from the bearing to the front cap (gun-local metres).
+        for (float z = 0.3f; z <= 0.95f; z += 0.05f) {
+          const Vector3 at = guns->WorldToScreenPoint(barrel->TransformPoint(Vector3(0.0f, 0.03f, z)));
+          const int x = static_cast<int>(at.x), y = static_cast<int>(at.y);
+          if (at.z <= 0.0f || x < 0 || y < 0 || x >= picture.width || y >= picture.height) continue;
+          const Color32 c = picture.At(x, y);
+          ++samples;
+          olive += (c.g > c.b + 20) ? 1 : 0;
+          metal += (c.r + c.g + c.b < 3 * 120 && std::abs(c.g - c.b) <= 14) ? 1 : 0;
+        }
+      }
+      EXPECT_GE(samples, 20) << "both barrels lie in the view";
+      EXPECT_EQ(olive, 0) << "the ring or its floor hides a barrel";
+      EXPECT_GE(metal, samples * 8 / 10) << "the barrels show as gun metal";
+    }
+  }
 }
 
 }  // namespace
