@@ -19,10 +19,12 @@
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/debug/DebugOverlay.h"
 #include "engine/debug/Gui.h"
 #include "engine/i18n/LocalizationManager.h"
 #include "engine/platform/DateTime.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "foundation/BuildInfo.h"
 #include "foundation/ErrorHandler.h"
@@ -239,6 +241,12 @@ void GUIDebug::Initialise() {
     }
     return;
   }
+  m_debugCanvas.Reset();
+  for (engine::Transform* child : GetTransform().Children()) {
+    if (child->GetGameObject().Name() == "Canvas_Debug") {
+      m_debugCanvas.Reset(child->GetGameObject().GetComponent<engine::Canvas>());
+    }
+  }
   // Missing labels leave their read-outs off.
   auto findLabel = [](std::string_view name) {
     engine::GameObject* object = engine::GameObject::Find(name);
@@ -263,6 +271,15 @@ void GUIDebug::Update() {
   TryFormat("{0:0.0} ms ({1:0.} fps)", {deltaTime * 1000.0f, fps}, m_fpsText, error);
   ShowFrameTime();
   ShowWaveTime();
+}
+
+// The read-outs keep counting while hidden, so they are up to date the moment F1 brings them back.
+void GUIDebug::LateUpdate() {
+  if (!DebugBuild() || Instance() != this) return;
+  engine::Canvas* canvas = m_debugCanvas.Get();
+  const engine::DebugOverlay* overlay = engine::DebugOverlay::Current();
+  if (!canvas || !overlay) return;
+  if (canvas->Enabled() != overlay->Enabled()) canvas->SetEnabled(overlay->Enabled());
 }
 
 void GUIDebug::ShowWaveTime() {

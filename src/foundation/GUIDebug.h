@@ -21,6 +21,7 @@
 
 namespace engine {
 enum class LogType;
+class Canvas;
 class Text;
 }  // namespace engine
 
@@ -115,6 +116,7 @@ class GUIDebug : public Singleton<GUIDebug> {
   // --- Component ----------------------------------------------------------------------------
   void Start() override;
   void Update() override;
+  void LateUpdate() override;
   void OnGUI() override;
   static void RegisterType();
 
@@ -131,6 +133,9 @@ class GUIDebug : public Singleton<GUIDebug> {
   engine::Ref<engine::Text> m_time;
   // The frame-time read-out's text, also without a label.
   std::string m_fpsText;
+  // The canvas of the read-outs ("Canvas_Debug", the debug object's child): drawn only while
+  // the engine's overlay is, so the overlay's key (F1) clears all the debug text at once.
+  engine::Ref<engine::Canvas> m_debugCanvas;
 
   // Editor fields (the scene object sets them).
   bool m_displayFPS = false;

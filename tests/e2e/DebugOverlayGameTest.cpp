@@ -21,6 +21,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
+#include "engine/debug/DebugOverlay.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/KeyCode.h"
+#include "engine/input/scripted/ScriptedInput.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "foundation/BuildInfo.h"
 #include "foundation/GUIDebug.h"
@@ -106,6 +111,41 @@ TEST_F(DebugOverlayGameTest, TheReadOutsFollowTheFrameTimeTheWaveAndTheScreens) 
   EXPECT_TRUE(GUIDebug::m_DebugItems[0].ends_with(") Back: " + Menus::MenuName(Menus::PreviousMenu)))
       << GUIDebug::m_DebugItems[0];
   EXPECT_TRUE(GUIDebug::m_DebugItems[1].starts_with("Input mode:\t\t")) << GUIDebug::m_DebugItems[1];
+}
+
+// F1 takes the whole of the debug display off the screen and brings it back: the overlay's
+// buttons and status lines, and with them the frame time, the wave timer and the blaster's
+// read-out on the debug canvas, which stayed on after the overlay went.
+TEST_F(DebugOverlayGameTest, F1HidesTheOverlayWithItsReadOutsAndBringsThemBack) {
+  ASSERT_NO_FATAL_FAILURE(StartArcadeGame());
+  Step(100);
+  engine::DebugOverlay* overlay = engine::DebugOverlay::Current();
+  ASSERT_NE(overlay, nullptr);
+  auto& input = static_cast<engine::ScriptedInput&>(m_engine->GetSystem<engine::InputSystem>()->Backend());
+  // A read-out is on screen when its label has text and nothing above it switches its canvas off.
+  auto shown = [](const char* name) {
+    engine::GameObject* object = engine::GameObject::FindIncludingInactive(name);
+    engine::Text* label = object ? object->GetComponent<engine::Text>() : nullptr;
+    if (!label || !label->IsActiveAndEnabled() || label->GetText().empty()) return false;
+    for (const engine::GameObject* o = object; o; o = o->ParentObject()) {
+      const engine::Canvas* canvas = o->GetComponent<engine::Canvas>();
+      if (canvas && !canvas->Enabled()) return false;
+    }
+    return true;
+  };
+  const char* readOuts[] = {"FPS", "WaveTime", "Zuvezaz_Debug_text"};
+  for (const char* name : readOuts) EXPECT_TRUE(shown(name)) << name << " is on before F1";
+  ASSERT_TRUE(overlay->Enabled());
+
+  input.TapKey(engine::KeyCode::F1);
+  Step(3);
+  EXPECT_FALSE(overlay->Enabled());
+  for (const char* name : readOuts) EXPECT_FALSE(shown(name)) << name << " stayed on after F1";
+
+  input.TapKey(engine::KeyCode::F1);
+  Step(3);
+  EXPECT_TRUE(overlay->Enabled());
+  for (const char* name : readOuts) EXPECT_TRUE(shown(name)) << name << " is back after a second F1";
 }
 
 TEST_F(DebugOverlayGameTest, TheTestButtonsActOnTheGame) {
