@@ -67,19 +67,22 @@ void TreeCard::RegisterType() {
 void TreeMeshBuilder::Reserve(std::size_t trees) { m_forest.trees.reserve(trees); }
 
 void TreeMeshBuilder::DrawTints(const Mesh& source) {
-  // Every corner draws its tint, so the shared generator runs as it always has; only the
-  // corners a merged vertex keeps turn theirs into a colour (a third of them, or fewer).
+  // Every corner draws its tint (three numbers), so the shared generator runs as it always
+  // has; only the corners a merged vertex keeps (a third of them, or fewer) need theirs, and
+  // the generator steps over the others' draws without making them.
   const std::vector<std::uint32_t>& kept = m_forest.merged[MergedSource(source)].second.first;  // ascending
   m_lastTints = m_forest.tints.size();
   const std::size_t corners = static_cast<std::size_t>(source.VertexCount());
-  std::size_t next = 0;
-  for (std::size_t i = 0; i < corners; ++i) {
-    const float h = Random::Value(), s = Random::Value(), v = Random::Value();
-    if (next < kept.size() && kept[next] == i) {
-      m_forest.tints.push_back({h, s, v});
-      ++next;
-    }
+  Random::Generator& random = Random::Shared();
+  std::size_t drawn = 0;  // corners whose draws are behind
+  for (const std::uint32_t corner : kept) {
+    if (corner >= corners) break;
+    random.Discard(3 * (corner - drawn));
+    const float h = random.Value(), s = random.Value(), v = random.Value();
+    m_forest.tints.push_back({h, s, v});
+    drawn = corner + 1;
   }
+  random.Discard(3 * (corners - drawn));
 }
 
 void TreeMeshBuilder::Append(const Mesh& source, const Matrix4x4& placement, const Vector3& root) {

@@ -37,6 +37,24 @@ std::uint32_t Random::Generator::NextUInt() {
   return result;
 }
 
+void Random::Generator::Discard(std::size_t draws) {
+  // The state steps of NextUInt alone, on locals, so the loop stays in registers.
+  std::uint32_t s0 = m_state[0], s1 = m_state[1], s2 = m_state[2], s3 = m_state[3];
+  for (std::size_t i = 0; i < draws; ++i) {
+    const std::uint32_t t = s1 << 9;
+    s2 ^= s0;
+    s3 ^= s1;
+    s1 ^= s2;
+    s0 ^= s3;
+    s2 ^= t;
+    s3 = Rotl(s3, 11);
+  }
+  m_state[0] = s0;
+  m_state[1] = s1;
+  m_state[2] = s2;
+  m_state[3] = s3;
+}
+
 int Random::Generator::Range(int minInclusive, int maxExclusive) {
   if (minInclusive == maxExclusive) return minInclusive;
   // A reversed range counts down from the first end, as engines usually do.

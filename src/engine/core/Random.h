@@ -2,6 +2,7 @@
 // (equal ends give that value); float ranges include both ends.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/math/Quaternion.h"
@@ -34,6 +35,9 @@ class Random {
     int Range(int minInclusive, int maxExclusive);
     float Range(float minInclusive, float maxInclusive);
     float Value();
+    // Moves on as `draws` calls of NextUInt (or Value, or a Range) would, without making the
+    // numbers: for callers that must keep the sequence but need only some of its values.
+    void Discard(std::size_t draws);
 
    private:
     std::uint32_t m_state[4];

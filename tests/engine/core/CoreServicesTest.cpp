@@ -68,6 +68,17 @@ TEST(RandomTest, RangesFollowTheEngineConvention) {
   EXPECT_EQ(Random::Range(3.5f, 3.5f), 3.5f);
 }
 
+// Discarding n draws leaves the generator where n draws would: the next numbers are the same.
+TEST(RandomTest, DiscardMovesOnAsThatManyDraws) {
+  for (const std::size_t n : {std::size_t{0}, std::size_t{1}, std::size_t{3}, std::size_t{1000}}) {
+    SCOPED_TRACE(n);
+    Random::Generator drawing(2024), discarding(2024);
+    for (std::size_t i = 0; i < n; ++i) drawing.Value();
+    discarding.Discard(n);
+    for (int i = 0; i < 8; ++i) ASSERT_EQ(discarding.NextUInt(), drawing.NextUInt());
+  }
+}
+
 TEST(RandomTest, SameSeedSameSequence) {
   Random::InitState(99);
   std::vector<float> first;
