@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Application.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Time.h"
@@ -144,10 +145,23 @@ void DrawPosterRows(int from, int to, std::vector<engine::Color32>& pixels) {
   }
 }
 
-std::shared_ptr<engine::Sprite> DrawPoster() {
-  auto texture = engine::GeneratedPictures::MakeTexture("CovertArt", c_PosterWidth, c_PosterHeight,
-                                                        CovertArt::PosterPixels(c_PosterThreads),
-                                                        engine::TextureWrapMode::Repeat, false);
+// Headless, nothing ever shows the cover: the poster keeps its size, which the layout reads, but
+// its pixels stay clear. Drawing them took the level load's frame some 10 ms of cores, and the
+// main thread waited for the last band.
+bool PosterIsBlank() { return engine::Engine::HasCurrent() && engine::Application::IsHeadless(); }
+
+std::shared_ptr<engine::Sprite> DrawPoster(bool blank) {
+  std::shared_ptr<engine::Texture> texture;
+  if (blank) {
+    texture = std::make_shared<engine::Texture>(c_PosterWidth, c_PosterHeight, engine::TextureFormat::RGBA8, false);
+    texture->SetName("CovertArt");
+    texture->SetWrapMode(engine::TextureWrapMode::Repeat);
+    texture->Apply();
+  } else {
+    texture = engine::GeneratedPictures::MakeTexture("CovertArt", c_PosterWidth, c_PosterHeight,
+                                                     CovertArt::PosterPixels(c_PosterThreads),
+                                                     engine::TextureWrapMode::Repeat, false);
+  }
   auto sprite = engine::Sprite::Create(texture);
   if (sprite) sprite->SetName("CovertArt");
   return sprite;
@@ -175,10 +189,14 @@ std::vector<engine::Color32> CovertArt::PosterPixels(int threads) {
 }
 
 std::shared_ptr<engine::Sprite> CovertArt::PosterSprite() {
-  static std::weak_ptr<engine::Sprite> s_poster;
-  if (auto poster = s_poster.lock()) return poster;
-  auto poster = DrawPoster();
-  s_poster = poster;
+  // The drawn one and the blank one apart: a windowed engine after a headless one (tests) must
+  // not get the blank poster while something still holds it.
+  static std::weak_ptr<engine::Sprite> s_posters[2];
+  const bool blank = PosterIsBlank();
+  std::weak_ptr<engine::Sprite>& shared = s_posters[blank ? 1 : 0];
+  if (auto poster = shared.lock()) return poster;
+  auto poster = DrawPoster(blank);
+  shared = poster;
   return poster;
 }
 

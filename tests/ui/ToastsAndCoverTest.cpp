@@ -6,11 +6,14 @@
 // help filled safely, a missing label reported. The cover art: fades in game time.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "ScreensFixture.h"
 #include "combat/Player.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Template.h"
 #include "engine/i18n/TextFormat.h"
@@ -199,6 +202,36 @@ TEST(CovertArtPosterTest, ThePosterIsTheSameDrawnInOneBandOrMany) {
   const std::vector<std::uint8_t>& bytes = sprite->GetTexture()->RawData();
   ASSERT_EQ(bytes.size(), one.size() * 4);
   EXPECT_EQ(std::memcmp(bytes.data(), one.data(), bytes.size()), 0);
+}
+
+// Headless, nothing shows the cover: its poster has the picture's size (the layout reads it)
+// and no drawn pixels. A windowed engine gets the drawn poster even while a headless one's clear
+// poster is still held (tests run both kinds in one process).
+TEST(CovertArtPosterTest, HeadlessEnginesGetAClearPosterOfTheSizeWindowedOnesTheDrawnOne) {
+  const std::vector<engine::Color32> drawn = CovertArt::PosterPixels(1);
+  std::vector<std::shared_ptr<engine::Sprite>> held;
+  for (const bool headless : {true, false, true}) {
+    SCOPED_TRACE(headless ? "headless" : "windowed");
+    engine::EngineOptions options;
+    options.headless = headless;
+    options.assetsDir = BRACKWING_TEST_ASSETS;
+    options.dataDir = ::testing::TempDir();
+    engine::Engine engine(options, std::make_unique<engine::ManualClock>());
+    const auto sprite = CovertArt::PosterSprite();
+    ASSERT_NE(sprite, nullptr);
+    held.push_back(sprite);
+    const engine::Texture& texture = *sprite->GetTexture();
+    EXPECT_EQ(texture.Width(), 640);
+    EXPECT_EQ(texture.Height(), 360);
+    const std::vector<std::uint8_t>& bytes = texture.RawData();
+    ASSERT_EQ(bytes.size(), drawn.size() * 4);
+    if (headless) {
+      EXPECT_TRUE(std::all_of(bytes.begin(), bytes.end(), [](std::uint8_t b) { return b == 0; }));
+    } else {
+      EXPECT_EQ(std::memcmp(bytes.data(), drawn.data(), bytes.size()), 0);
+    }
+  }
+  EXPECT_EQ(held[0], held[2]) << "made once while held";
 }
 
 class CovertArtTest : public test::ScreensTest {
