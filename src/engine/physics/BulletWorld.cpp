@@ -205,7 +205,13 @@ bool RelativeGeometry(const Collider& collider, const Transform& bodyTransform, 
 // --- the world --------------------------------------------------------------------------------
 
 BulletWorld::BulletWorld() {
-  m_configuration = std::make_unique<btDefaultCollisionConfiguration>();
+  // Bullet's default pools are made for thousands of touching pairs and cost some 4 MB touched
+  // at start; a wave has a few dozen colliders near each other. Past the pools, manifolds and
+  // algorithms come from the heap, so a crowded moment still works, only a little slower.
+  btDefaultCollisionConstructionInfo pools;
+  pools.m_defaultMaxPersistentManifoldPoolSize = c_ContactPoolSize;
+  pools.m_defaultMaxCollisionAlgorithmPoolSize = c_ContactPoolSize;
+  m_configuration = std::make_unique<btDefaultCollisionConfiguration>(pools);
   m_dispatcher = std::make_unique<btCollisionDispatcher>(m_configuration.get());
   m_broadphase = std::make_unique<btDbvtBroadphase>();
   m_solver = std::make_unique<btSequentialImpulseConstraintSolver>();

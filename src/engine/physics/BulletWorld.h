@@ -91,6 +91,10 @@ class BulletWorld {
   // The world of the installed physics system, or nullptr.
   static BulletWorld* Current();
 
+  // Touching pairs (contact manifolds, and the collision algorithms behind them) kept in
+  // Bullet's pools; more than this come from the heap.
+  static constexpr int c_ContactPoolSize = 256;
+
   // --- Component registration (from the components' OnEnable / OnDisable / setters) -------
   void AddCollider(Collider& collider);
   void RemoveCollider(Collider& collider);

@@ -264,4 +264,39 @@ TEST_F(TriggerTest, DisabledColliderLeavesQuietlyAndEntersAgainWhenEnabled) {
   EXPECT_EQ(log->Count("Enter"), 2);
 }
 
+TEST_F(TriggerTest, MoreTouchingPairsThanBulletsPoolsHoldAllStillReport) {
+  // The world keeps a few hundred touching pairs in pools; these 800 run well past them, on
+  // triggers and on solid contacts, so the rest must come from the heap and report the same.
+  constexpr int c_Count = 400;
+  GameObject* zone = Make("Zone", Vector3::Zero());
+  AddBox(zone, Vector3(200, 2, 200), true);
+  GameObject* slab = Make("Slab", Vector3(0, -20, 0));
+  AddBox(slab, Vector3(200, 2, 200));
+  std::vector<test::ContactLog*> inZone, onSlab;
+  for (int i = 0; i < c_Count; ++i) {
+    const float x = static_cast<float>(i % 20) * 5.0f - 50.0f, z = static_cast<float>(i / 20) * 5.0f - 50.0f;
+    GameObject* ball = Make("Ball" + std::to_string(i), Vector3(x, 0, z));
+    AddSphere(ball, 0.5f);
+    AddBody(ball);
+    inZone.push_back(Log(ball));
+    GameObject* stone = Make("Stone" + std::to_string(i), Vector3(x, -18.6f, z));
+    AddSphere(stone, 0.5f);
+    AddBody(stone)->SetVelocity(Vector3(0, -5, 0));
+    onSlab.push_back(Log(stone));
+  }
+  Step(3, c_Dt);
+  int entered = 0, hit = 0;
+  for (int i = 0; i < c_Count; ++i) {
+    entered += inZone[static_cast<std::size_t>(i)]->Count("Enter") == 1 ? 1 : 0;
+    hit += onSlab[static_cast<std::size_t>(i)]->Count("CollisionEnter") == 1 ? 1 : 0;
+  }
+  EXPECT_EQ(entered, c_Count);
+  EXPECT_EQ(hit, c_Count);
+  for (test::ContactLog* log : inZone) log->GetTransform().SetPosition(log->GetTransform().Position() + Vector3(0, 50, 0));
+  Step(2, c_Dt);
+  int left = 0;
+  for (test::ContactLog* log : inZone) left += log->Count("Exit") == 1 ? 1 : 0;
+  EXPECT_EQ(left, c_Count);
+}
+
 }  // namespace
