@@ -62,26 +62,13 @@ double Fade(double t) { return t * t * t * (t * (t * 6.0 - 15.0) + 10.0); }
 
 // Dot product of one of eight gradients (four diagonals, four axes) with the offset (dx, dy).
 // The diagonals have length sqrt(2), which is what scales the noise to exactly [-1, 1].
-double Gradient(uint8_t hash, double dx, double dy) {
-  switch (hash & 7) {
-    case 0:
-      return dx + dy;
-    case 1:
-      return -dx + dy;
-    case 2:
-      return dx - dy;
-    case 3:
-      return -dx - dy;
-    case 4:
-      return dx;
-    case 5:
-      return -dx;
-    case 6:
-      return dy;
-    default:
-      return -dy;
-  }
-}
+// Looked up rather than switched on: the hash is random, so a branch on it was mispredicted
+// about every other call and made the noise four times slower. The products by 1, -1 and 0
+// give the same sums as the written-out cases, up to the sign of an exact zero, which the
+// final 0.5 + 0.5 * n does not keep.
+constexpr double c_GradientX[8] = {1.0, -1.0, 1.0, -1.0, 1.0, -1.0, 0.0, 0.0};
+constexpr double c_GradientY[8] = {1.0, 1.0, -1.0, -1.0, 0.0, 0.0, 1.0, -1.0};
+double Gradient(uint8_t hash, double dx, double dy) { return c_GradientX[hash & 7] * dx + c_GradientY[hash & 7] * dy; }
 
 // Lattice cell index in [0, 256) for any finite coordinate, without int overflow.
 int Cell(double floored) { return static_cast<int>(floored - 256.0 * std::floor(floored / 256.0)); }

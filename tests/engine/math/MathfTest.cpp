@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "engine/math/Mathf.h"
 
@@ -164,6 +166,33 @@ TEST(PerlinNoise, IsOneHalfOnTheLattice) {
   for (int x = -300; x <= 300; x += 37)
     for (int y = -300; y <= 300; y += 41)
       EXPECT_FLOAT_EQ(Mathf::PerlinNoise(static_cast<float>(x), static_cast<float>(y)), 0.5f) << x << "," << y;
+}
+
+// Every island, cloud and wave the scenery makes comes from these numbers: a change of even one
+// bit (a reordered sum, a float where a double was) moves a seeded world. The values and the
+// hash of a 200×200 grid across cells and signs are those the noise has always given.
+TEST(PerlinNoise, GivesTheNumbersTheWorldsAreBuiltFrom) {
+  struct Case {
+    float x, y, noise;
+  };
+  const Case cases[] = {{0x1p-1f, 0x1p-1f, 0x1.2p-1f},
+                        {0x1.88p+3f, -0x1.ep+1f, 0x1.658p-2f},
+                        {-0x1.97999ap+6f, 0x1.ca6666p+5f, 0x1.18516cp-2f},
+                        {0x1.0624dep-10f, 0x1.ff7ceep-1f, 0x1.004188p-1f},
+                        {0x1.34ap+10f, -0x1.0e14p+12f, 0x1.d1ap-2f}};
+  for (const Case& c : cases) EXPECT_EQ(Mathf::PerlinNoise(c.x, c.y), c.noise) << c.x << "," << c.y;
+  std::uint64_t hash = 1469598103934665603ull;  // FNV-1a over the bits, low byte first
+  for (int i = 0; i < 200; ++i)
+    for (int j = 0; j < 200; ++j) {
+      const float n = Mathf::PerlinNoise(i * 0.173f - 17.3f, j * 0.291f - 29.1f);
+      std::uint32_t bits = 0;
+      std::memcpy(&bits, &n, sizeof bits);
+      for (int k = 0; k < 4; ++k) {
+        hash ^= (bits >> (8 * k)) & 0xFFu;
+        hash *= 1099511628211ull;
+      }
+    }
+  EXPECT_EQ(hash, 0x38ed5b893ddb1e7dull);
 }
 
 TEST(PerlinNoise, StaysInRangeAndUsesIt) {
