@@ -69,7 +69,9 @@ void TreeMeshBuilder::Reserve(std::size_t trees) { m_forest.trees.reserve(trees)
 void TreeMeshBuilder::DrawTints(const Mesh& source) {
   // Every corner draws its tint (three numbers), so the shared generator runs as it always
   // has; only the corners a merged vertex keeps (a third of them, or fewer) need theirs, and
-  // the generator steps over the others' draws without making them.
+  // the generator steps over the others' draws without making them. A kept tint is the
+  // generator as it stood: its numbers are made with the forest's arrays, and nothing makes
+  // those headless.
   const std::vector<std::uint32_t>& kept = m_forest.merged[MergedSource(source)].second.first;  // ascending
   m_lastTints = m_forest.tints.size();
   const std::size_t corners = static_cast<std::size_t>(source.VertexCount());
@@ -78,9 +80,8 @@ void TreeMeshBuilder::DrawTints(const Mesh& source) {
   for (const std::uint32_t corner : kept) {
     if (corner >= corners) break;
     random.Discard(3 * (corner - drawn));
-    const float h = random.Value(), s = random.Value(), v = random.Value();
-    m_forest.tints.push_back({h, s, v});
-    drawn = corner + 1;
+    m_forest.tints.push_back({random});
+    drawn = corner;
   }
   random.Discard(3 * (corners - drawn));
 }
@@ -179,8 +180,9 @@ void TreeMeshBuilder::Forest::Build(Mesh& mesh) const {
       uv2.push_back(tree.root);
       // The tint drawn for the first corner merged here (DrawTints kept one per merged vertex).
       if (m < tree.tintCount) {
-        const Tint& tint = tints[tree.firstTint + m];
-        colors.push_back(Color32(Extensions::ColorNoiseOf(Color::White(), TreeCard::c_colorNoise, tint.h, tint.s, tint.v)));
+        Random::Generator tint = tints[tree.firstTint + m].drawnFrom;
+        const float h = tint.Value(), s = tint.Value(), v = tint.Value();
+        colors.push_back(Color32(Extensions::ColorNoiseOf(Color::White(), TreeCard::c_colorNoise, h, s, v)));
       } else {
         colors.push_back(Color32(Color::White()));
       }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Random.h"
 #include "engine/math/Color.h"
 #include "engine/math/Matrix4x4.h"
 #include "engine/math/Quaternion.h"
@@ -90,9 +91,10 @@ class TreeMeshBuilder {
     engine::Vector3 root;
     std::size_t firstTint, tintCount;
   };
-  // A tint as drawn (hue, saturation, value); turned into a colour when the mesh is made.
+  // A tint: the shared generator as it stood before the corner's three draws (hue, saturation,
+  // value), which are made, and turned into a colour, only when the mesh is.
   struct Tint {
-    float h, s, v;
+    engine::Random::Generator drawnFrom;
   };
   // Everything the forest's arrays are made from.
   struct Forest {
