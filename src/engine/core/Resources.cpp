@@ -1,13 +1,15 @@
 #include "engine/core/Resources.h"
 
 #include <cxxabi.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <set>
-#include <sstream>
 #include <system_error>
 
 #include "engine/core/Engine.h"
@@ -114,11 +116,30 @@ std::string Resources::FullPath(std::string_view relativePath) const {
 }
 
 bool Resources::ReadTextFile(const std::string& fullPath, std::string& out) {
-  std::ifstream in(fullPath, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream buffer;
-  buffer << in.rdbuf();
-  out = std::move(buffer).str();
+  // Straight into a string of the file's size: a level reads dozens of scenes and templates,
+  // and a copy through a string stream cost each a second copy and the growth of its buffer.
+  const int fd = ::open(fullPath.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{fd};
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) return false;
+  std::string text;
+  // The size is a first guess only: a file may change while it is read, and some report none.
+  text.resize(info.st_size > 0 ? static_cast<std::size_t>(info.st_size) : 4096);
+  std::size_t used = 0;
+  for (;;) {
+    if (used == text.size()) text.resize(text.size() * 2);
+    const ssize_t got = ::read(fd, text.data() + used, text.size() - used);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return false;
+    if (got == 0) break;
+    used += static_cast<std::size_t>(got);
+  }
+  text.resize(used);
+  out = std::move(text);
   return true;
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -9,6 +10,7 @@
 #include "engine/core/Template.h"
 #include "engine/core/TextAsset.h"
 #include "support/HeadlessEngine.h"
+#include "support/TempFolder.h"
 
 using namespace engine;
 
@@ -47,6 +49,33 @@ class ResourcesTest : public test::HeadlessEngineTest {
 
   int recipesRun = 0;
 };
+
+// A text file is read whole and byte for byte: NULs, CRs and a last line without its newline,
+// files of no bytes, and files that report no size (the kernel's); nothing is read from a
+// missing path or a folder.
+TEST(ResourcesReadTextFileTest, ReadsTheWholeFileAsItIs) {
+  test::TempFolder folder;
+  std::string big(70000, 'x');  // past any first buffer
+  for (std::size_t i = 0; i < big.size(); i += 997) big[i] = static_cast<char>(i % 251);
+  const std::string contents[] = {std::string("a\0b\r\nlast", 10), std::string(), big};
+  for (const std::string& content : contents) {
+    SCOPED_TRACE(content.size());
+    const std::string path = folder / "file.txt";
+    {
+      std::ofstream(path, std::ios::binary | std::ios::trunc).write(content.data(), static_cast<std::streamsize>(content.size()));
+    }
+    std::string read = "left over";
+    ASSERT_TRUE(Resources::ReadTextFile(path, read));
+    EXPECT_EQ(read, content);
+  }
+  std::string status;
+  ASSERT_TRUE(Resources::ReadTextFile("/proc/self/status", status));
+  EXPECT_NE(status.find("Name:"), std::string::npos);
+  std::string untouched = "kept";
+  EXPECT_FALSE(Resources::ReadTextFile(folder / "missing.txt", untouched));
+  EXPECT_FALSE(Resources::ReadTextFile(folder.Path(), untouched));
+  EXPECT_EQ(untouched, "kept");
+}
 
 TEST_F(ResourcesTest, TextAssetIsFoundByItsPathWithoutExtension) {
   auto table = Resources::Load<TextAsset>("Data/ResourcesTest/Table");
