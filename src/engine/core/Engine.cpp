@@ -90,6 +90,7 @@ void Engine::RunFrame() {
   m_routines->ResumeFrameWaits();
   m_lifecycle->RunStarts();
   m_lifecycle->RunLateUpdate();
+  lateUpdated.Raise();
   for (auto& system : m_systems) system->Render();
   m_routines->ResumeEndOfFrameWaits();
   for (auto& system : m_systems) system->EndFrame();

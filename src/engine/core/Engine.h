@@ -3,7 +3,8 @@
 //
 //   async scene loads → poll input → fixed steps (0.02 s each, as many as the scaled time owes:
 //   FixedUpdate, physics, contacts, routines waiting for a fixed step) → Start → Update →
-//   routines waiting on frames, conditions and (scaled or real) seconds → LateUpdate → render →
+//   routines waiting on frames, conditions and (scaled or real) seconds → LateUpdate → modules
+//   stepping their own lists (lateUpdated: particles) → render →
 //   routines waiting for the end of the frame → deferred destroys → scene loads asked for
 //   during the frame.
 //
@@ -97,6 +98,10 @@ class Engine {
 
   Event<bool> focusChanged;
   Event<bool> applicationPaused;
+  // Raised every frame right after the components' LateUpdate: for engine modules that step all
+  // their live components of one kind in one tight loop (particle systems) rather than through
+  // one LateUpdate call each on the frame's list of every component.
+  Event<> lateUpdated;
 
  private:
   void Shutdown();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Time.h"
@@ -18,6 +19,23 @@ namespace {
 
 constexpr float c_Gravity = 9.81f;  // units per second²
 std::uint32_t s_seedCounter = 0;
+
+// The systems the frame steps, in no set order (removal moves the last one into the gap), and
+// the engine whose frames step them.
+struct SteppedList {
+  std::vector<ParticleSystem*> systems;
+  Engine* engine = nullptr;
+};
+SteppedList& Stepped() {
+  static SteppedList list;
+  return list;
+}
+
+// Asks for the cache lines of `bytes` at `at`, without waiting for them.
+void Prefetch(const void* at, std::size_t bytes) {
+  const char* first = static_cast<const char*>(at);
+  for (std::size_t offset = 0; offset < bytes; offset += 64) __builtin_prefetch(first + offset);
+}
 
 float RangeOf(Random::Generator& random, const Vector2& range) {
   return range.x == range.y ? range.x : random.Range(Mathf::Min(range.x, range.y), Mathf::Max(range.x, range.y));
@@ -70,7 +88,7 @@ Value KeyedAt(const std::vector<Key>& keys, float life, Get get) {
 }  // namespace
 
 ParticleSystem::ParticleSystem() : m_billboards(std::make_shared<Mesh>("Particles")) { m_billboards->MarkDynamic(); }
-ParticleSystem::~ParticleSystem() = default;
+ParticleSystem::~ParticleSystem() { Unstep(); }
 
 void ParticleSystem::RegisterType() {
   TypeRegistry::RegisterEnum<e_SimulationSpace>("ParticleSystem.e_SimulationSpace", {{"Local", 0}, {"World", 1}});
@@ -139,7 +157,14 @@ const Material& ParticleSystem::DefaultMaterial() {
 void ParticleSystem::Awake() {
   Renderer::Awake();
   m_random.Seed(m_main.randomSeed != 0 ? m_main.randomSeed : 0x9E3779B9u + 7919u * ++s_seedCounter);
-  m_particles.reserve(static_cast<std::size_t>(Mathf::Clamp(m_main.maxParticles, 0, 100000)));
+  // Room for one cycle's bursts, not for maxParticles: thousands of pooled effects each holding
+  // room for a thousand scatter the few particles they have over hundreds of megabytes, and every
+  // frame then pays a cache and TLB miss per system to reach them. Rate emitters grow as they go
+  // (and keep the room when they come back from the pool).
+  const int most = Mathf::Clamp(m_main.maxParticles, 0, 100000);
+  int burst = 0;
+  for (const Burst& b : m_emission.bursts) burst = Mathf::Min(most, burst + Mathf::Clamp(b.count, 0, most));
+  m_particles.reserve(static_cast<std::size_t>(burst));
   m_bounds = Bounds(GetTransform().Position(), Vector3::Zero());
 }
 
@@ -149,6 +174,77 @@ void ParticleSystem::OnEnable() {
   if (m_main.playOnAwake) {
     Clear(false);
     Play(false);
+  }
+  UpdateStepping();
+}
+
+void ParticleSystem::OnDisable() {
+  Renderer::OnDisable();
+  Unstep();
+}
+
+// --- Stepping ---------------------------------------------------------------------------------------
+
+std::size_t ParticleSystem::SteppedCount() { return Stepped().systems.size(); }
+
+void ParticleSystem::UpdateStepping() {
+  const bool wanted = IsEnabledCalled() && !m_paused && (m_playing || !m_particles.empty());
+  if (!wanted) {
+    Unstep();
+    return;
+  }
+  if (m_steppedIndex != c_NotStepped || !Engine::HasCurrent()) return;
+  SteppedList& list = Stepped();
+  Engine& engine = Engine::Current();
+  if (list.engine != &engine) {
+    // The first system of this engine: its frames step the list from now on, until it shuts down.
+    list.engine = &engine;
+    engine.lateUpdated.Subscribe([] { StepAll(Time::DeltaTime()); });
+    engine.RegisterStaticClear([] {
+      SteppedList& stepped = Stepped();
+      for (ParticleSystem* system : stepped.systems) system->m_steppedIndex = c_NotStepped;
+      stepped.systems.clear();
+      stepped.engine = nullptr;
+    });
+  }
+  m_steppedIndex = list.systems.size();
+  list.systems.push_back(this);
+}
+
+void ParticleSystem::Unstep() {
+  if (m_steppedIndex == c_NotStepped) return;
+  std::vector<ParticleSystem*>& systems = Stepped().systems;
+  ParticleSystem* last = systems.back();
+  systems[m_steppedIndex] = last;
+  last->m_steppedIndex = m_steppedIndex;
+  systems.pop_back();
+  m_steppedIndex = c_NotStepped;
+}
+
+void ParticleSystem::PrefetchState() const {
+  Prefetch(m_particles.data(), std::min(m_particles.size(), std::size_t{8}) * sizeof(Particle));
+  if (!m_main.sizeOverLifetimeKeys.empty()) Prefetch(m_main.sizeOverLifetimeKeys.data(), 64);
+  Prefetch(&GetGameObject(), 64);
+}
+
+void ParticleSystem::StepAll(float dt) {
+  std::vector<ParticleSystem*>& systems = Stepped().systems;
+  // Thousands of systems a frame, each a few lines of its own object, its particles, its object
+  // and its transform, all in different places: the loop waits on memory, not on arithmetic. So
+  // it asks for what the systems a few places ahead will read while it steps this one: their
+  // own lines first, then (once those have come) what they point to.
+  constexpr std::size_t c_Far = 8, c_Near = 4, c_Next = 2;
+  // A system that finishes takes itself off, and the last one moves into its place: step that
+  // one next. The rule for which are stepped is the lifecycle's for LateUpdate: started, and
+  // still active and enabled (not on its way out).
+  for (std::size_t i = 0; i < systems.size();) {
+    const std::size_t count = systems.size();
+    if (i + c_Far < count) Prefetch(systems[i + c_Far], sizeof(ParticleSystem));
+    if (i + c_Near < count) systems[i + c_Near]->PrefetchState();
+    if (i + c_Next < count) Prefetch(&systems[i + c_Next]->GetTransform(), sizeof(Transform));
+    ParticleSystem* system = systems[i];
+    if (system->HasStarted() && system->IsActiveAndEnabled()) system->Simulate(dt);
+    if (i < systems.size() && systems[i] == system) ++i;
   }
 }
 
@@ -170,6 +266,7 @@ void ParticleSystem::Play(bool withChildren) {
     m_rateCarry = 0.0f;
     m_nextBurst = 0;
   }
+  UpdateStepping();
   if (withChildren) {
     for (ParticleSystem* child : Children()) child->Play(false);
   }
@@ -180,6 +277,7 @@ void ParticleSystem::Stop(bool withChildren, e_StopBehavior behavior) {
   m_paused = false;
   if (behavior == e_StopBehavior::StopEmittingAndClear) Clear(false);
   if (m_particles.empty()) m_playing = false;
+  UpdateStepping();
   if (withChildren) {
     for (ParticleSystem* child : Children()) child->Stop(false, behavior);
   }
@@ -187,6 +285,7 @@ void ParticleSystem::Stop(bool withChildren, e_StopBehavior behavior) {
 
 void ParticleSystem::Pause(bool withChildren) {
   m_paused = true;
+  UpdateStepping();
   if (withChildren) {
     for (ParticleSystem* child : Children()) child->Pause(false);
   }
@@ -195,6 +294,7 @@ void ParticleSystem::Pause(bool withChildren) {
 void ParticleSystem::Clear(bool withChildren) {
   m_particles.clear();
   UpdateBounds();
+  UpdateStepping();
   if (withChildren) {
     for (ParticleSystem* child : Children()) child->Clear(false);
   }
@@ -213,6 +313,7 @@ bool ParticleSystem::IsAlive(bool withChildren) const {
 void ParticleSystem::Emit(int count) {
   for (int i = 0; i < count; ++i) SpawnOne();
   UpdateBounds();
+  UpdateStepping();
 }
 
 void ParticleSystem::SpawnOne() {
@@ -253,8 +354,6 @@ void ParticleSystem::SpawnOne() {
   m_particles.push_back(p);
 }
 
-void ParticleSystem::LateUpdate() { Simulate(Time::DeltaTime()); }
-
 void ParticleSystem::Simulate(float dt) {
   if (m_paused || dt <= 0.0f) return;
   // Emission.
@@ -292,47 +391,76 @@ void ParticleSystem::Simulate(float dt) {
   }
   // Motion.
   Vector3 gravity = Vector3::Down() * (c_Gravity * m_main.gravityModifier);
-  if (m_main.simulationSpace == e_SimulationSpace::Local) gravity = GetTransform().InverseTransformDirection(gravity);
-  const float damping = m_main.drag > 0.0f ? 1.0f / (1.0f + m_main.drag * dt) : 1.0f;
-  for (Particle& p : m_particles) {
-    p.age += dt;
-    p.velocity = (p.velocity + gravity * dt) * damping;
-    p.position += p.velocity * dt;
-    p.rotation += p.angularVelocity * dt;
+  // No gravity is none in any frame; turning it into the emitter's space costs a rotation inverse.
+  if (m_main.simulationSpace == e_SimulationSpace::Local && m_main.gravityModifier != 0.0f) {
+    gravity = GetTransform().InverseTransformDirection(gravity);
   }
-  std::erase_if(m_particles, [](const Particle& p) { return p.age >= p.lifetime; });
+  const float damping = m_main.drag > 0.0f ? 1.0f / (1.0f + m_main.drag * dt) : 1.0f;
+  // Motion, deaths and bounds in one pass: the survivors close up in order.
+  if (!m_particles.empty()) {
+    BoundsBuilder bounds(*this);
+    std::size_t kept = 0;
+    for (std::size_t i = 0, n = m_particles.size(); i < n; ++i) {
+      // In place: a copy out and back goes through the stack field by field, and reading it back
+      // whole stalls on every particle.
+      Particle& p = m_particles[i];
+      p.age += dt;
+      p.velocity = (p.velocity + gravity * dt) * damping;
+      p.position += p.velocity * dt;
+      p.rotation += p.angularVelocity * dt;
+      if (p.age >= p.lifetime) continue;
+      if (kept != i) m_particles[kept] = p;
+      bounds.Add(m_particles[kept++]);
+    }
+    m_particles.erase(m_particles.begin() + static_cast<std::ptrdiff_t>(kept), m_particles.end());
+    if (kept > 0) m_bounds = bounds.Result();
+  }
   if (m_playing && !m_emitting && m_particles.empty()) m_playing = false;
-  UpdateBounds();
+  UpdateStepping();
+}
+
+Bounds ParticleSystem::WorldBounds() const {
+  // Without particles the bounds are a point at the emitter, wherever it is now: a system that is
+  // done is no longer stepped to move them along.
+  return m_particles.empty() ? Bounds(GetTransform().Position(), Vector3::Zero()) : m_bounds;
+}
+
+ParticleSystem::BoundsBuilder::BoundsBuilder(const ParticleSystem& system)
+    : m_main(system.m_main),
+      m_toWorld(system.m_main.simulationSpace == e_SimulationSpace::Local ? &system.GetTransform() : nullptr),
+      m_grow(Mathf::Max(system.m_main.sizeOverLifetime.x, system.m_main.sizeOverLifetime.y)),
+      m_stretched(system.m_main.renderMode == e_RenderMode::Stretched) {
+  if (!m_main.sizeOverLifetimeKeys.empty()) {
+    m_grow = 0.0f;
+    for (const FloatKey& key : m_main.sizeOverLifetimeKeys) m_grow = Mathf::Max(m_grow, key.value);
+  }
+}
+
+void ParticleSystem::BoundsBuilder::Add(const Particle& p) {
+  const Vector3 world = m_toWorld ? m_toWorld->TransformPoint(p.position) : p.position;
+  m_lo = Vector3::Min(m_lo, world);
+  m_hi = Vector3::Max(m_hi, world);
+  float extent = p.size * m_grow;
+  if (m_stretched) {
+    extent = Mathf::Max(extent, extent * m_main.lengthScale + p.velocity.Magnitude() * m_main.velocityScale);
+  }
+  m_largest = Mathf::Max(m_largest, extent);
+}
+
+Bounds ParticleSystem::BoundsBuilder::Result() const {
+  // A billboard reaches half its diagonal from its centre.
+  const float pad = m_largest * 0.7072f;
+  Bounds bounds;
+  bounds.SetMinMax(m_lo - Vector3(pad, pad, pad), m_hi + Vector3(pad, pad, pad));
+  return bounds;
 }
 
 void ParticleSystem::UpdateBounds() {
-  const bool local = m_main.simulationSpace == e_SimulationSpace::Local;
-  const Transform& t = GetTransform();
-  if (m_particles.empty()) {
-    m_bounds = Bounds(t.Position(), Vector3::Zero());
-    return;
-  }
-  float grow = Mathf::Max(m_main.sizeOverLifetime.x, m_main.sizeOverLifetime.y);
-  if (!m_main.sizeOverLifetimeKeys.empty()) {
-    grow = 0.0f;
-    for (const FloatKey& key : m_main.sizeOverLifetimeKeys) grow = Mathf::Max(grow, key.value);
-  }
-  const bool stretched = m_main.renderMode == e_RenderMode::Stretched;
-  Vector3 lo(1e30f, 1e30f, 1e30f), hi(-1e30f, -1e30f, -1e30f);
-  float largest = 0.0f;
-  for (const Particle& p : m_particles) {
-    const Vector3 world = local ? t.TransformPoint(p.position) : p.position;
-    lo = Vector3::Min(lo, world);
-    hi = Vector3::Max(hi, world);
-    float extent = p.size * grow;
-    if (stretched) {
-      extent = Mathf::Max(extent, extent * m_main.lengthScale + p.velocity.Magnitude() * m_main.velocityScale);
-    }
-    largest = Mathf::Max(largest, extent);
-  }
-  // A billboard reaches half its diagonal from its centre.
-  const float pad = largest * 0.7072f;
-  m_bounds.SetMinMax(lo - Vector3(pad, pad, pad), hi + Vector3(pad, pad, pad));
+  // Without particles WorldBounds() is the emitter's point and m_bounds is not read.
+  if (m_particles.empty()) return;
+  BoundsBuilder bounds(*this);
+  for (const Particle& p : m_particles) bounds.Add(p);
+  m_bounds = bounds.Result();
 }
 
 float ParticleSystem::SizeAt(float life) const {

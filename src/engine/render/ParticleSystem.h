@@ -5,6 +5,10 @@
 // curves for a swell-then-fade), drawn square or stretched along its motion. Particles live in world
 // space (they stay behind when the emitter moves) or in the emitter's space.
 //
+// The frame steps only the systems with work to do (playing, or with particles left, and not
+// paused), from one list in one loop right after the components' LateUpdate; a system that is done
+// costs nothing per frame, however many pooled effects hold one.
+//
 // Data files set the three modules: { "type": "ParticleSystem", "materials": ["..."],
 //   "main": { "duration": 1, "looping": false, "startLifetime": [0.5, 1], ... },
 //   "emission": { "enabled": true, "rateOverTime": 0, "bursts": [ { "time": 0, "count": 30 } ] },
@@ -121,7 +125,7 @@ class ParticleSystem : public Renderer {
   float TimeInCycle() const { return m_time; }
 
   // --- Renderer -------------------------------------------------------------------------------------
-  Bounds WorldBounds() const override { return m_bounds; }
+  Bounds WorldBounds() const override;
   void AppendDraws(const RenderView& view, std::vector<DrawItem>& out) override;
 
   // The soft white dot particles draw with when the system has no material.
@@ -129,10 +133,17 @@ class ParticleSystem : public Renderer {
 
   void Awake() override;
   void OnEnable() override;
-  void LateUpdate() override;
+  void OnDisable() override;
 
-  // Advances the simulation by `dt` seconds (LateUpdate does it with the frame's scaled time).
+  // Advances the simulation by `dt` seconds (the frame does it with its scaled time).
   void Simulate(float dt);
+
+  // --- Stepping -------------------------------------------------------------------------------------
+  // Whether the frame steps this system: enabled on an active object, not paused, and playing
+  // or with particles left.
+  bool IsStepped() const { return m_steppedIndex != c_NotStepped; }
+  // How many systems the frame steps now.
+  static std::size_t SteppedCount();
 
  private:
   // The size multiplier and colour tint at `life` (0..1).
@@ -148,6 +159,34 @@ class ParticleSystem : public Renderer {
     float rotation = 0.0f;
     float angularVelocity = 0.0f;
     Color color;
+  };
+
+  static constexpr std::size_t c_NotStepped = static_cast<std::size_t>(-1);
+
+  // Steps every listed system that has started by `dt` seconds (the frame's scaled time).
+  static void StepAll(float dt);
+  // Puts the system on the frame's list or takes it off, by IsStepped's rule; called after
+  // everything that can change the answer.
+  void UpdateStepping();
+  void Unstep();
+  // Asks for the memory a step reads outside this object (see StepAll).
+  void PrefetchState() const;
+
+  // The world box of a system's particles, a particle at a time, padded by the largest quad.
+  class BoundsBuilder {
+   public:
+    explicit BoundsBuilder(const ParticleSystem& system);
+    void Add(const Particle& p);
+    Bounds Result() const;
+
+   private:
+    const MainModule& m_main;
+    const Transform* m_toWorld;  // emitter space to world; nullptr for world-space particles
+    float m_grow;                // the largest size multiplier over a life
+    bool m_stretched;
+    Vector3 m_lo{1e30f, 1e30f, 1e30f};
+    Vector3 m_hi{-1e30f, -1e30f, -1e30f};
+    float m_largest = 0.0f;
   };
 
   void SpawnOne();
@@ -169,6 +208,7 @@ class ParticleSystem : public Renderer {
   float m_delayLeft = 0.0f;  // seconds of start delay still to wait
   float m_rateCarry = 0.0f;  // fraction of a particle owed by the rate
   std::size_t m_nextBurst = 0;
+  std::size_t m_steppedIndex = c_NotStepped;  // place on the frame's list
   Bounds m_bounds;
   std::shared_ptr<Mesh> m_billboards;
   mutable std::vector<ParticleSystem*> m_children;  // scratch for the with-children calls

@@ -7,6 +7,8 @@
 // then open /tmp/fx-look/*.png (gtest's temporary folder).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -48,15 +50,35 @@ namespace {
 
 using FxType = FXManager::FxType;
 
-constexpr int c_Width = 640;
-constexpr int c_Height = 360;
+// FX_LOOK_SIZE=1280x720 takes the pictures at another size; every check finds its pixels through
+// the camera (or from the top-left corner, for the overlay), so they hold at any size.
+struct LookSize {
+  int width = 640;
+  int height = 360;
+};
+LookSize ReadLookSize() {
+  LookSize size;
+  if (const char* text = std::getenv("FX_LOOK_SIZE")) {
+    int w = 0, h = 0;
+    if (std::sscanf(text, "%dx%d", &w, &h) == 2 && w >= 160 && h >= 120 && w <= 4096 && h <= 4096) {
+      size.width = w;
+      size.height = h;
+    }
+  }
+  return size;
+}
+const LookSize c_Look = ReadLookSize();
+const int c_Width = c_Look.width;
+const int c_Height = c_Look.height;
 const Color c_Sky(0.56f, 0.70f, 0.85f, 1.0f);
 
 struct Picture : test::Picture {
   // The brightest and the darkest of the pixels within `r` of a point.
   int Brightest(const Vector3& at, int r) const { return Extreme(at, r, true); }
   int Darkest(const Vector3& at, int r) const { return Extreme(at, r, false); }
+  // `r` is in pixels of the 360-line picture; a taller one looks as far in its own pixels.
   int Extreme(const Vector3& at, int r, bool bright) const {
+    r = std::max(r, r * c_Height / 360);
     int best = bright ? 0 : 3 * 255;
     for (int y = -r; y <= r; ++y) {
       for (int x = -r; x <= r; ++x) {
