@@ -14,22 +14,42 @@ Texture::Texture(int width, int height, TextureFormat format, bool mipmaps) : m_
   Reinitialize(width, height, format);
 }
 
+namespace {
+
+std::size_t PixelBytes(int width, int height, TextureFormat format) {
+  return static_cast<std::size_t>(width) * static_cast<std::size_t>(height) *
+         static_cast<std::size_t>(Texture::BytesPerPixel(format));
+}
+
+}  // namespace
+
 void Texture::Reinitialize(int width, int height, TextureFormat format) {
   m_width = std::max(1, width);
   m_height = std::max(1, height);
   m_format = format;
-  m_pixels.assign(static_cast<std::size_t>(m_width) * static_cast<std::size_t>(m_height) *
-                      static_cast<std::size_t>(BytesPerPixel(format)),
-                  0);
+  m_pixels.assign(PixelBytes(m_width, m_height, format), 0);
+  m_cpuCopyDropped = false;
+  // Something new now: the source would give the old picture back.
+  m_source = nullptr;
+  m_regions.clear();
 }
 
 void Texture::SetPixels(const void* data) {
   if (!data) return;
+  // Every pixel is written: a freed copy needs no source to come back.
+  if (m_cpuCopyDropped) {
+    m_pixels.resize(PixelBytes(m_width, m_height, m_format));
+    m_cpuCopyDropped = false;
+  }
   std::memcpy(m_pixels.data(), data, m_pixels.size());
 }
 
 void Texture::SetPixels32(const Color32* pixels) {
   if (!pixels) return;
+  if (m_cpuCopyDropped) {
+    m_pixels.resize(PixelBytes(m_width, m_height, m_format));
+    m_cpuCopyDropped = false;
+  }
   const std::size_t count = static_cast<std::size_t>(m_width) * static_cast<std::size_t>(m_height);
   if (m_format == TextureFormat::RGBA8) {
     std::memcpy(m_pixels.data(), pixels, count * 4);
@@ -39,7 +59,7 @@ void Texture::SetPixels32(const Color32* pixels) {
 }
 
 void Texture::SetPixel(int x, int y, const Color32& color) {
-  if (x < 0 || y < 0 || x >= m_width || y >= m_height) return;
+  if (x < 0 || y < 0 || x >= m_width || y >= m_height || !EnsureCpuCopy()) return;
   const std::size_t i = static_cast<std::size_t>(y) * static_cast<std::size_t>(m_width) + static_cast<std::size_t>(x);
   if (m_format == TextureFormat::RGBA8) {
     std::memcpy(&m_pixels[i * 4], &color, 4);
@@ -49,6 +69,7 @@ void Texture::SetPixel(int x, int y, const Color32& color) {
 }
 
 Color32 Texture::GetPixel(int x, int y) const {
+  if (!EnsureCpuCopy()) return Color32(0, 0, 0, 0);
   x = std::clamp(x, 0, m_width - 1);
   y = std::clamp(y, 0, m_height - 1);
   const std::size_t i = static_cast<std::size_t>(y) * static_cast<std::size_t>(m_width) + static_cast<std::size_t>(x);
@@ -67,7 +88,63 @@ Color Texture::GetPixelBilinear(float u, float v) const {
   return Color::LerpUnclamped(Color::LerpUnclamped(a, b, fx), Color::LerpUnclamped(c, d, fx), fy);
 }
 
+void Texture::SetPixelsRegion(int x, int y, int width, int height, const std::uint8_t* data) {
+  if (!data || width <= 0 || height <= 0) return;
+  const int x0 = std::max(0, x), y0 = std::max(0, y);
+  const int x1 = std::min(m_width, x + width), y1 = std::min(m_height, y + height);
+  if (x0 >= x1 || y0 >= y1) return;
+  const auto bpp = static_cast<std::size_t>(BytesPerPixel(m_format));
+  const std::size_t rowBytes = static_cast<std::size_t>(x1 - x0) * bpp;
+  auto from = [&](int row) {
+    return data + (static_cast<std::size_t>(row - y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x0 - x)) * bpp;
+  };
+  const bool onGpu = m_gpu.data != nullptr;
+  // With no GPU copy to patch, the block must go into the pixels the first upload takes.
+  if (!m_cpuCopyDropped || (!onGpu && EnsureCpuCopy())) {
+    for (int row = y0; row < y1; ++row) {
+      std::memcpy(m_pixels.data() + (static_cast<std::size_t>(row) * static_cast<std::size_t>(m_width) +
+                                     static_cast<std::size_t>(x0)) * bpp,
+                  from(row), rowBytes);
+    }
+  }
+  if (!onGpu || m_restoring) return;
+  Region region{x0, y0, x1 - x0, y1 - y0, {}};
+  region.pixels.resize(rowBytes * static_cast<std::size_t>(y1 - y0));
+  for (int row = y0; row < y1; ++row) {
+    std::memcpy(region.pixels.data() + static_cast<std::size_t>(row - y0) * rowBytes, from(row), rowBytes);
+  }
+  m_regions.push_back(std::move(region));
+}
+
 void Texture::Apply() { ++m_version; }
+
+void Texture::DropCpuCopyOnUpload(PixelSource source) { m_source = std::move(source); }
+
+bool Texture::EnsureCpuCopy() const {
+  if (!m_cpuCopyDropped) return true;
+  if (!m_source || m_restoring) return false;
+  m_pixels.assign(PixelBytes(m_width, m_height, m_format), 0);
+  m_cpuCopyDropped = false;
+  // Made on the heap and never a const object (Resources and fonts hand out pointers to const),
+  // so the source may fill it through a const read.
+  auto& self = const_cast<Texture&>(*this);
+  self.m_restoring = true;
+  const bool ok = m_source(self);
+  self.m_restoring = false;
+  if (!ok) {
+    std::vector<std::uint8_t>().swap(m_pixels);
+    m_cpuCopyDropped = true;
+    Log::Warningf("Texture '{}': its pixels could not be made again", m_name);
+  }
+  return ok;
+}
+
+void Texture::UploadedToGpu() const {
+  m_regions.clear();
+  if (!m_source || m_cpuCopyDropped) return;
+  std::vector<std::uint8_t>().swap(m_pixels);
+  m_cpuCopyDropped = true;
+}
 
 void Texture::SetFilterMode(FilterMode mode) {
   m_filter = mode;
@@ -91,6 +168,7 @@ std::shared_ptr<Texture> Texture::LoadImageFile(const std::string& fullPath) {
 }
 
 bool Texture::WritePng(const std::string& fullPath) const {
+  if (!EnsureCpuCopy()) return false;
   return ImageFile::WritePng(fullPath, m_width, m_height, BytesPerPixel(m_format), m_pixels.data());
 }
 

@@ -1,12 +1,15 @@
 // Texture: a 2-D picture the renderer samples: loaded from a PNG (Resources::Load<Texture>) or
 // made at run time from pixels. The pixels stay on the CPU as well, so headless runs and tests
-// can read them, and so a change of the texture resolution limit can re-upload them.
+// can read them, unless the texture has a pixel source (DropCpuCopyOnUpload): then a GPU
+// backend frees them once it has uploaded them, and the source gives them again whenever they
+// are needed — a read, or a new upload after a change of the texture resolution limit.
 //
 // Rows run bottom to top (row 0 is the bottom of the picture, as texture coordinate v = 0);
 // PNG files are flipped on load. Changes reach the GPU only with Apply(), as elsewhere.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -47,13 +50,50 @@ class Texture {
   Color32 GetPixel(int x, int y) const;               // clamped to the edge; R8 reads (r, r, r, 255)
   // Bilinear sample at texture coordinates (0..1, clamped), the way the GPU filters.
   Color GetPixelBilinear(float u, float v) const;
-  const std::vector<std::uint8_t>& RawData() const { return m_pixels; }
-  std::vector<std::uint8_t>& MutableRawData() { return m_pixels; }
-  // New size (and format), all pixels cleared, e.g. a growing glyph atlas.
+  const std::vector<std::uint8_t>& RawData() const {
+    EnsureCpuCopy();
+    return m_pixels;
+  }
+  std::vector<std::uint8_t>& MutableRawData() {
+    EnsureCpuCopy();
+    return m_pixels;
+  }
+  // Writes a `width` × `height` block of pixels in the texture's own format (bottom row first)
+  // at (x, y); parts outside the texture are cut off. Unlike the other writes it needs no
+  // Apply(): a texture already on the GPU gets just this block at its next draw (a glyph added
+  // to a font atlas), one that is not yet gets it with its first upload.
+  void SetPixelsRegion(int x, int y, int width, int height, const std::uint8_t* data);
+  // New size (and format), all pixels cleared, e.g. a growing glyph atlas. Forgets the pixel
+  // source (it would give the old picture).
   void Reinitialize(int width, int height, TextureFormat format);
   void Reinitialize(int width, int height) { Reinitialize(width, height, m_format); }
   // Hands the current pixels to the GPU; they are drawn from the next draw on.
   void Apply();
+
+  // --- Keeping the pixels --------------------------------------------------------------------
+  // Fills the texture's pixels again (SetPixels and the like) from wherever they came from: the
+  // file, the generator, a font's glyphs. It must give the current pixels, blocks written with
+  // SetPixelsRegion included. False when it cannot.
+  using PixelSource = std::function<bool(Texture&)>;
+  // For a texture nothing reads back while it draws: once a GPU backend has uploaded it, the
+  // pixels are freed, and `source` makes them again when something reads them or a new upload
+  // needs them. Headless runs never upload, so they keep the pixels. Without a source nothing
+  // is dropped.
+  void DropCpuCopyOnUpload(PixelSource source);
+  bool HasCpuCopy() const { return !m_cpuCopyDropped; }
+  // Makes the pixels again from the source if they were freed; false when they are not there
+  // and cannot be made (the texture then reads as black, transparent).
+  bool EnsureCpuCopy() const;
+
+  // Backend hooks. After a full upload of the current pixels: frees them if asked to. The
+  // blocks written since the last upload, for a backend that has the rest (see
+  // SetPixelsRegion); the backend empties the list when it has taken them.
+  void UploadedToGpu() const;
+  struct Region {
+    int x = 0, y = 0, width = 0, height = 0;
+    std::vector<std::uint8_t> pixels;
+  };
+  std::vector<Region>& PendingRegions() const { return m_regions; }
 
   // --- Sampling ------------------------------------------------------------------------------
   FilterMode GetFilterMode() const { return m_filter; }
@@ -80,7 +120,11 @@ class Texture {
   bool m_mipmaps = true;
   FilterMode m_filter = FilterMode::Bilinear;
   TextureWrapMode m_wrap = TextureWrapMode::Repeat;
-  std::vector<std::uint8_t> m_pixels;
+  mutable std::vector<std::uint8_t> m_pixels;  // empty while dropped (see DropCpuCopyOnUpload)
+  mutable bool m_cpuCopyDropped = false;
+  bool m_restoring = false;  // the source is filling the pixels: its writes are no new blocks
+  PixelSource m_source;
+  mutable std::vector<Region> m_regions;
   std::uint64_t m_version = 1;
   mutable GpuLink m_gpu;
 };

@@ -131,7 +131,13 @@ struct Font::Impl {
   std::vector<std::shared_ptr<Font>> fallbacks;
   std::unordered_map<std::uint64_t, Glyph> glyphs;
   std::vector<std::unique_ptr<Texture>> pages;
-  std::vector<bool> pageDirty;
+  // Where each page's glyphs lie: with their pictures in `made` they are the page again, so
+  // the page's pixels need not stay on the CPU once it is on the GPU.
+  struct Placed {
+    std::uint64_t key;
+    int x, y;
+  };
+  std::vector<std::vector<Placed>> placed;
   int penX = 0;
   int penY = 0;
   int rowHeight = 0;
@@ -190,7 +196,7 @@ struct Font::Impl {
   }
 
   // The glyph with a place in the atlas for its picture.
-  Glyph Place(const Made& made) {
+  Glyph Place(std::uint64_t key, const Made& made) {
     Glyph glyph;
     glyph.advance = made.advance;
     int page = 0;
@@ -200,15 +206,8 @@ struct Font::Impl {
     const int h = made.height;
     if (w <= 0 || h <= 0 || !Allocate(w, h, page, x, y)) return glyph;
     Texture& texture = *pages[static_cast<std::size_t>(page)];
-    auto& pixels = texture.MutableRawData();
-    for (int row = 0; row < h; ++row) {
-      // The picture's rows run top down; the atlas's bottom up.
-      const int destRow = y + (h - 1 - row);
-      std::memcpy(pixels.data() + static_cast<std::size_t>(destRow) * c_PageSize + static_cast<std::size_t>(x),
-                  made.pixels.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(w),
-                  static_cast<std::size_t>(w));
-    }
-    pageDirty[static_cast<std::size_t>(page)] = true;
+    Draw(texture, made, x, y);
+    placed[static_cast<std::size_t>(page)].push_back({key, x, y});
     glyph.plane = Rect(static_cast<float>(made.left), static_cast<float>(made.top - h), static_cast<float>(w),
                        static_cast<float>(h));
     constexpr float inv = 1.0f / static_cast<float>(c_PageSize);
@@ -216,6 +215,29 @@ struct Font::Impl {
                     static_cast<float>(h) * inv);
     glyph.texture = &texture;
     return glyph;
+  }
+
+  // Only the glyph's block goes to a page already on the GPU.
+  static void Draw(Texture& page, const Made& made, int x, int y) {
+    // The picture's rows run top down; the atlas's bottom up.
+    std::vector<unsigned char> flipped(made.pixels.size());
+    const auto w = static_cast<std::size_t>(made.width);
+    for (int row = 0; row < made.height; ++row) {
+      std::memcpy(flipped.data() + static_cast<std::size_t>(made.height - 1 - row) * w,
+                  made.pixels.data() + static_cast<std::size_t>(row) * w, w);
+    }
+    page.SetPixelsRegion(x, y, made.width, made.height, flipped.data());
+  }
+
+  // A page's pixels again, from its glyphs.
+  bool Redraw(std::size_t page) {
+    Texture& texture = *pages[page];
+    for (const Placed& glyph : placed[page]) {
+      const auto it = made.find(glyph.key);
+      if (it == made.end()) return false;
+      Draw(texture, it->second, glyph.x, glyph.y);
+    }
+    return true;
   }
 
   void ReadCache() {
@@ -311,8 +333,9 @@ struct Font::Impl {
     auto texture = std::make_unique<Texture>(c_PageSize, c_PageSize, TextureFormat::R8, false);
     texture->SetWrapMode(TextureWrapMode::Clamp);
     texture->SetFilterMode(FilterMode::Bilinear);
+    texture->DropCpuCopyOnUpload([this, page = pages.size()](Texture&) { return Redraw(page); });
     pages.push_back(std::move(texture));
-    pageDirty.push_back(true);
+    placed.emplace_back();
     penX = 0;
     penY = 0;
     rowHeight = 0;
@@ -404,7 +427,7 @@ const Font::Glyph& Font::GetGlyph(char32_t c, bool bold) {
     m_impl->cacheDirty = true;
     m_impl->quietFrames = 0;
   }
-  return m_impl->glyphs.emplace(key, m_impl->Place(made->second)).first->second;
+  return m_impl->glyphs.emplace(key, m_impl->Place(key, made->second)).first->second;
 }
 
 int Font::PageCount() const { return static_cast<int>(m_impl->pages.size()); }
@@ -415,11 +438,7 @@ const Texture* Font::Page(int index) const {
 }
 
 void Font::ApplyChanges() {
-  for (std::size_t i = 0; i < m_impl->pages.size(); ++i) {
-    if (!m_impl->pageDirty[i]) continue;
-    m_impl->pages[i]->Apply();
-    m_impl->pageDirty[i] = false;
-  }
+  // The pages need nothing: a new glyph's block reaches the GPU at the page's next draw.
   // New glyphs are kept once the text has settled (a couple of seconds without one), so a
   // screen full of new text is written once, and a run that ends badly still keeps them.
   constexpr int c_QuietFramesBeforeSaving = 120;

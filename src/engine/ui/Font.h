@@ -30,7 +30,9 @@ class Font {
  public:
   static constexpr int c_BaseSize = 48;    // pixels per em of the atlas glyphs
   static constexpr int c_Spread = 6;       // texels of distance each side of the outline
-  static constexpr int c_PageSize = 1024;  // atlas page width and height
+  // Atlas page width and height. The menus and HUD of a language need 30 to 60 glyphs a font,
+  // a tenth of a 1024 page; the driver keeps a full copy of every page.
+  static constexpr int c_PageSize = 512;
   static constexpr std::string_view c_DefaultFont = "Fonts/NotoSans-Regular SDF";
 
   struct Glyph {
@@ -69,7 +71,8 @@ class Font {
   int PageCount() const;
   const Texture* Page(int index) const;
 
-  // Hands the atlas pages that gained glyphs to the GPU. The UI pass calls it once a frame.
+  // Saves the glyphs made this run to the glyph cache once text has settled. The UI pass calls
+  // it once a frame. (New glyphs reach the GPU by themselves, at their page's next draw.)
   void ApplyChanges();
   static void ApplyAllChanges();
 

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "RenderTestSupport.h"
@@ -394,6 +395,66 @@ TEST_F(RenderGlTest, TheTextureLimitHalvesMippedTexturesOnly) {
   EXPECT_TRUE(Near(half.At(mippedRight), Color32(128, 128, 128, 255), 2));
   EXPECT_TRUE(Near(half.At(sharpLeft), w));
   EXPECT_TRUE(Near(half.At(sharpRight), k));
+}
+
+// A texture that lets its pixels go once uploaded still draws, makes them again from its source
+// for an upload at a new texture limit, and takes later blocks without a whole new upload.
+TEST_F(RenderGlTest, ATextureWithoutItsPixelsDrawsReuploadsFromItsSourceAndTakesBlocks) {
+  Camera* camera = CameraAt(Vector3(0, 0, -10));
+  const Color32 k(0, 0, 0, 255), w(255, 255, 255, 255), green(0, 255, 0, 255);
+  const Color32 checker[4] = {w, k, k, w};
+  int mippedCalls = 0, sharpCalls = 0;
+  auto mipped = std::make_shared<Texture>(2, 2, TextureFormat::RGBA8, true);
+  mipped->SetPixels32(checker);
+  mipped->SetFilterMode(FilterMode::Point);
+  mipped->DropCpuCopyOnUpload([&](Texture& t) {
+    ++mippedCalls;
+    t.SetPixels32(checker);
+    return true;
+  });
+  mipped->Apply();
+  auto sharp = std::make_shared<Texture>(2, 2, TextureFormat::RGBA8, false);
+  sharp->SetPixels32(checker);
+  sharp->SetFilterMode(FilterMode::Point);
+  sharp->DropCpuCopyOnUpload([&](Texture& t) {
+    ++sharpCalls;
+    t.SetPixels32(checker);
+    return true;
+  });
+  sharp->Apply();
+  for (auto [name, x, texture] : {std::tuple{"Mipped", -3.0f, mipped}, std::tuple{"Sharp", 3.0f, sharp}}) {
+    auto material = Make("Unlit");
+    material->SetMainTexture(texture);
+    QuadAt(name, {x, 0, 0}, 5, material);
+  }
+  // Lower-left and lower-right quarters of each quad.
+  auto at = [camera](float x) { return camera->WorldToScreenPoint(Vector3(x, -1.2f, 0)); };
+  const Picture full = Shoot();
+  EXPECT_FALSE(mipped->HasCpuCopy());
+  EXPECT_FALSE(sharp->HasCpuCopy());
+  EXPECT_TRUE(Near(full.At(at(-4.2f)), w));
+  EXPECT_TRUE(Near(full.At(at(-1.8f)), k));
+
+  QualitySettings::SetMasterTextureLimit(1);
+  const Picture half = Shoot();
+  QualitySettings::SetMasterTextureLimit(0);
+  EXPECT_EQ(mippedCalls, 1) << "the reduced upload needs the pixels again";
+  EXPECT_FALSE(mipped->HasCpuCopy()) << "and lets them go again";
+  EXPECT_TRUE(Near(half.At(at(-4.2f)), Color32(128, 128, 128, 255), 2));
+  EXPECT_TRUE(Near(half.At(at(-1.8f)), Color32(128, 128, 128, 255), 2));
+
+  // The lower-right texel turns green: just that block goes to the GPU.
+  sharp->SetPixelsRegion(1, 0, 1, 1, reinterpret_cast<const std::uint8_t*>(&green));
+  const Picture patched = Shoot();
+  EXPECT_EQ(sharpCalls, 0) << "no whole upload, so no need of the pixels";
+  EXPECT_FALSE(sharp->HasCpuCopy());
+  EXPECT_TRUE(sharp->PendingRegions().empty());
+  EXPECT_TRUE(Near(patched.At(at(1.8f)), w));
+  EXPECT_TRUE(Near(patched.At(at(4.2f)), green));
+  // Read back, the pixels come from the source: it must know of such blocks (fonts redraw their
+  // glyphs); this one does not, and reads the old picture.
+  EXPECT_EQ(sharp->GetPixel(1, 0), k);
+  EXPECT_EQ(sharpCalls, 1);
 }
 
 TEST_F(RenderGlTest, GlobalShaderValuesScrollTheWorldTexture) {

@@ -14,6 +14,9 @@
 #include "engine/input/InputSystem.h"
 #include "engine/render/ImageFile.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/Texture.h"
+#include "engine/render/UiDrawList.h"
+#include "engine/ui/Font.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Scrollbar.h"
 #include "engine/ui/UiSystem.h"
@@ -147,6 +150,57 @@ TEST_F(UiScreenshotTest, TheSampleScreenShowsItsControlsWhereTheLayoutPutsThem) 
   EXPECT_GT(shot.Count(viewport, navy), 1500);
   const Rect handle = At(*root, "Panel/RightColumn/Scroll View/Scrollbar/Sliding Area/Handle");
   EXPECT_TRUE(Near(shot.At(handle.center().x, handle.center().y), "#56652d"));
+}
+
+// A page on the GPU gets a new glyph's block by itself: what it draws must be what a whole
+// upload of the page (made again from the font's glyphs) draws.
+TEST_F(UiScreenshotTest, GlyphsAddedAfterTheirPageWentToTheGpuDrawAsAWholeUploadDoes) {
+  auto font = engine::Resources::Load<engine::Font>("Fonts/Latin Only");
+  ASSERT_NE(font, nullptr);
+  // White glyph quads at their atlas size, from the pen at (x, 300).
+  auto submit = [&font](std::u32string_view text) {
+    engine::UiDrawList list;
+    float pen = 100.0f;
+    for (const char32_t c : text) {
+      const engine::Font::Glyph& glyph = font->GetGlyph(c, false);
+      const Rect quad(pen + glyph.plane.x, 300.0f + glyph.plane.y, glyph.plane.width, glyph.plane.height);
+      pen += glyph.advance * 2.0f;
+      const auto base = static_cast<std::uint32_t>(list.vertices.size());
+      const Color32 white(255, 255, 255, 255);
+      list.vertices.push_back({{quad.xMin(), quad.yMin()}, {glyph.uv.xMin(), glyph.uv.yMin()}, white});
+      list.vertices.push_back({{quad.xMin(), quad.yMax()}, {glyph.uv.xMin(), glyph.uv.yMax()}, white});
+      list.vertices.push_back({{quad.xMax(), quad.yMax()}, {glyph.uv.xMax(), glyph.uv.yMax()}, white});
+      list.vertices.push_back({{quad.xMax(), quad.yMin()}, {glyph.uv.xMax(), glyph.uv.yMin()}, white});
+      engine::UiDrawCommand command;
+      command.firstIndex = static_cast<std::uint32_t>(list.indices.size());
+      command.indexCount = 6;
+      command.texture = glyph.texture;
+      command.mode = engine::UiDrawMode::SdfText;
+      command.sdfSpread = static_cast<float>(engine::Font::c_Spread);
+      list.indices.insert(list.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+      list.commands.push_back(command);
+    }
+    engine::Renderer::SubmitUi(list);
+  };
+  auto white = [](const Color32& c) { return c.r > 200 && c.g > 200 && c.b > 200; };
+  const Rect line(80, 240, 700, 140);
+  submit(U"I");
+  const int one = Shoot("GlyphsBefore").Count(line, white);
+  EXPECT_GT(one, 100);
+  const engine::Texture* page = font->Page(0);
+  ASSERT_NE(page, nullptr);
+  EXPECT_FALSE(page->HasCpuCopy());
+
+  submit(U"IWMQ");
+  const Picture patched = Shoot("GlyphsPatched");
+  EXPECT_EQ(font->PageCount(), 1);
+  EXPECT_FALSE(page->HasCpuCopy()) << "the new glyphs went as blocks";
+  EXPECT_GT(patched.Count(line, white), one * 4) << "I, W, M and Q";
+
+  const_cast<engine::Texture*>(page)->Apply();  // the whole page again, from the glyphs
+  submit(U"IWMQ");
+  const Picture whole = Shoot("GlyphsWhole");
+  EXPECT_TRUE(patched.rgba == whole.rgba) << "the patched page draws as the whole one";
 }
 
 }  // namespace

@@ -69,6 +69,7 @@ struct GlProgram {
   // with their program, so each variant is brought up to date only when it is used.
   std::uint64_t stamp = 0;
   int fogColorState = -1;  // -1 unset, 0 the fog's colour, 1 black
+  bool linkTried = false;  // the fixed programs link on first use; a failure is not retried
 };
 
 // What a mesh program is compiled with. llvmpipe runs both sides of every branch (a branch
@@ -230,19 +231,32 @@ class GlRenderBackend final : public RenderBackend {
     glGenVertexArrays(1, &m_streamVao);
     glGenBuffers(1, &m_streamVbo);
     glGenBuffers(1, &m_streamEbo);
-    bool ok = Link(m_debug, glsl::c_DebugVertex, glsl::c_DebugFragment, "debug");
-    for (int sun = 0; sun < 2; ++sun) {
-      ok = ok && Link(m_sky[sun], glsl::c_SkyVertex, glsl::c_SkyFragment, "sky",
-                      "#define SUN " + std::to_string(sun) + "\n");
+    // Every program is linked the first time something draws with it: on llvmpipe a linked
+    // program holds about a megabyte, and a run uses only some (no sunless sky in most worlds,
+    // no debug lines without the editor's drawing, a few of the mesh variants). Compiling each
+    // source once here still shows at once whether they compile at all.
+    const std::string lit = MeshDefines(c_VariantLit | c_VariantTexture);
+    const struct {
+      GLenum stage;
+      const char* source;
+      std::string defines;
+      const char* what;
+    } checks[] = {
+        {GL_VERTEX_SHADER, glsl::c_DebugVertex, {}, "debug"},
+        {GL_FRAGMENT_SHADER, glsl::c_DebugFragment, {}, "debug"},
+        {GL_VERTEX_SHADER, glsl::c_SkyVertex, "#define SUN 1\n", "sky"},
+        {GL_FRAGMENT_SHADER, glsl::c_SkyFragment, "#define SUN 1\n", "sky"},
+        {GL_VERTEX_SHADER, glsl::c_UiVertex, "#define UI_MODE " + std::to_string(c_UiTextShadow) + "\n", "UI"},
+        {GL_FRAGMENT_SHADER, glsl::c_UiFragment, "#define UI_MODE " + std::to_string(c_UiTextShadow) + "\n", "UI"},
+        {GL_VERTEX_SHADER, glsl::c_MeshVertex, lit, "lit"},
+        {GL_FRAGMENT_SHADER, glsl::c_LitFragment, lit, "lit"},
+        {GL_FRAGMENT_SHADER, glsl::c_UnlitFragment, MeshDefines(c_VariantTexture), "unlit"},
+    };
+    for (const auto& check : checks) {
+      const GLuint shader = Compile(check.stage, check.source, check.defines, check.what);
+      if (!shader) return false;
+      glDeleteShader(shader);
     }
-    for (int mode = 0; mode < c_UiModes; ++mode) {
-      ok = ok && Link(m_ui[mode], glsl::c_UiVertex, glsl::c_UiFragment, "UI",
-                      "#define UI_MODE " + std::to_string(mode) + "\n");
-    }
-    // The mesh programs are made as materials ask for them; these two show at once whether
-    // the sources compile at all.
-    ok = ok && MeshProgram(c_VariantLit | c_VariantTexture) && MeshProgram(c_VariantTexture);
-    if (!ok) return false;
     m_white = std::make_unique<Texture>(1, 1, TextureFormat::RGBA8, false);
     const Color32 white(255, 255, 255, 255);
     m_white->SetPixels32(&white);
@@ -339,9 +353,11 @@ class GlRenderBackend final : public RenderBackend {
 
   void DrawDebug(std::span<const DebugVertex> lines, std::span<const DebugVertex> triangles, bool depthTest) override {
     FlushSky();
-    glUseProgram(m_debug.program);
+    GlProgram* debug = Fixed(m_debug, glsl::c_DebugVertex, glsl::c_DebugFragment, "debug", {});
+    if (!debug) return;
+    glUseProgram(debug->program);
     m_frameProgram = nullptr;
-    SetMatrix(m_debug.viewProjection, m_view.viewProjection);
+    SetMatrix(debug->viewProjection, m_view.viewProjection);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDisable(GL_CULL_FACE);
@@ -380,6 +396,8 @@ class GlRenderBackend final : public RenderBackend {
     // first time this pass uses it.
     auto use = [&](int mode) -> GlProgram& {
       GlProgram& p = m_ui[mode];
+      // A program that does not link draws nothing (program 0), as it did once it was logged.
+      Fixed(p, glsl::c_UiVertex, glsl::c_UiFragment, "UI", "#define UI_MODE " + std::to_string(mode) + "\n");
       if (current != mode) {
         glUseProgram(p.program);
         current = mode;
@@ -633,9 +651,27 @@ class GlRenderBackend final : public RenderBackend {
       m_textures.insert(gpu);
     }
     glBindTexture(GL_TEXTURE_2D, gpu->name);
-    if (link.uploadedVersion == wanted) return;
-    link.uploadedVersion = wanted;
     const bool single = texture.Format() == TextureFormat::R8;
+    std::vector<Texture::Region>& regions = texture.PendingRegions();
+    if (link.uploadedVersion == wanted) {
+      if (regions.empty()) return;
+      // Blocks written since the upload (glyphs): only they go, unless the GPU copy is a
+      // reduced one, which only a whole new upload can patch.
+      if (limit == 0) {
+        UploadRegions(regions, single ? GL_RED : GL_RGBA);
+        regions.clear();
+        if (texture.HasMipmaps()) glGenerateMipmap(GL_TEXTURE_2D);
+        return;
+      }
+    }
+    // The whole picture: from the CPU copy, or from the texture's source when that was freed.
+    // Without either the GPU keeps what it has (still a picture, at the old limit).
+    if (!texture.EnsureCpuCopy()) {
+      link.uploadedVersion = wanted;
+      regions.clear();
+      return;
+    }
+    link.uploadedVersion = wanted;
     const int channels = Texture::BytesPerPixel(texture.Format());
     int width = texture.Width(), height = texture.Height();
     const std::uint8_t* pixels = texture.RawData().data();
@@ -675,6 +711,19 @@ class GlRenderBackend final : public RenderBackend {
                                                                           : GL_REPEAT;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    // The reduced copy is the scratch buffer's; the full one may go now (if it has a source).
+    if (limit > 0) std::vector<std::uint8_t>().swap(m_scratch);
+    texture.UploadedToGpu();
+  }
+
+  // Into the bound texture, which has the size of its owner (no reduction).
+  static void UploadRegions(const std::vector<Texture::Region>& regions, GLenum format) {
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    for (const Texture::Region& region : regions) {
+      glTexSubImage2D(GL_TEXTURE_2D, 0, region.x, region.y, region.width, region.height, format, GL_UNSIGNED_BYTE,
+                      region.pixels.data());
+    }
   }
 
   // Makes the program current and gives it the frame's and the view's values once per view.
@@ -725,6 +774,17 @@ class GlRenderBackend final : public RenderBackend {
     if (value(flatShading) > 0.5f) key |= c_VariantFlat;
     if (value(glossiness) > 0.0f) key |= c_VariantGlossy;
     return key;
+  }
+
+  // A fixed program, linked the first time it is asked for; null if it does not link.
+  GlProgram* Fixed(GlProgram& slot, const char* vertex, const char* fragment, const char* what,
+                   const std::string& defines) {
+    if (!slot.linkTried) {
+      slot.linkTried = true;
+      Link(slot, vertex, fragment, what, defines);
+      m_frameProgram = nullptr;  // linking makes the new program current
+    }
+    return slot.program ? &slot : nullptr;
   }
 
   // The program for a variant, linked the first time it is asked for; null if it does not link.
@@ -812,7 +872,10 @@ class GlRenderBackend final : public RenderBackend {
     static const int sunSize = Shader::PropertyToID("_SunSize");
     Vector4 size;
     const bool sun = m_env.hasLight && sky.ResolveValue(sunSize, size) && size.x > 0.0f;
-    GlProgram& program = m_sky[sun ? 1 : 0];
+    GlProgram* linked =
+        Fixed(m_sky[sun ? 1 : 0], glsl::c_SkyVertex, glsl::c_SkyFragment, "sky", sun ? "#define SUN 1\n" : "#define SUN 0\n");
+    if (!linked) return;
+    GlProgram& program = *linked;
     glUseProgram(program.program);
     m_frameProgram = nullptr;
     SetMatrix(program.inverseViewProjection, m_view.viewProjection.Inverse());
