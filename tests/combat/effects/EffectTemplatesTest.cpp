@@ -87,6 +87,45 @@ TEST_F(EffectTemplatesTest, EveryEffectSpawnsCleanlyAndTheShortOnesReturnThemsel
   EXPECT_GT(particles, 30);
 }
 
+TEST_F(EffectTemplatesTest, ABulletHitIsSteppedOnlyWhileItIsOutAndPlaysAgainOnItsNextTake) {
+  LoadManager();
+  const std::size_t idle = ParticleSystem::SteppedCount();
+  // Steps until the copy is back in the pool; the particles alive after each frame.
+  auto playOut = [this](Transform* hit) {
+    std::vector<int> counts;
+    std::vector<ParticleSystem*> systems;
+    hit->GetGameObject().GetComponentsInChildren<ParticleSystem>(systems);
+    EXPECT_EQ(systems.size(), 3u) << "flash, sparks and smoke";
+    for (ParticleSystem* system : systems) EXPECT_TRUE(system->IsStepped());
+    while (IsOut(hit) && counts.size() < 500) {
+      Step();
+      int alive = 0;
+      for (ParticleSystem* system : systems) alive += system->ParticleCount();
+      counts.push_back(alive);
+    }
+    for (ParticleSystem* system : systems) EXPECT_FALSE(system->IsStepped()) << "back in the pool";
+    return counts;
+  };
+  Transform* first = FXManager::AddFXAtPosition(FxType::BulletHit, Vector3(0, 0, 1500));
+  ASSERT_NE(first, nullptr);
+  const std::vector<int> once = playOut(first);
+  ASSERT_GE(once.size(), 2u);
+  EXPECT_LT(once.size(), 60u) << "back within about a second (the longest smoke)";
+  EXPECT_EQ(ParticleSystem::SteppedCount(), idle);
+
+  Transform* second = FXManager::AddFXAtPosition(FxType::BulletHit, Vector3(300, 0, 1500));
+  EXPECT_EQ(second, first) << "the same copy";
+  const std::vector<int> twice = playOut(second);
+  ASSERT_GE(twice.size(), 2u);
+  // A flash and ten sparks at once, three puffs of smoke a moment later.
+  for (const std::vector<int>* counts : {&once, &twice}) {
+    EXPECT_EQ((*counts)[0], 11);
+    EXPECT_EQ((*counts)[1], 14);
+  }
+  EXPECT_LT(twice.size(), 60u);
+  EXPECT_EQ(ParticleSystem::SteppedCount(), idle);
+}
+
 TEST_F(EffectTemplatesTest, TheMuzzleFlashShowsOneShortStarPerEmit) {
   auto tmpl = Resources::Load<Template>("FX/MuzzleFlash");
   ASSERT_NE(tmpl, nullptr);

@@ -92,6 +92,84 @@ TEST_F(ParticleSystemTest, WorldParticlesStayBehindAMovingEmitterAndFallUnderGra
   }
 }
 
+// --- Which systems the frame steps -----------------------------------------------------------------
+
+TEST_F(ParticleSystemTest, ASystemIsSteppedOnlyWhilePlayingOrWithParticles) {
+  ParticleSystem* ps = Burst("Sparks", 5, 0.1f);
+  ps->Main().duration = 0.1f;
+  const std::size_t others = ParticleSystem::SteppedCount();
+  EXPECT_FALSE(ps->IsStepped()) << "stopped and cleared";
+  ps->Play();
+  EXPECT_TRUE(ps->IsStepped());
+  EXPECT_EQ(ParticleSystem::SteppedCount(), others + 1);
+  Step(6);  // 0.12 s: the cycle is over and the sparks are gone
+  EXPECT_FALSE(ps->IsAlive());
+  EXPECT_FALSE(ps->IsStepped());
+  EXPECT_EQ(ParticleSystem::SteppedCount(), others);
+
+  // Done, its bounds are still the emitter's point, wherever it moves.
+  ps->GetTransform().SetPosition(Vector3(50, 0, 0));
+  Step();
+  EXPECT_NEAR(ps->WorldBounds().center.x, 50.0f, 1e-4f);
+  EXPECT_TRUE(test::Near(ps->WorldBounds().extents, Vector3::Zero(), 1e-6f));
+
+  // Particles emitted by hand on a stopped system live out their lives, then it is done again.
+  ps->Emit(3);
+  EXPECT_TRUE(ps->IsStepped());
+  Step(4);
+  EXPECT_EQ(ps->ParticleCount(), 3);
+  Step(2);
+  EXPECT_EQ(ps->ParticleCount(), 0);
+  EXPECT_FALSE(ps->IsStepped());
+}
+
+TEST_F(ParticleSystemTest, PausedDisabledAndDestroyedSystemsAreNotStepped) {
+  ParticleSystem* ps = Burst("Smoke", 4, 1.0f);
+  ps->Play();
+  Step();
+  ASSERT_EQ(ps->ParticleCount(), 4);
+
+  ps->Pause();
+  EXPECT_FALSE(ps->IsStepped());
+  Step(60);  // longer than the particles live
+  EXPECT_EQ(ps->ParticleCount(), 4) << "time stands still while paused";
+  ps->Play();
+  EXPECT_TRUE(ps->IsStepped());
+
+  ps->SetEnabled(false);
+  EXPECT_FALSE(ps->IsStepped());
+  Step(60);
+  EXPECT_EQ(ps->ParticleCount(), 4);
+  ps->GetGameObject().SetActive(false);
+  ps->SetEnabled(true);
+  EXPECT_FALSE(ps->IsStepped()) << "enabled on an inactive object";
+  ps->GetGameObject().SetActive(true);  // plays on awake (here: its cycle goes on)
+  EXPECT_TRUE(ps->IsStepped());
+  const float cycle = ps->TimeInCycle();
+  Step();
+  EXPECT_NEAR(ps->TimeInCycle(), cycle + 0.02f, 1e-5f);
+
+  const std::size_t withIt = ParticleSystem::SteppedCount();
+  Object::Destroy(&ps->GetGameObject());
+  Step(3);  // the list must not keep (or step) the destroyed system
+  EXPECT_EQ(ParticleSystem::SteppedCount(), withIt - 1);
+}
+
+TEST_F(ParticleSystemTest, SystemsThatFinishInTheSameFrameDoNotHoldUpTheOthers) {
+  // Short and long cycles in turn: each short one that finishes hands its place on the list to
+  // another system, which must still be stepped in that frame.
+  std::vector<ParticleSystem*> longOnes;
+  for (int i = 0; i < 12; ++i) {
+    ParticleSystem* ps = Burst("Cycle", 0, 1.0f);
+    ps->Main().duration = i % 2 == 0 ? 0.1f : 1.0f;
+    ps->Play();
+    if (i % 2 == 1) longOnes.push_back(ps);
+  }
+  Step(10);  // 0.2 s
+  EXPECT_EQ(ParticleSystem::SteppedCount(), longOnes.size());
+  for (ParticleSystem* ps : longOnes) EXPECT_NEAR(ps->TimeInCycle(), 0.2f, 1e-4f);
+}
+
 TEST_F(ParticleSystemTest, BillboardsFaceTheCameraAndShrinkOverLife) {
   Camera* camera = MakeCamera(Vector3(0, 0, -10));
   ParticleSystem* ps = Burst("Puff", 1, 1.0f);
