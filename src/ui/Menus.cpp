@@ -260,9 +260,12 @@ void Menus::AbleCanvasGroupButtons(engine::CanvasGroup* grp, bool state) {
   for (engine::Button* button : buttons) button->SetEnabled(state);
 }
 
+// A hidden group also lets pointers through: its disabled buttons would otherwise still catch
+// the clicks on their spot (the HUD's pause button, hidden at game end and under every screen).
 void Menus::HideCanvasGroup(engine::CanvasGroup* grp, bool toState) {
   if (!grp) return;
   grp->SetAlpha(toState ? 1.0f : 0.0f);
+  grp->SetBlocksRaycasts(toState);
   AbleCanvasGroupButtons(grp, toState);
 }
 
