@@ -22,10 +22,17 @@
 #include "ui/Notifications.h"
 #include "ui/PlaneID.h"
 #include "ui/MenuPlay.h"
+#include "ui/HUD.h"
 
 using e_Menu = Menus::e_Menu;
 
-void MenuMain::Show() { Menus::ShowMenu(e_Menu::Main); }
+// The main menu opens only outside a game: the overlay of the game just played would stay live
+// behind it (its power-up and pause buttons interactable, in the keyboard's reach and the
+// controls a window report lists as pressable), so it goes, as it does under the pause menu.
+void MenuMain::Show() {
+  HUD::Hide();
+  Menus::ShowMenu(e_Menu::Main);
+}
 
 void MenuMain::Hide() { Menus::HideMenu(e_Menu::Main); }
 

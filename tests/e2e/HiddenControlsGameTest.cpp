@@ -1,7 +1,10 @@
 // Controls of the in-combat overlay once a game is over, headless, on the real level, screens
-// and assets: what the overlay hides takes no click, and nothing of the overlay acts from behind
-// the main menu — not a click where a power-up button was, not its hot key.
+// and assets: what the overlay hides takes no click, and nothing of the overlay is live behind
+// the main menu — no control of it interactable or reached by Tab, and neither a click where a
+// power-up button was nor its hot key uses the power-up.
 #include <gtest/gtest.h>
+
+#include <vector>
 
 #include "HeadlessGame.h"
 #include "StartupWatch.h"
@@ -17,6 +20,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 #include "foundation/GameState.h"
 #include "foundation/World.h"
 #include "ui/CovertArt.h"
@@ -101,6 +105,25 @@ TEST_F(HiddenControlsGameTest, OnceAGameIsOverTheOverlaysHiddenControlsTakeNoCli
   ASSERT_EQ(GameState::State(), e_GameState::MainMenu);
   Step(30);
   ASSERT_EQ(Menus::CurrentMenu, e_Menu::Main);
+
+  // Nothing of the finished game's overlay can be pressed: no control of it is interactable
+  // (the keyboard's Tab and arrows cannot reach it), and Tab through the main menu stays on it.
+  std::vector<engine::Selectable*> controls;
+  hud->GetGameObject().GetComponentsInChildren(controls, false);
+  ASSERT_FALSE(controls.empty());
+  for (engine::Selectable* control : controls) {
+    EXPECT_FALSE(control->IsInteractable()) << control->GetGameObject().Name() << " is live behind the main menu";
+  }
+  engine::EventSystem* events = engine::EventSystem::Current();
+  ASSERT_NE(events, nullptr);
+  events->SetSelectedGameObject(nullptr);
+  for (int tab = 0; tab < 12; ++tab) {
+    Input().TapKey(engine::KeyCode::Tab);
+    Step();
+    engine::GameObject* selected = events->CurrentSelectedGameObject();
+    ASSERT_NE(selected, nullptr);
+    EXPECT_FALSE(selected->GetTransform().IsChildOf(hud->GetTransform())) << "Tab reached " << selected->Name();
+  }
 
   // Where the power-up button was, and its key: the main menu has the click, nothing fires.
   const int stock = Player::PowerupCount(Powerup::e_Type::RapidFire);
