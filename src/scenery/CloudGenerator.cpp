@@ -103,20 +103,17 @@ void CloudGenerator::Start() {
   for (float age = m_lifetime; age > 0.0f; age -= interval) AddCloud(age);
 }
 
-void CloudGenerator::FindTileInsets() {
-  m_tileInsets.clear();
-  const auto* renderer = GetComponent<MeshRenderer>();
-  const Material* material = renderer ? renderer->MaterialFor(0) : nullptr;
-  static const int mainTex = Shader::PropertyToID("_MainTex");
-  const Texture* texture = material ? material->ResolveTexture(mainTex) : nullptr;
-  if (!texture || texture->Format() != TextureFormat::RGBA8) return;
-  const int width = texture->Width(), height = texture->Height();
-  const std::vector<std::uint8_t>& pixels = texture->RawData();
-  const int columns = std::max(1, static_cast<int>(m_TextureTiles.x));
-  const int rows = std::max(1, static_cast<int>(m_TextureTiles.y));
+namespace {
+
+// The insets of every tile of an atlas of `columns` × `rows` tiles, from its alpha; empty when the
+// texture cannot give them.
+std::vector<Vector4> MeasureTileInsets(const Texture& texture, int columns, int rows) {
+  std::vector<Vector4> insets;
+  const int width = texture.Width(), height = texture.Height();
+  const std::vector<std::uint8_t>& pixels = texture.RawData();
   if (pixels.size() < static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4 || width < columns ||
       height < rows) {
-    return;
+    return insets;
   }
   // The cumulus pictures fill well under half of their tiles, and the rest, blended at alpha
   // 0, cost the rasteriser as much as the cloud. A margin of 8 texels keeps what filtering
@@ -137,17 +134,51 @@ void CloudGenerator::FindTileInsets() {
         }
       }
       if (x1 < 0) {
-        m_tileInsets.push_back(Vector4(0, 0, 1, 1));  // an empty tile: leave it as it is
+        insets.push_back(Vector4(0, 0, 1, 1));  // an empty tile: leave it as it is
         continue;
       }
-      m_tileInsets.push_back(Vector4(static_cast<float>(std::max(0, x0 - c_Margin)) / static_cast<float>(tileWidth),
-                                     static_cast<float>(std::max(0, y0 - c_Margin)) / static_cast<float>(tileHeight),
-                                     static_cast<float>(std::min(tileWidth, x1 + 1 + c_Margin)) /
-                                         static_cast<float>(tileWidth),
-                                     static_cast<float>(std::min(tileHeight, y1 + 1 + c_Margin)) /
-                                         static_cast<float>(tileHeight)));
+      insets.push_back(Vector4(static_cast<float>(std::max(0, x0 - c_Margin)) / static_cast<float>(tileWidth),
+                               static_cast<float>(std::max(0, y0 - c_Margin)) / static_cast<float>(tileHeight),
+                               static_cast<float>(std::min(tileWidth, x1 + 1 + c_Margin)) / static_cast<float>(tileWidth),
+                               static_cast<float>(std::min(tileHeight, y1 + 1 + c_Margin)) /
+                                   static_cast<float>(tileHeight)));
     }
   }
+  return insets;
+}
+
+// Measured once per atlas (its pixels as they are, at this tiling): the emitters of every
+// world share one atlas, and once it is on the GPU its pixels are no longer kept to read.
+struct MeasuredAtlas {
+  std::uint64_t serial = 0, version = 0;
+  int columns = 0, rows = 0;
+  std::vector<Vector4> insets;
+};
+std::vector<MeasuredAtlas> s_measured;
+
+}  // namespace
+
+void CloudGenerator::FindTileInsets() {
+  m_tileInsets.clear();
+  const auto* renderer = GetComponent<MeshRenderer>();
+  const Material* material = renderer ? renderer->MaterialFor(0) : nullptr;
+  static const int mainTex = Shader::PropertyToID("_MainTex");
+  const Texture* texture = material ? material->ResolveTexture(mainTex) : nullptr;
+  if (!texture || texture->Format() != TextureFormat::RGBA8) return;
+  const int columns = std::max(1, static_cast<int>(m_TextureTiles.x));
+  const int rows = std::max(1, static_cast<int>(m_TextureTiles.y));
+  for (const MeasuredAtlas& atlas : s_measured) {
+    if (atlas.serial == texture->Serial() && atlas.version == texture->Version() && atlas.columns == columns &&
+        atlas.rows == rows) {
+      m_tileInsets = atlas.insets;
+      return;
+    }
+  }
+  m_tileInsets = MeasureTileInsets(*texture, columns, rows);
+  // A handful of atlases a run; the oldest goes should a run ever make many.
+  constexpr std::size_t c_MaxAtlases = 16;
+  if (s_measured.size() >= c_MaxAtlases) s_measured.erase(s_measured.begin());
+  s_measured.push_back({texture->Serial(), texture->Version(), columns, rows, m_tileInsets});
 }
 
 void CloudGenerator::OnSpawned() {

@@ -476,6 +476,22 @@ void SceneryTextures::Register(Resources& resources) {
   resources.RegisterGenerator<Texture>(
       {std::string(c_RecipeExtension)},
       [](const std::string& fullPath, const std::string& resourcePath) -> std::shared_ptr<Texture> {
-        return FromRecipeFile(fullPath, resourcePath, DataFolder::Path());
+        const std::string dataFolder = DataFolder::Path();
+        std::shared_ptr<Texture> texture = FromRecipeFile(fullPath, resourcePath, dataFolder);
+        // Nothing reads these pictures while they draw (the cloud emitters measure their atlas
+        // before it is first drawn): on a GPU they need no CPU copy, and an upload at another
+        // texture limit reads them again from the cache (or makes them again).
+        if (texture) {
+          texture->DropCpuCopyOnUpload([fullPath, resourcePath, dataFolder](Texture& into) {
+            const std::shared_ptr<Texture> again = FromRecipeFile(fullPath, resourcePath, dataFolder);
+            if (!again || again->Width() != into.Width() || again->Height() != into.Height() ||
+                again->Format() != into.Format()) {
+              return false;
+            }
+            into.SetPixels(again->RawData().data());
+            return true;
+          });
+        }
+        return texture;
       });
 }

@@ -21,6 +21,7 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/Texture.h"
 #include "scenery/CloudGenerator.h"
 #include "foundation/GameTypes.h"
 #include "support/HeadlessEngine.h"
@@ -250,6 +251,54 @@ TEST_F(CloudGeneratorTest, EachCloudTakesOneWholeTileOfTheAtlas) {
   for (std::size_t k = 0; k < clouds->clouds.size(); ++k) {
     for (int i = 0; i < 4; ++i) ASSERT_TRUE(test::Near(mesh.Uv0()[4 * k + i], clouds->clouds[k].UVs[i]));
   }
+}
+
+TEST_F(CloudGeneratorTest, CardsCoverOnlyTheirTilesPictureEvenOnceTheAtlasLetItsPixelsGo) {
+  // Two 32 × 32 tiles: the first has a picture at x 20..23, y 10..13, the second none.
+  auto atlas = std::make_shared<Texture>(64, 32, TextureFormat::RGBA8, true);
+  auto paint = [](Texture& t) {
+    for (int y = 10; y < 14; ++y) {
+      for (int x = 20; x < 24; ++x) t.SetPixel(x, y, Color32(255, 255, 255, 200));
+    }
+  };
+  paint(*atlas);
+  int remade = 0;
+  atlas->DropCpuCopyOnUpload([&](Texture& t) {
+    ++remade;
+    paint(t);
+    return true;
+  });
+  auto material = std::make_shared<Material>("Transparent/VertexColor");
+  material->SetMainTexture(atlas);
+  auto check = [](CloudGenerator& clouds, const char* what) {
+    const Mesh& mesh = *clouds.m_mesh;
+    std::set<int> seen;
+    for (std::size_t k = 0; k < clouds.clouds.size(); ++k) {
+      const int tile = clouds.clouds[k].UVs[1].x < 0.25f ? 0 : 1;
+      seen.insert(tile);
+      // 8 texels of margin around the picture, cut at the tile's edge.
+      const Vector2 low = tile == 0 ? Vector2(12.0f / 64, 2.0f / 32) : Vector2(0.5f, 0);
+      const Vector2 high = tile == 0 ? Vector2(0.5f, 22.0f / 32) : Vector2(1, 1);
+      ASSERT_TRUE(test::Near(mesh.Uv0()[4 * k + 1], low)) << what << ", tile " << tile;
+      ASSERT_TRUE(test::Near(mesh.Uv0()[4 * k + 2], high)) << what << ", tile " << tile;
+    }
+    EXPECT_EQ(seen.size(), 2u) << what;
+  };
+  CloudGenerator* first = Emitter(50.0f, 20.0f);
+  first->m_TextureTiles = Vector2(2, 1);
+  first->GetComponent<MeshRenderer>()->SetSharedMaterial(material);
+  Step(1, 0.0);
+  check(*first, "measured from the pixels");
+
+  atlas->UploadedToGpu();  // as a GPU backend leaves it
+  ASSERT_FALSE(atlas->HasCpuCopy());
+  CloudGenerator* second = Emitter(50.0f, 20.0f);
+  second->m_TextureTiles = Vector2(2, 1);
+  second->GetComponent<MeshRenderer>()->SetSharedMaterial(material);
+  Step(1, 0.0);
+  check(*second, "a later emitter of the same atlas");
+  EXPECT_EQ(remade, 0) << "the insets were kept, not measured again";
+  EXPECT_FALSE(atlas->HasCpuCopy());
 }
 
 TEST_F(CloudGeneratorTest, BrightenGoesToTheRenderersOwnMaterialCopy) {

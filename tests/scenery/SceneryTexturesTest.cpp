@@ -13,6 +13,7 @@
 #include <string>
 
 #include "engine/core/JsonValue.h"
+#include "engine/core/Resources.h"
 #include "engine/render/Texture.h"
 #include "scenery/SceneryTextures.h"
 #include "support/HeadlessEngine.h"
@@ -149,6 +150,17 @@ TEST(SceneryTexturesTest, EveryShippedPictureReadsBackFromTheCacheAsItsRecipeMak
     EXPECT_EQ(Inode(path), kept) << "a good cache file was written again";
   }
   EXPECT_GE(recipes, 4);
+}
+
+TEST(SceneryTexturesTest, APictureLetsItsPixelsGoOnTheGpuAndReadsThemBackTheSame) {
+  engine::Resources resources(BRACKWING_GAME_ASSETS);
+  SceneryTextures::Register(resources);
+  const auto atlas = resources.Get<Texture>("Textures/Scenery/Clouds");
+  ASSERT_NE(atlas, nullptr);
+  const std::vector<std::uint8_t> pixels = atlas->RawData();
+  atlas->UploadedToGpu();  // as a GPU backend leaves it
+  EXPECT_FALSE(atlas->HasCpuCopy());
+  EXPECT_TRUE(atlas->RawData() == pixels) << "made again from its recipe";
 }
 
 TEST(SceneryTexturesTest, ADamagedOutdatedOrForeignCacheFileIsMadeAgainAndReplaced) {

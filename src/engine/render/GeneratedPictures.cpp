@@ -20,7 +20,21 @@ void RegisterFolder(Resources& resources, std::string_view folder, Generator gen
   resources.RegisterGenerator<Texture>(
       {}, [prefix, generate = std::move(generate)](const std::string&, const std::string& path) -> std::shared_ptr<Texture> {
         if (path.rfind(prefix, 0) != 0) return nullptr;
-        return generate(std::string_view(path).substr(prefix.size()));
+        const std::string name = path.substr(prefix.size());
+        std::shared_ptr<Texture> texture = generate(name);
+        // Drawn in code, so drawn again when the pixels are needed after an upload let them go.
+        if (texture) {
+          texture->DropCpuCopyOnUpload([generate, name](Texture& into) {
+            const std::shared_ptr<Texture> again = generate(name);
+            if (!again || again->Width() != into.Width() || again->Height() != into.Height() ||
+                again->Format() != into.Format()) {
+              return false;
+            }
+            into.SetPixels(again->RawData().data());
+            return true;
+          });
+        }
+        return texture;
       });
   resources.RegisterGenerator<Sprite>(
       {}, [prefix, spriteName, &resources](const std::string&, const std::string& path) -> std::shared_ptr<Sprite> {

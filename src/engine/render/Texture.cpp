@@ -1,6 +1,7 @@
 #include "engine/render/Texture.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -22,6 +23,11 @@ std::size_t PixelBytes(int width, int height, TextureFormat format) {
 }
 
 }  // namespace
+
+std::uint64_t Texture::SerialNumber::Next() {
+  static std::atomic<std::uint64_t> s_next{1};
+  return s_next.fetch_add(1, std::memory_order_relaxed);
+}
 
 void Texture::Reinitialize(int width, int height, TextureFormat format) {
   m_width = std::max(1, width);

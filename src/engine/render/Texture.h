@@ -110,6 +110,9 @@ class Texture {
 
   // Backend bookkeeping: bumped by Apply() and by sampling changes.
   std::uint64_t Version() const { return m_version; }
+  // A number no other texture of the run has (a copy gets its own): with Version() it names
+  // these exact pixels, for tables worked out from them once (a cloud atlas's tile insets).
+  std::uint64_t Serial() const { return m_serial.value; }
   GpuLink& Gpu() const { return m_gpu; }
 
  private:
@@ -126,6 +129,13 @@ class Texture {
   PixelSource m_source;
   mutable std::vector<Region> m_regions;
   std::uint64_t m_version = 1;
+  struct SerialNumber {
+    std::uint64_t value = Next();
+    SerialNumber() = default;
+    SerialNumber(const SerialNumber&) : value(Next()) {}
+    SerialNumber& operator=(const SerialNumber&) { return *this; }
+    static std::uint64_t Next();
+  } m_serial;
   mutable GpuLink m_gpu;
 };
 

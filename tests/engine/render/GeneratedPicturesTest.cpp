@@ -42,6 +42,10 @@ TEST_F(GeneratedPicturesTest, FolderServesTexturesAndSpritesSharingThem) {
   auto texture = resources.Get<Texture>("Made/Here/Dot");
   ASSERT_NE(texture, nullptr);
   EXPECT_EQ(texture->GetPixel(0, 0).r, 3) << "the generator is given the name without its folder";
+  // Once on a GPU it keeps no pixels; read, they are drawn again.
+  texture->UploadedToGpu();
+  EXPECT_FALSE(texture->HasCpuCopy());
+  EXPECT_EQ(texture->GetPixel(0, 0).r, 3);
   auto sprite = resources.Get<Sprite>("Made/Here/Dot");
   ASSERT_NE(sprite, nullptr);
   EXPECT_EQ(sprite->SharedTexture(), texture);
