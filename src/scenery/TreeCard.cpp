@@ -68,26 +68,15 @@ void TreeMeshBuilder::Reserve(std::size_t trees) { m_forest.trees.reserve(trees)
 
 void TreeMeshBuilder::DrawTints(const Mesh& source) {
   // Every corner draws its tint (three numbers), so the shared generator runs as it always
-  // has; only the corners a merged vertex keeps (a third of them, or fewer) need theirs, and
-  // the generator steps over the others' draws without making them. A kept tint is the
-  // generator as it stood: its numbers are made with the forest's arrays, and nothing makes
-  // those headless.
-  const std::vector<std::uint32_t>& kept = m_forest.merged[MergedSource(source)].second.first;  // ascending
-  m_lastTints = m_forest.tints.size();
-  const std::size_t corners = static_cast<std::size_t>(source.VertexCount());
-  Random::Generator& random = Random::Shared();
-  std::size_t drawn = 0;  // corners whose draws are behind
-  for (const std::uint32_t corner : kept) {
-    if (corner >= corners) break;
-    random.Discard(3 * (corner - drawn));
-    m_forest.tints.push_back({random});
-    drawn = corner;
-  }
-  random.Discard(3 * (corners - drawn));
+  // has. The tree keeps the generator as it stood and steps over the draws without making them:
+  // only the forest's arrays use the numbers (the tints of the corners a merged vertex keeps),
+  // and nothing makes those headless.
+  m_lastTints = Drawn{MergedSource(source), Random::Shared()};
+  Random::Shared().Discard(3 * static_cast<std::size_t>(source.VertexCount()));
 }
 
 void TreeMeshBuilder::Append(const Mesh& source, const Matrix4x4& placement, const Vector3& root) {
-  m_forest.trees.push_back({MergedSource(source), placement, root, m_lastTints, m_forest.tints.size() - m_lastTints});
+  m_forest.trees.push_back({MergedSource(source), placement, root, m_lastTints});
 }
 
 std::size_t TreeMeshBuilder::MergedSource(const Mesh& source) {
@@ -171,6 +160,10 @@ void TreeMeshBuilder::Forest::Build(Mesh& mesh) const {
   for (const Tree& tree : trees) {
     const Merged& source = merged[tree.merged].second;
     const auto base = static_cast<std::uint32_t>(vertices.size());
+    // The tints drawn for the tree, in corner order, from the generator as DrawTints found it.
+    const std::vector<std::uint32_t>* kept = tree.tints ? &merged[tree.tints->source].second.first : nullptr;
+    Random::Generator tints = tree.tints ? tree.tints->from : Random::Generator();
+    std::size_t drawn = 0;  // corners whose draws are behind
     for (std::size_t m = 0; m < source.first.size(); ++m) {
       vertices.push_back(tree.placement.MultiplyPoint3x4(source.positions[m]));
       // A uniform scale keeps directions: the rotated normal only needs its length back.
@@ -178,10 +171,12 @@ void TreeMeshBuilder::Forest::Build(Mesh& mesh) const {
       normals.push_back(n.SqrMagnitude() > 0.0f ? tree.placement.MultiplyVector(n).Normalized() : Vector3::Zero());
       uv0.push_back(source.uv0[m]);
       uv2.push_back(tree.root);
-      // The tint drawn for the first corner merged here (DrawTints kept one per merged vertex).
-      if (m < tree.tintCount) {
-        Random::Generator tint = tints[tree.firstTint + m].drawnFrom;
-        const float h = tint.Value(), s = tint.Value(), v = tint.Value();
+      // The tint drawn for the first corner merged here.
+      if (kept && m < kept->size()) {
+        const std::uint32_t corner = (*kept)[m];  // ascending
+        tints.Discard(3 * (corner - drawn));
+        const float h = tints.Value(), s = tints.Value(), v = tints.Value();
+        drawn = corner + 1;
         colors.push_back(Color32(Extensions::ColorNoiseOf(Color::White(), TreeCard::c_colorNoise, h, s, v)));
       } else {
         colors.push_back(Color32(Color::White()));

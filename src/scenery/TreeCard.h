@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -85,25 +86,26 @@ class TreeMeshBuilder {
   };
   std::size_t MergedSource(const engine::Mesh& source);  // its index in m_forest.merged
 
+  // A tree's tints as drawn: the shared generator as it stood before the corners' draws (three
+  // each: hue, saturation, value) and the source whose kept corners wear them. The numbers are
+  // made, and turned into colours, only when the mesh is.
+  struct Drawn {
+    std::size_t source;  // in Forest::merged
+    engine::Random::Generator from;
+  };
   struct Tree {
     std::size_t merged;  // in Forest::merged
     engine::Matrix4x4 placement;
     engine::Vector3 root;
-    std::size_t firstTint, tintCount;
-  };
-  // A tint: the shared generator as it stood before the corner's three draws (hue, saturation,
-  // value), which are made, and turned into a colour, only when the mesh is.
-  struct Tint {
-    engine::Random::Generator drawnFrom;
+    std::optional<Drawn> tints;  // none: white
   };
   // Everything the forest's arrays are made from.
   struct Forest {
     std::vector<Tree> trees;
-    std::vector<Tint> tints;  // every tree's, one per merged vertex, one tree after the other
     std::vector<std::pair<const engine::Mesh*, Merged>> merged;  // a handful of sources (the pointer only names them)
     void Build(engine::Mesh& mesh) const;
   };
   Forest m_forest;
-  std::size_t m_lastTints = 0;  // where the last DrawTints began
+  std::optional<Drawn> m_lastTints;  // the last DrawTints, for the next Append
   bool m_facetsFromScreen = false;
 };
