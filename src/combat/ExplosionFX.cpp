@@ -10,8 +10,17 @@
 using namespace engine;
 
 bool ExplosionFX::Finished() const {
-  for (const Ref<ParticleSystem>& particles : m_particles) {
-    if (particles && particles->IsAlive(false)) return false;
+  // Asked every frame of every effect that is out: start with the system that was alive last
+  // time (the smoke outlives the flash and the sparks), so a busy effect mostly reads one
+  // system, not all of them.
+  const std::size_t count = m_particles.size();
+  for (std::size_t k = 0; k < count; ++k) {
+    const std::size_t i = (m_aliveHint + k) % count;
+    const ParticleSystem* particles = m_particles[i].Get();
+    if (particles && particles->IsAlive(false)) {
+      m_aliveHint = i;
+      return false;
+    }
   }
   if (AudioSource* audio = m_audio.Get(); audio && audio->IsPlaying()) return false;
   return true;

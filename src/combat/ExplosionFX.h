@@ -38,4 +38,5 @@ class ExplosionFX : public engine::Component {
 
  private:
   engine::Ref<engine::AudioSource> m_audio;
+  mutable std::size_t m_aliveHint = 0;  // the one of m_particles that Finished() last found alive
 };

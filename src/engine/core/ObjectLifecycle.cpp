@@ -245,10 +245,26 @@ void ObjectLifecycle::RunStarts() {
   }
 }
 
+namespace {
+// Asks for the cache lines of `bytes` at `at`, without waiting for them.
+void Prefetch(const void* at, std::size_t bytes) {
+  const char* first = static_cast<const char*>(at);
+  for (std::size_t offset = 0; offset < bytes; offset += 64) __builtin_prefetch(first + offset);
+}
+}  // namespace
+
 void ObjectLifecycle::ForEachHooked(std::vector<Component*>& list, void (*call)(Component&)) {
   // Index loop with the size read each time: the list may grow during the pass (new components
   // are not started yet and are skipped) and destroyed entries turn null.
+  //
+  // With thousands of pooled copies on a list, each check below reads the component and its
+  // object, far apart in memory: ask for those of the entries a few places ahead (the
+  // component first, its object once the component has come), so the pass does not wait on
+  // memory entry by entry.
+  constexpr std::size_t c_Far = 8, c_Near = 4;
   for (std::size_t i = 0; i < list.size(); ++i) {
+    if (i + c_Far < list.size() && list[i + c_Far]) Prefetch(list[i + c_Far], 128);
+    if (i + c_Near < list.size() && list[i + c_Near]) Prefetch(&list[i + c_Near]->GetGameObject(), sizeof(GameObject));
     Component* c = list[i];
     if (!c || !c->m_started || !c->IsActiveAndEnabled()) continue;
     call(*c);

@@ -165,7 +165,8 @@ void ParticleSystem::Awake() {
   int burst = 0;
   for (const Burst& b : m_emission.bursts) burst = Mathf::Min(most, burst + Mathf::Clamp(b.count, 0, most));
   m_particles.reserve(static_cast<std::size_t>(burst));
-  m_bounds = Bounds(GetTransform().Position(), Vector3::Zero());
+  m_emitter = &GetTransform();
+  m_bounds = Bounds(m_emitter->Position(), Vector3::Zero());
 }
 
 void ParticleSystem::OnEnable() {
@@ -222,9 +223,9 @@ void ParticleSystem::Unstep() {
 }
 
 void ParticleSystem::PrefetchState() const {
-  Prefetch(m_particles.data(), std::min(m_particles.size(), std::size_t{8}) * sizeof(Particle));
+  Prefetch(m_particles.data(), std::min(m_particles.size(), std::size_t{16}) * sizeof(Particle));
   if (!m_main.sizeOverLifetimeKeys.empty()) Prefetch(m_main.sizeOverLifetimeKeys.data(), 64);
-  Prefetch(&GetGameObject(), 64);
+  Prefetch(&GetGameObject(), 128);  // its destroy flag
 }
 
 void ParticleSystem::StepAll(float dt) {
@@ -236,14 +237,17 @@ void ParticleSystem::StepAll(float dt) {
   constexpr std::size_t c_Far = 8, c_Near = 4, c_Next = 2;
   // A system that finishes takes itself off, and the last one moves into its place: step that
   // one next. The rule for which are stepped is the lifecycle's for LateUpdate: started, and
-  // still active and enabled (not on its way out).
+  // still active and enabled (not on its way out). Being on the list already means enabled on an
+  // active object (OnDisable takes it off), so only the destroy flags are left to read.
   for (std::size_t i = 0; i < systems.size();) {
     const std::size_t count = systems.size();
     if (i + c_Far < count) Prefetch(systems[i + c_Far], sizeof(ParticleSystem));
     if (i + c_Near < count) systems[i + c_Near]->PrefetchState();
-    if (i + c_Next < count) Prefetch(&systems[i + c_Next]->GetTransform(), sizeof(Transform));
+    if (i + c_Next < count) Prefetch(&systems[i + c_Next]->Emitter(), sizeof(Transform));
     ParticleSystem* system = systems[i];
-    if (system->HasStarted() && system->IsActiveAndEnabled()) system->Simulate(dt);
+    if (system->HasStarted() && !system->IsDestroyRequested() && !system->GetGameObject().IsDestroyRequested()) {
+      system->Simulate(dt);
+    }
     if (i < systems.size() && systems[i] == system) ++i;
   }
 }
@@ -344,7 +348,7 @@ void ParticleSystem::SpawnOne() {
   p.angularVelocity = RangeOf(m_random, m_main.angularVelocity);
   p.color = Color::Lerp(m_main.startColor, m_main.startColor2, m_random.Value());
   if (m_main.simulationSpace == e_SimulationSpace::World) {
-    const Transform& t = GetTransform();
+    const Transform& t = Emitter();
     p.position = t.TransformPoint(position);
     p.velocity = t.TransformDirection(direction) * speed;
   } else {
@@ -393,7 +397,7 @@ void ParticleSystem::Simulate(float dt) {
   Vector3 gravity = Vector3::Down() * (c_Gravity * m_main.gravityModifier);
   // No gravity is none in any frame; turning it into the emitter's space costs a rotation inverse.
   if (m_main.simulationSpace == e_SimulationSpace::Local && m_main.gravityModifier != 0.0f) {
-    gravity = GetTransform().InverseTransformDirection(gravity);
+    gravity = Emitter().InverseTransformDirection(gravity);
   }
   const float damping = m_main.drag > 0.0f ? 1.0f / (1.0f + m_main.drag * dt) : 1.0f;
   // Motion, deaths and bounds in one pass: the survivors close up in order.
@@ -422,12 +426,12 @@ void ParticleSystem::Simulate(float dt) {
 Bounds ParticleSystem::WorldBounds() const {
   // Without particles the bounds are a point at the emitter, wherever it is now: a system that is
   // done is no longer stepped to move them along.
-  return m_particles.empty() ? Bounds(GetTransform().Position(), Vector3::Zero()) : m_bounds;
+  return m_particles.empty() ? Bounds(Emitter().Position(), Vector3::Zero()) : m_bounds;
 }
 
 ParticleSystem::BoundsBuilder::BoundsBuilder(const ParticleSystem& system)
     : m_main(system.m_main),
-      m_toWorld(system.m_main.simulationSpace == e_SimulationSpace::Local ? &system.GetTransform() : nullptr),
+      m_toWorld(system.m_main.simulationSpace == e_SimulationSpace::Local ? &system.Emitter() : nullptr),
       m_grow(Mathf::Max(system.m_main.sizeOverLifetime.x, system.m_main.sizeOverLifetime.y)),
       m_stretched(system.m_main.renderMode == e_RenderMode::Stretched) {
   if (!m_main.sizeOverLifetimeKeys.empty()) {
@@ -480,7 +484,7 @@ Color ParticleSystem::TintAt(float life) const {
 void ParticleSystem::AppendDraws(const RenderView& view, std::vector<DrawItem>& out) {
   if (m_particles.empty()) return;
   const bool local = m_main.simulationSpace == e_SimulationSpace::Local;
-  const Transform& t = GetTransform();
+  const Transform& t = Emitter();
   // The camera's right and up in world space are the first two rows of its view matrix.
   const Vector3 right(view.view(0, 0), view.view(0, 1), view.view(0, 2));
   const Vector3 up(view.view(1, 0), view.view(1, 1), view.view(1, 2));

@@ -189,6 +189,13 @@ class ParticleSystem : public Renderer {
     float m_largest = 0.0f;
   };
 
+  // The transform of this system's object (kept from Awake: reading it through the object costs a
+  // cache line more per step).
+  const Transform& Emitter() const {
+    if (m_emitter) return *m_emitter;
+    return GetTransform();
+  }
+
   void SpawnOne();
   // Every particle system below this one (not this one).
   const std::vector<ParticleSystem*>& Children() const;
@@ -209,6 +216,7 @@ class ParticleSystem : public Renderer {
   float m_rateCarry = 0.0f;  // fraction of a particle owed by the rate
   std::size_t m_nextBurst = 0;
   std::size_t m_steppedIndex = c_NotStepped;  // place on the frame's list
+  const Transform* m_emitter = nullptr;
   Bounds m_bounds;
   std::shared_ptr<Mesh> m_billboards;
   mutable std::vector<ParticleSystem*> m_children;  // scratch for the with-children calls
