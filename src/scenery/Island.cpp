@@ -83,6 +83,10 @@ float Island::EdgeDistance(const Vector3& p, const Vector3& size) {
 float Island::GetLocalHeight(const Vector3& p) const {
   const float e = EdgeDistance(p);
   const float a = Numbers::SmoothStep(e);
+  // Outside the footprint's ellipse the edge weight is nothing and the sum below is the sea
+  // floor whatever the noises say (the noises are finite, so the zero products are exact):
+  // a fifth of every grid and many tree candidates need no noise.
+  if (a == 0.0f) return Mathf::Lerp(IslandFloor, m_size.y, 0.0f) + 0.0f * m_heightNoise2Amplitude;
   const Vector2 at(p.x / c_NoiseSpan, p.z / c_NoiseSpan);
   const float s = Extensions::Noise(at, m_heightNoise1Offset, m_heightNoise1Scale);
   const float d = Extensions::Noise(at, m_heightNoise2Offset, m_heightNoise2Scale);

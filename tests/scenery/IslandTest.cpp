@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <set>
 #include <tuple>
 
@@ -365,6 +366,43 @@ TEST_F(IslandBuildTest, RandomShapeStaysInItsRangesAndFollowsTheSharedGenerator)
   const auto second = build();
   EXPECT_TRUE(test::Near(first.first, second.first));
   EXPECT_EQ(first.second, second.second);
+}
+
+}  // namespace
+
+namespace {
+
+std::uint64_t Fnv(std::uint64_t hash, const void* data, std::size_t bytes) {
+  for (std::size_t i = 0; i < bytes; ++i) {
+    hash ^= static_cast<const unsigned char*>(data)[i];
+    hash *= 1099511628211ull;
+  }
+  return hash;
+}
+
+// A seeded island is the island the seed has always given: its heights, its forest (places,
+// normals, tints) and where it leaves the shared generator, as bytes. Any change to the noise,
+// the draws or their order moves a seeded world, which the --seed runs and the saved worlds'
+// looks depend on.
+TEST_F(IslandBuildTest, ASeededIslandIsByteForByteTheIslandItHasAlwaysBeen) {
+  MakeData();
+  Random::InitState(1234);
+  Island* island = Island::Create(4321);
+  ASSERT_NE(island, nullptr);
+  const float after = Random::Value();
+  std::uint64_t heights = 1469598103934665603ull;
+  heights = Fnv(heights, island->m_vertHeights.data(), island->m_vertHeights.size() * sizeof(float));
+  const Mesh* forest = Forest(*island);
+  ASSERT_NE(forest, nullptr);
+  std::uint64_t trees = 1469598103934665603ull;
+  trees = Fnv(trees, forest->Vertices().data(), forest->Vertices().size() * sizeof(Vector3));
+  trees = Fnv(trees, forest->Normals().data(), forest->Normals().size() * sizeof(Vector3));
+  trees = Fnv(trees, forest->Colors32().data(), forest->Colors32().size() * sizeof(Color32));
+  EXPECT_EQ(island->m_vertHeights.size(), 1840u);
+  EXPECT_EQ(heights, 0x8583bcac090a3aa7ull);
+  EXPECT_EQ(forest->VertexCount(), 24264);
+  EXPECT_EQ(trees, 0xd1517cb9603b5b66ull);
+  EXPECT_EQ(after, 0x1.df3c02p-9f);
 }
 
 }  // namespace
