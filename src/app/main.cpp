@@ -1,4 +1,6 @@
 // brackwing: parses the flags, sets up the engine and runs the game loop.
+#include <malloc.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -23,6 +25,14 @@
 #include "foundation/GameTypes.h"
 
 int main(int argc, char** argv) {
+  // Big blocks (a world's forest arrays, sounds and pictures made at start, file buffers) come
+  // straight from the system and go back to it when freed. Left to itself glibc raises this
+  // threshold after the first such free and keeps later ones in the heaps of the threads that
+  // made them: some 5 MB more at the peak, never given back. Nothing that big is made every
+  // frame. The heap's free top is kept up to 16 MB, so frames do not give pages back and fault
+  // them in again.
+  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+  mallopt(M_TRIM_THRESHOLD, 16 * 1024 * 1024);
   std::vector<std::string> args(argv + 1, argv + argc);
   std::string error;
   auto parsed = CommandLine::Parse(args, error);
