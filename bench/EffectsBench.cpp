@@ -21,6 +21,7 @@
 #include "engine/core/SpawnPool.h"
 #include "engine/core/Template.h"
 #include "engine/physics/PhysicsSystem.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/UiSystem.h"
 #include "foundation/GameTypes.h"
@@ -63,6 +64,9 @@ void RunFx(benchmark::State& state, bool explosions) {
   state.counters["copies"] = static_cast<double>(pool->SpawnedCount() + pool->DespawnedCount());
   state.counters["grown"] = static_cast<double>(pool->SpawnedCount() + pool->DespawnedCount() - warm);
   state.counters["out"] = static_cast<double>(pool->SpawnedCount());
+  // Particle systems the frame steps: only those still playing or with particles (a bullet hit's
+  // flash and sparks are done long before its smoke), not every system of every copy out.
+  state.counters["stepped"] = static_cast<double>(ParticleSystem::SteppedCount());
   // Rate, inverted, of hits in millions: microseconds of (real) time per hit.
   state.counters["usPerHit"] = benchmark::Counter(static_cast<double>(state.iterations()) * hitsPerFrame / 1.0e6,
                                                   benchmark::Counter::kIsRate | benchmark::Counter::kInvert);

@@ -234,7 +234,7 @@ void ParticleSystem::StepAll(float dt) {
   // and its transform, all in different places: the loop waits on memory, not on arithmetic. So
   // it asks for what the systems a few places ahead will read while it steps this one: their
   // own lines first, then (once those have come) what they point to.
-  constexpr std::size_t c_Far = 8, c_Near = 4, c_Next = 2;
+  constexpr std::size_t c_Far = 16, c_Near = 8, c_Next = 4;
   // A system that finishes takes itself off, and the last one moves into its place: step that
   // one next. The rule for which are stepped is the lifecycle's for LateUpdate: started, and
   // still active and enabled (not on its way out). Being on the list already means enabled on an
