@@ -137,8 +137,28 @@ std::size_t TreeMeshBuilder::MergedSource(const Mesh& source) {
 void TreeMeshBuilder::Finish(Mesh& mesh) {
   auto forest = std::make_shared<const Forest>(std::move(m_forest));
   mesh.Clear();
-  mesh.FillWhenRead([forest](Mesh& into) { forest->Build(into); });
+  // Its bounds and counts are known without the arrays: each island's forest is made at its
+  // upload and freed before the next, not all together in the frame that first draws them.
+  mesh.FillWhenRead([forest](Mesh& into) { forest->Build(into); }, [forest] { return forest->Extent(); });
   *this = TreeMeshBuilder();
+}
+
+Mesh::FillExtent TreeMeshBuilder::Forest::Extent() const {
+  Mesh::FillExtent extent;
+  Vector3 lo, hi;
+  for (const Tree& tree : trees) {
+    const Merged& source = merged[tree.merged].second;
+    // The same products Build makes, so the box is the one its vertices give.
+    for (std::size_t m = 0; m < source.first.size(); ++m) {
+      const Vector3 p = tree.placement.MultiplyPoint3x4(source.positions[m]);
+      lo = extent.vertexCount == 0 ? p : Vector3::Min(lo, p);
+      hi = extent.vertexCount == 0 ? p : Vector3::Max(hi, p);
+      ++extent.vertexCount;
+    }
+    extent.indexCount += source.indices.size();
+  }
+  if (extent.vertexCount > 0) extent.bounds.SetMinMax(lo, hi);
+  return extent;
 }
 
 void TreeMeshBuilder::Forest::Build(Mesh& mesh) const {

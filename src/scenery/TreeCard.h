@@ -17,11 +17,11 @@
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
+#include "engine/render/Mesh.h"
 
 namespace engine {
 class GameObject;
 class Material;
-class Mesh;
 class Transform;
 }  // namespace engine
 
@@ -104,6 +104,7 @@ class TreeMeshBuilder {
     std::vector<Tree> trees;
     std::vector<std::pair<const engine::Mesh*, Merged>> merged;  // a handful of sources (the pointer only names them)
     void Build(engine::Mesh& mesh) const;
+    engine::Mesh::FillExtent Extent() const;  // what Build gives, without its arrays
   };
   Forest m_forest;
   std::optional<Drawn> m_lastTints;  // the last DrawTints, for the next Append

@@ -254,4 +254,38 @@ TEST_F(SceneryWorldsTest, ForestTintsAreTheFirstMergedCornersOwnAndEveryCornerDr
   EXPECT_EQ(base, static_cast<std::size_t>(forest.VertexCount()));
 }
 
+// A forest's bounds and counts are known before its arrays are made (so islands' forests are
+// made one at a time, at their uploads), and they are the ones the arrays give.
+TEST_F(SceneryWorldsTest, AForestsBoundsAndCountsNeedNoArraysAndMatchThem) {
+  auto broadleaf = Resources::Load<Mesh>("Templates/Scenery/Trees/BroadleafMesh");
+  auto pine = Resources::Load<Mesh>("Templates/Scenery/Trees/PineMesh");
+  ASSERT_NE(broadleaf, nullptr);
+  ASSERT_NE(pine, nullptr);
+  TreeMeshBuilder builder;
+  int placed = 0;
+  for (const Mesh* tree : {broadleaf.get(), pine.get(), broadleaf.get(), pine.get()}) {
+    const Vector3 root(37.0f * static_cast<float>(placed) - 50.0f, 3.5f, -11.0f * static_cast<float>(placed));
+    const Matrix4x4 placement =
+        Matrix4x4::TRS(root, Quaternion::Euler(0.0f, 0.0f, 4.0f * static_cast<float>(placed) - 6.0f),
+                       Vector3::One() * (18.0f + 3.0f * static_cast<float>(placed)));
+    builder.DrawTints(*tree);
+    builder.Append(*tree, placement, root);
+    ++placed;
+  }
+  Mesh forest("forest");
+  builder.Finish(forest);
+  const Bounds promised = forest.GetBounds();
+  const int vertices = forest.VertexCount();
+  const std::size_t indices = forest.IndexCount(0);
+  EXPECT_EQ(forest.SubMeshCount(), 1);
+  EXPECT_TRUE(forest.HasPendingFill()) << "bounds and counts read without making the arrays";
+
+  ASSERT_FALSE(forest.Vertices().empty());  // made now
+  EXPECT_FALSE(forest.HasPendingFill());
+  EXPECT_EQ(forest.VertexCount(), vertices);
+  EXPECT_EQ(forest.IndexCount(0), indices);
+  EXPECT_TRUE(forest.GetBounds().center.ExactlyEquals(promised.center));
+  EXPECT_TRUE(forest.GetBounds().extents.ExactlyEquals(promised.extents));
+}
+
 }  // namespace

@@ -166,6 +166,7 @@ const std::vector<std::uint32_t>& Mesh::Triangles(int subMesh) const {
 }
 
 std::size_t Mesh::IndexCount(int subMesh) const {
+  if (const FillExtent* extent = PendingExtent()) return subMesh == 0 ? extent->indexCount : 0;
   FillPending();
   if (subMesh < 0 || static_cast<std::size_t>(subMesh) >= m_subMeshes.size()) return 0;
   const auto i = static_cast<std::size_t>(subMesh);
@@ -200,16 +201,32 @@ void Mesh::FillWhenRead(std::function<void(Mesh&)> fill) {
   m_fill = std::move(fill);
 }
 
+void Mesh::FillWhenRead(std::function<void(Mesh&)> fill, std::function<FillExtent()> extent) {
+  FillPending();
+  m_fill = std::move(fill);
+  if (m_fill) m_extentOf = std::move(extent);
+}
+
+const Mesh::FillExtent* Mesh::PendingExtent() const {
+  if (!m_fill || !m_extentOf) return nullptr;
+  if (!m_extent) m_extent = m_extentOf();
+  return &*m_extent;
+}
+
 void Mesh::RunFill() const {
   // Taken out first: the fill's own setters must not run it again. Meshes are made on the
   // heap and never const objects, so filling one through a const read is well defined.
   std::function<void(Mesh&)> fill = std::move(m_fill);
   m_fill = nullptr;
+  m_extentOf = nullptr;
+  m_extent.reset();
   fill(const_cast<Mesh&>(*this));
 }
 
 void Mesh::Clear(bool keepVertexLayout) {
   m_fill = nullptr;
+  m_extentOf = nullptr;
+  m_extent.reset();
   m_vertices.clear();
   m_normals.clear();
   m_colors.clear();

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -55,6 +56,7 @@ class Mesh {
   }
   // Also right once the CPU copy is gone (DropCpuCopyOnUpload).
   int VertexCount() const {
+    if (const FillExtent* extent = PendingExtent()) return static_cast<int>(extent->vertexCount);
     FillPending();
     return static_cast<int>(m_cpuCopyDropped ? m_droppedVertexCount : m_vertices.size());
   }
@@ -93,6 +95,7 @@ class Mesh {
 
   // --- Triangles and sub-meshes -----------------------------------------------------------------
   int SubMeshCount() const {
+    if (PendingExtent()) return 1;
     FillPending();
     return static_cast<int>(m_subMeshes.size());
   }
@@ -122,6 +125,18 @@ class Mesh {
   // attributes and indices of sub-mesh 0 through the setters, and must itself check that what
   // it captured still exists. A second FillWhenRead runs the first before it takes its place.
   void FillWhenRead(std::function<void(Mesh&)> fill);
+  // What a pending fill will give, worked out without making its arrays.
+  struct FillExtent {
+    Bounds bounds;
+    std::size_t vertexCount = 0;
+    std::size_t indexCount = 0;  // of sub-mesh 0, the only one a fill makes
+  };
+  // The same, for a big mesh that drops its arrays once uploaded (forests): `extent` (asked at
+  // most once) says what the fill will give, so the bounds and counts, which are all a frame's
+  // culling and gathering of draws read, need no fill. Each such mesh is then filled at its own
+  // upload and freed before the next is made, instead of all of them in the frame that first
+  // gathers them. `extent` must agree with the fill.
+  void FillWhenRead(std::function<void(Mesh&)> fill, std::function<FillExtent()> extent);
   bool HasPendingFill() const { return static_cast<bool>(m_fill); }
   // Runs the pending fill now, if there is one.
   void FillPending() const {
@@ -135,6 +150,7 @@ class Mesh {
   void RecalculateNormals();
   void RecalculateBounds();
   const Bounds& GetBounds() const {  // local space
+    if (const FillExtent* extent = PendingExtent()) return extent->bounds;
     FillPending();
     return m_bounds;
   }
@@ -196,6 +212,7 @@ class Mesh {
 
  private:
   void RunFill() const;
+  const FillExtent* PendingExtent() const;
   bool CheckAttributeCount(std::size_t count, const char* what) const;
   bool CheckIndices(std::span<const std::uint32_t> indices) const;
   void Touch() {
@@ -221,6 +238,8 @@ class Mesh {
   float m_standInPixels = 0.0f;
   mutable GpuLink m_gpu;
   mutable std::function<void(Mesh&)> m_fill;  // see FillWhenRead
+  mutable std::function<FillExtent()> m_extentOf;
+  mutable std::optional<FillExtent> m_extent;  // m_extentOf's answer, once asked
 };
 
 }  // namespace engine

@@ -242,6 +242,40 @@ TEST(MeshTest, AFillLeftToTheReaderRunsOnceAtTheFirstReadOfAnything) {
   EXPECT_EQ(order, (std::vector<int>{1, 2}));
 }
 
+// With its extent given, a pending fill answers bounds and counts without running; anything
+// else (the arrays, a version for an upload) runs it, and Clear drops both.
+TEST(MeshTest, AFillWithItsExtentAnswersBoundsAndCountsWithoutRunning) {
+  const Mesh filled = Triangle(Color32(10, 20, 30, 40), Vector3(1, 2, 3));
+  int runs = 0, asked = 0;
+  auto fill = [&](Mesh& into) {
+    ++runs;
+    into = Triangle(Color32(10, 20, 30, 40), Vector3(1, 2, 3));
+  };
+  auto extent = [&] {
+    ++asked;
+    return Mesh::FillExtent{filled.GetBounds(), 3, 3};
+  };
+  Mesh mesh("Forest");
+  mesh.FillWhenRead(fill, extent);
+  EXPECT_EQ(mesh.VertexCount(), 3);
+  EXPECT_EQ(mesh.SubMeshCount(), 1);
+  EXPECT_EQ(mesh.IndexCount(0), 3u);
+  EXPECT_EQ(mesh.IndexCount(1), 0u);
+  EXPECT_EQ(mesh.GetBounds().Max(), filled.GetBounds().Max());
+  EXPECT_EQ(runs, 0);
+  EXPECT_EQ(asked, 1) << "asked once";
+  (void)mesh.Gpu();  // what a backend reads to upload
+  EXPECT_EQ(runs, 1);
+  EXPECT_EQ(mesh.Vertices(), filled.Vertices());
+  EXPECT_EQ(mesh.VertexCount(), 3);
+
+  mesh.FillWhenRead(fill, [] { return Mesh::FillExtent{Bounds(Vector3::Zero(), Vector3::One()), 99, 99}; });
+  mesh.Clear();
+  EXPECT_EQ(mesh.VertexCount(), 0) << "cleared: no fill and no extent";
+  EXPECT_EQ(mesh.IndexCount(0), 0u);
+  EXPECT_EQ(runs, 1);
+}
+
 TEST(MeshTest, JsonMeshesReadColoursAndSplitFacesForFlatShading) {
   auto doc = JsonValue::Parse(R"({
     "vertices": [[0,0,0], [0,1,0], [1,1,0], [1,0,0]],

@@ -342,6 +342,38 @@ TEST_F(RenderGlTest, AMeshThatDropsItsCpuCopyKeepsDrawingAndCanBeRefilled) {
   EXPECT_TRUE(Near(picture.At(edge), Color32(0, 255, 0, 255))) << "the refilled, bigger quad";
 }
 
+// Big meshes filled at their uploads (forests) are made one after another: when one is made,
+// every other is either still to be made or already on the GPU alone.
+TEST_F(RenderGlTest, MeshesWithAKnownExtentAreFilledAtTheirUploadsOneAtATime) {
+  Camera* camera = CameraAt(Vector3(0, 0, -10));
+  const auto quad = test::RenderTest::Quad(2, 2);
+  std::vector<Mesh*> meshes;
+  int fills = 0;
+  bool together = false;
+  for (auto [name, x, color] : {std::tuple{"West", -2.0f, Color::Green()}, std::tuple{"East", 2.0f, Color::Blue()}}) {
+    MeshRenderer* renderer = QuadAt(name, {x, 0, 0}, 2, Make("Unlit", color));
+    Mesh& mesh = *renderer->GetComponent<MeshFilter>()->SharedMesh();
+    mesh.DropCpuCopyOnUpload();
+    mesh.FillWhenRead(
+        [&, self = &mesh](Mesh& into) {
+          ++fills;
+          for (Mesh* other : meshes) {
+            if (other != self && !other->HasPendingFill() && other->HasCpuCopy()) together = true;
+          }
+          into.SetVertices(quad->Vertices());
+          into.SetTriangles(quad->Triangles(0));
+        },
+        [&quad] { return Mesh::FillExtent{quad->GetBounds(), 4, 6}; });
+    meshes.push_back(&mesh);
+  }
+  const Picture picture = Shoot();
+  EXPECT_EQ(fills, 2);
+  EXPECT_FALSE(together);
+  for (Mesh* mesh : meshes) EXPECT_FALSE(mesh->HasCpuCopy());
+  EXPECT_TRUE(Near(picture.At(camera->WorldToScreenPoint(Vector3(-2, 0, 0))), Color32(0, 255, 0, 255)));
+  EXPECT_TRUE(Near(picture.At(camera->WorldToScreenPoint(Vector3(2, 0, 0))), Color32(0, 0, 255, 255)));
+}
+
 TEST_F(RenderGlTest, CamerasDrawInDepthOrderIntoTheirViewports) {
   Camera* world = CameraAt(Vector3::Zero());
   world->SetBackgroundColor(Color::Red());
