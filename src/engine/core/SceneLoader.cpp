@@ -97,15 +97,23 @@ class Builder;
 // Field reading for one value: paths resolve in the value's own file.
 class LoadFieldContext final : public FieldContext {
  public:
-  LoadFieldContext(const Builder& builder, const Scope& scope, std::string where)
-      : m_builder(builder), m_scope(scope), m_where(std::move(where)) {}
+  LoadFieldContext(const Builder& builder, const Scope& scope, const Component& component, const TypeInfo& type,
+                   std::string_view field)
+      : m_builder(builder), m_scope(scope), m_component(component), m_type(type), m_field(field) {}
   GameObject* ResolvePath(std::string_view path) override;
-  void Report(std::string_view message) override { Log::Errorf("{}: {}", m_where, message); }
+  void Report(std::string_view message) override { Log::Errorf("{}: {}", Where(), message); }
+  // "file: object/path: Type.field", made only for a message: a level reads tens of thousands
+  // of fields, and writing this for each one was a tenth of its load.
+  std::string Where() const {
+    return fmt::format("{}: {}: {}.{}", m_scope.file, ObjectPath(m_component.GetGameObject()), m_type.name, m_field);
+  }
 
  private:
   const Builder& m_builder;
   const Scope& m_scope;
-  std::string m_where;
+  const Component& m_component;
+  const TypeInfo& m_type;
+  std::string_view m_field;
 };
 
 class Builder {
@@ -406,19 +414,16 @@ class Builder {
 
   void ReadFields() {
     for (const PendingFields& pending : m_pending) {
-      const std::string objectPath = ObjectPath(pending.component->GetGameObject());
       for (const FieldValue& value : pending.desc->fields) {
         const FieldInfo* field = pending.type->FindField(value.name);
         if (!field) {
-          Log::Errorf("{}: {}: {} has no field '{}'", value.scope->file, objectPath, pending.type->name, value.name);
+          Log::Errorf("{}: {}: {} has no field '{}'", value.scope->file, ObjectPath(pending.component->GetGameObject()),
+                      pending.type->name, value.name);
           continue;
         }
-        LoadFieldContext context(
-            *this, *value.scope,
-            fmt::format("{}: {}: {}.{}", value.scope->file, objectPath, pending.type->name, value.name));
+        LoadFieldContext context(*this, *value.scope, *pending.component, *pending.type, value.name);
         if (!field->read(static_cast<Object*>(pending.component), *value.value, context)) {
-          Log::Errorf("{}: {}: {}.{}: {}", value.scope->file, objectPath, pending.type->name, value.name,
-                      context.Error());
+          Log::Errorf("{}: {}", context.Where(), context.Error());
         }
       }
     }

@@ -109,6 +109,25 @@ TEST_F(TemplateTest, NestedTemplatesTakeTheirOverridesAndEveryCopyPointsIntoItse
   }
 }
 
+// A field that cannot be read is named in full (file, object path, type and field) and left
+// as it was; the others are read. Only the messages spell the places out.
+TEST_F(TemplateTest, AFieldThatCannotBeReadIsNamedByFileObjectTypeAndField) {
+  test::LogCapture log(LogType::Error);
+  auto tmpl = Template::FromText("Templates/TemplateTest/Fields", "Templates/TemplateTest/Fields.json", R"({ "root": {
+      "name": "Gun", "children": [ { "name": "Body", "components": [
+        { "type": "TtProbe", "nope": 1, "label": 12, "target": "." } ] } ] } })");
+  ASSERT_NE(tmpl, nullptr);
+  GameObject* gun = tmpl->Instantiate();
+  ASSERT_NE(gun, nullptr);
+  const Probe* probe = Below(gun, "Body")->GetComponent<Probe>();
+  ASSERT_NE(probe, nullptr);
+  EXPECT_EQ(probe->m_label, "");
+  EXPECT_EQ(probe->m_target.Get(), gun);
+  EXPECT_TRUE(log.Contains("Templates/TemplateTest/Fields.json: Gun/Body: TtProbe has no field 'nope'"));
+  EXPECT_TRUE(log.Contains("Templates/TemplateTest/Fields.json: Gun/Body: TtProbe.label: "));
+  EXPECT_EQ(log.Messages().size(), 2u);
+}
+
 TEST_F(TemplateTest, TemplateThatContainsItselfIsRefusedAndTheRestIsBuilt) {
   test::LogCapture log(LogType::Error);
   GameObject* a = Load("CycleA")->Instantiate();
