@@ -146,23 +146,22 @@ void DrawPosterRows(int from, int to, std::vector<engine::Color32>& pixels) {
 }
 
 // Headless, nothing ever shows the cover: the poster keeps its size, which the layout reads, but
-// its pixels stay clear. Drawing them took the level load's frame some 10 ms of cores, and the
-// main thread waited for the last band.
+// nothing is drawn, not even a clear picture of that size. Drawing it took the level load's
+// frame some 10 ms of cores, and the main thread waited for the last band.
 bool PosterIsBlank() { return engine::Engine::HasCurrent() && engine::Application::IsHeadless(); }
 
 std::shared_ptr<engine::Sprite> DrawPoster(bool blank) {
-  std::shared_ptr<engine::Texture> texture;
+  std::shared_ptr<engine::Sprite> sprite;
   if (blank) {
-    texture = std::make_shared<engine::Texture>(c_PosterWidth, c_PosterHeight, engine::TextureFormat::RGBA8, false);
+    auto texture = std::make_shared<engine::Texture>(1, 1, engine::TextureFormat::RGBA8, false);
     texture->SetName("CovertArt");
-    texture->SetWrapMode(engine::TextureWrapMode::Repeat);
-    texture->Apply();
+    sprite = std::make_shared<engine::Sprite>(
+        texture, engine::Rect(0.0f, 0.0f, static_cast<float>(c_PosterWidth), static_cast<float>(c_PosterHeight)));
   } else {
-    texture = engine::GeneratedPictures::MakeTexture("CovertArt", c_PosterWidth, c_PosterHeight,
-                                                     CovertArt::PosterPixels(c_PosterThreads),
-                                                     engine::TextureWrapMode::Repeat, false);
+    sprite = engine::Sprite::Create(engine::GeneratedPictures::MakeTexture(
+        "CovertArt", c_PosterWidth, c_PosterHeight, CovertArt::PosterPixels(c_PosterThreads),
+        engine::TextureWrapMode::Repeat, false));
   }
-  auto sprite = engine::Sprite::Create(texture);
   if (sprite) sprite->SetName("CovertArt");
   return sprite;
 }

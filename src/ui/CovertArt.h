@@ -43,8 +43,8 @@ class CovertArt : public engine::Component {
   static engine::CanvasGroup* CanvasGroup();
   static engine::Canvas* Canvas();
 
-  // The poster picture (made once, then shared). A headless engine's is of the same size with
-  // its pixels left clear: nothing shows it.
+  // The poster picture (made once, then shared). A headless engine's has the poster's size
+  // but no picture (a one-pixel texture): nothing shows it.
   static std::shared_ptr<engine::Sprite> PosterSprite();
   // Its pixels, bottom row first, drawn in `threads` bands of rows side by side (for tests: any
   // count gives the same picture).

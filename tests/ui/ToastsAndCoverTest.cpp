@@ -205,9 +205,9 @@ TEST(CovertArtPosterTest, ThePosterIsTheSameDrawnInOneBandOrMany) {
 }
 
 // Headless, nothing shows the cover: its poster has the picture's size (the layout reads it)
-// and no drawn pixels. A windowed engine gets the drawn poster even while a headless one's clear
-// poster is still held (tests run both kinds in one process).
-TEST(CovertArtPosterTest, HeadlessEnginesGetAClearPosterOfTheSizeWindowedOnesTheDrawnOne) {
+// and no picture. A windowed engine gets the drawn poster even while a headless one's is still
+// held (tests run both kinds in one process).
+TEST(CovertArtPosterTest, HeadlessEnginesGetAPosterOfTheSizeWithoutItsPictureWindowedOnesTheDrawnOne) {
   const std::vector<engine::Color32> drawn = CovertArt::PosterPixels(1);
   std::vector<std::shared_ptr<engine::Sprite>> held;
   for (const bool headless : {true, false, true}) {
@@ -220,14 +220,12 @@ TEST(CovertArtPosterTest, HeadlessEnginesGetAClearPosterOfTheSizeWindowedOnesThe
     const auto sprite = CovertArt::PosterSprite();
     ASSERT_NE(sprite, nullptr);
     held.push_back(sprite);
-    const engine::Texture& texture = *sprite->GetTexture();
-    EXPECT_EQ(texture.Width(), 640);
-    EXPECT_EQ(texture.Height(), 360);
-    const std::vector<std::uint8_t>& bytes = texture.RawData();
-    ASSERT_EQ(bytes.size(), drawn.size() * 4);
+    EXPECT_EQ(sprite->Size(), engine::Vector2(640, 360));
+    const std::vector<std::uint8_t>& bytes = sprite->GetTexture()->RawData();
     if (headless) {
-      EXPECT_TRUE(std::all_of(bytes.begin(), bytes.end(), [](std::uint8_t b) { return b == 0; }));
+      EXPECT_LE(bytes.size(), 4u) << "no picture";
     } else {
+      ASSERT_EQ(bytes.size(), drawn.size() * 4);
       EXPECT_EQ(std::memcmp(bytes.data(), drawn.data(), bytes.size()), 0);
     }
   }
