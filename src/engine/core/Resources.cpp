@@ -92,7 +92,9 @@ Resources::Resources(std::string assetsDir) : m_assetsDir(std::move(assetsDir)),
                               return std::make_shared<TextAsset>(fs::path(fullPath).stem().string(), std::move(text));
                             });
   RegisterLoader<Template>({".json"}, [this](const std::string& fullPath, const std::string& resourcePath) {
-    std::string text;
+    // The text only lives until it is parsed: one buffer for every template, so a level's
+    // dozens of files do not each take (and fault in) fresh memory.
+    static thread_local std::string text;
     if (!ReadTextFile(fullPath, text)) return std::shared_ptr<Template>();
     std::string file = fullPath;
     if (file.compare(0, m_assetsDir.size() + 1, m_assetsDir + "/") == 0) file = file.substr(m_assetsDir.size() + 1);
@@ -126,20 +128,23 @@ bool Resources::ReadTextFile(const std::string& fullPath, std::string& out) {
   } closer{fd};
   struct stat info {};
   if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) return false;
-  std::string text;
-  // The size is a first guess only: a file may change while it is read, and some report none.
-  text.resize(info.st_size > 0 ? static_cast<std::size_t>(info.st_size) : 4096);
+  // Into `out` itself, so a buffer read into again keeps its memory (and its pages). The size
+  // is a first guess only: a file may change while it is read, and some report none.
+  out.clear();
+  out.resize(info.st_size > 0 ? static_cast<std::size_t>(info.st_size) : 4096);
   std::size_t used = 0;
   for (;;) {
-    if (used == text.size()) text.resize(text.size() * 2);
-    const ssize_t got = ::read(fd, text.data() + used, text.size() - used);
+    if (used == out.size()) out.resize(out.size() * 2);
+    const ssize_t got = ::read(fd, out.data() + used, out.size() - used);
     if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return false;
+    if (got < 0) {
+      out.clear();
+      return false;
+    }
     if (got == 0) break;
     used += static_cast<std::size_t>(got);
   }
-  text.resize(used);
-  out = std::move(text);
+  out.resize(used);
   return true;
 }
 
