@@ -112,6 +112,8 @@ std::shared_ptr<AudioClip> MakeClip(const std::string& name, const std::string& 
   if (samples.empty()) return nullptr;
   auto clip = AudioClip::Create(name, 0, 1, SoundRecipes::c_SampleRate);
   clip->MutablePcm() = std::move(samples);
+  // Made once and never written again: a sound device's copy is enough.
+  clip->ReleaseSamplesOnUpload();
   return clip;
 }
 

@@ -77,10 +77,19 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path) {
   auto clip =
       std::make_shared<AudioClip>(std::filesystem::path(path).stem().string(), 0, data.channels, data.frequency);
   clip->m_pcm = std::move(data.pcm);
+  clip->ReleaseSamplesOnUpload();
   return clip;
 }
 
+void AudioClip::UploadedToDevice() const {
+  if (!m_releaseOnUpload || m_released) return;
+  m_releasedFrames = Frames();
+  std::vector<std::int16_t>().swap(m_pcm);
+  m_released = true;
+}
+
 bool AudioClip::SetData(const float* samples, std::size_t count, int offsetFrames) {
+  if (m_released) return false;  // the rest of the clip lives on the device only
   const std::size_t start = static_cast<std::size_t>(offsetFrames) * static_cast<std::size_t>(m_channels);
   if (offsetFrames < 0 || start > m_pcm.size()) return false;
   const std::size_t n = std::min(count, m_pcm.size() - start);
@@ -92,6 +101,10 @@ bool AudioClip::SetData(const float* samples, std::size_t count, int offsetFrame
 }
 
 bool AudioClip::GetData(float* out, std::size_t count, int offsetFrames) const {
+  if (m_released) {
+    std::fill(out, out + count, 0.0f);
+    return offsetFrames >= 0 && offsetFrames <= Frames();
+  }
   const std::size_t start = static_cast<std::size_t>(offsetFrames) * static_cast<std::size_t>(m_channels);
   if (offsetFrames < 0 || start > m_pcm.size()) return false;
   const std::size_t n = std::min(count, m_pcm.size() - start);

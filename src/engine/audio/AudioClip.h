@@ -24,7 +24,10 @@ class AudioClip {
   const std::string& Name() const { return m_name; }
   void SetName(std::string name) { m_name = std::move(name); }
   // Samples per channel.
-  int Frames() const { return m_channels > 0 ? static_cast<int>(m_pcm.size()) / m_channels : 0; }
+  int Frames() const {
+    if (m_released) return m_releasedFrames;
+    return m_channels > 0 ? static_cast<int>(m_pcm.size()) / m_channels : 0;
+  }
   int Channels() const { return m_channels; }
   int Frequency() const { return m_frequency; }
   // Seconds at pitch 1.
@@ -41,17 +44,30 @@ class AudioClip {
   const std::vector<std::int16_t>& Pcm() const { return m_pcm; }
   std::vector<std::int16_t>& MutablePcm() {
     ++m_version;
+    m_released = false;  // what is written now is the clip (from nothing, if it had gone)
     return m_pcm;
   }
   // Changes whenever the samples do, so an uploaded copy can tell it is stale.
   std::uint64_t Version() const { return m_version; }
 
+  // For a clip nothing writes again (a file, a sound made once): when a sound device has taken
+  // its own copy of the samples, ours goes. Frames, length and every later play stay as they
+  // were; the samples then read as none (GetData as silence) and SetData takes no more. Files
+  // are loaded this way. Backends without a device (the null one) never take them.
+  void ReleaseSamplesOnUpload() { m_releaseOnUpload = true; }
+  bool HasSamples() const { return !m_released; }
+  // Backend hook, once the device holds the current samples.
+  void UploadedToDevice() const;
+
  private:
   std::string m_name;
   int m_channels;
   int m_frequency;
-  std::vector<std::int16_t> m_pcm;
+  mutable std::vector<std::int16_t> m_pcm;
   std::uint64_t m_version = 0;
+  bool m_releaseOnUpload = false;
+  mutable bool m_released = false;
+  mutable int m_releasedFrames = 0;
 };
 
 }  // namespace engine

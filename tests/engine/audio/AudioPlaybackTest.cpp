@@ -44,6 +44,39 @@ TEST_F(AudioPlaybackTest, PitchScalesTheFrequencyHeardAndTheClipsTime) {
   }
 }
 
+// A clip that may give its samples to the device keeps none once OpenAL has them, and still
+// plays, again and again, with its length and time as before; one that may not keeps them.
+TEST_F(AudioPlaybackTest, AClipWhoseSamplesWentToTheDevicePlaysOnAndAgain) {
+  auto kept = Tone(300.0f, 1.0f);
+  auto given = Tone(440.0f, 1.0f);
+  given->ReleaseSamplesOnUpload();
+  AudioSource* other = GameObject::Create("Other")->AddComponent<AudioSource>();
+  other->SetClip(kept);
+  other->Play();
+  Step();
+  other->Stop();
+  EXPECT_TRUE(kept->HasSamples());
+  EXPECT_FALSE(kept->Pcm().empty());
+
+  source->SetClip(given);
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    const std::size_t start = HeardFrames();
+    source->Play();
+    Step(10);
+    EXPECT_FALSE(given->HasSamples());
+    EXPECT_TRUE(given->Pcm().empty());
+    EXPECT_EQ(given->Frames(), c_Rate);
+    EXPECT_FLOAT_EQ(given->Length(), 1.0f);
+    EXPECT_NEAR(Frequency(Heard(), start + c_FrameSamples, start + 9 * c_FrameSamples), 440.0, 4.0);
+    EXPECT_NEAR(source->Time(), 0.2f, 0.002f);
+    source->Stop();
+    Step();
+  }
+  const float one = 0.25f;
+  EXPECT_FALSE(given->SetData(&one, 1)) << "the samples live on the device only";
+}
+
 TEST_F(AudioPlaybackTest, PauseSilencesAndUnpauseGoesOnWhereItStopped) {
   source->SetClip(Tone(300.0f, 2.0f));
   source->Play();

@@ -219,6 +219,8 @@ class OpenAlAudio final : public AudioBackend {
       return 0;
     }
     m_buffers.emplace(clip.get(), Buffer{clip, buffer, clip->Version()});
+    // OpenAL copied the samples; a clip that allows it keeps none of its own from now on.
+    clip->UploadedToDevice();
     return buffer;
   }
 
