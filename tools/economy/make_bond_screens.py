@@ -2,59 +2,21 @@
 """Writes the war-bond and promotion screens' templates (assets/Templates/UI): the war-bond
 screen, the award popup and the two start-up promotion panels. Run it after changing a layout;
 the JSON it writes is what ships."""
-import json
 import os
+import sys
 
-ROOT = os.path.join(os.path.dirname(__file__), '..', '..', 'assets', 'Templates', 'UI')
-FONT = 'Fonts/Komika Axis SDF'
-TITLE_FONT = 'Fonts/Armalite Rifle Pro SDF'
-DROP = 'Fonts/Komika Axis SDF Drop'
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), '..', 'ui'))
+import screen_json  # noqa: E402  (after the path it is found on)
+from screen_json import COLORS, DROP, FONT, OLIVE, PAPER, TITLE_FONT, animator, fill, image, node, rect, write  # noqa: E402
+
 INK = '#22324a'
-PAPER = '#efe3c4'
-OLIVE = '#6f8038'
 RED = '#a23b2c'
 GOLD = '#d9b24c'
 
 
-def rect(amin=(0.5, 0.5), amax=None, pivot=(0.5, 0.5), size=(0, 0), pos=(0, 0)):
-    amax = amax or amin
-    return {'type': 'RectTransform', 'anchorMin': list(amin), 'anchorMax': list(amax), 'pivot': list(pivot),
-            'sizeDelta': list(size), 'anchoredPosition': list(pos)}
-
-
-def fill():
-    return rect((0, 0), (1, 1))
-
-
-def node(name, components, children=None, active=True):
-    n = {'name': name, 'components': components}
-    if children:
-        n['children'] = children
-    if not active:
-        n['active'] = False
-    return n
-
-
-def label(name, r, text, size, color=INK, align='MiddleCenter', term=None, font=FONT, material=None):
-    t = {'type': 'Text', 'text': text, 'font': font, 'fontSize': size, 'color': color, 'alignment': align,
-         'raycastTarget': False}
-    if material:
-        t['fontMaterial'] = material
-    comps = [r, t]
-    if term:
-        comps.append({'type': 'Localize', 'term': term})
-    return node(name, comps)
-
-
-def image(name, r, color='#ffffff', sprite=None, sliced=False, raycast=False, children=None, active=True):
-    i = {'type': 'Image', 'color': color}
-    if sprite:
-        i['sprite'] = sprite
-    if sliced:
-        i['imageType'] = 'Sliced'
-    if not raycast:
-        i['raycastTarget'] = False
-    return node(name, [r, i], children, active)
+# Labels in this ink unless told otherwise.
+def label(name, r, text, size, color=INK, *rest, **kw):
+    return screen_json.label(name, r, text, size, color, *rest, **kw)
 
 
 def button(name, path, r, calls, text, term=None, color=OLIVE, size=44, extra=None):
@@ -63,10 +25,7 @@ def button(name, path, r, calls, text, term=None, color=OLIVE, size=44, extra=No
     children = [label('Text', fill(), text, size, '#f6eed8', term=term, material=DROP)]
     children += extra or []
     return node(name, [r, {'type': 'Image', 'color': color, 'sprite': 'UI/Builtin/RoundedBox', 'imageType': 'Sliced'},
-                       {'type': 'Button', 'targetGraphic': path,
-                        'colors': {'normalColor': '#d6d6d6', 'highlightedColor': '#ffffff', 'pressedColor': '#a4a4a4',
-                                   'selectedColor': '#ffffff', 'disabledColor': '#8a8a8a80', 'fadeDuration': 0.08},
-                        'onClick': on_click}], children)
+                       {'type': 'Button', 'targetGraphic': path, 'colors': COLORS, 'onClick': on_click}], children)
 
 
 def flare(size):
@@ -74,30 +33,10 @@ def flare(size):
             'overrides': [{'path': 'Flare', 'components': [{'type': 'RectTransform', 'sizeDelta': [size, size]}]}]}
 
 
-def animator(panel='Panel'):
-    return {'type': 'Animator', 'defaultState': 'Closed', 'realTime': True, 'parameters': [{'name': 'Open'}],
-            'states': [{'name': 'Closed', 'clip': 'Closed'}, {'name': 'Open', 'clip': 'Opening'}],
-            'transitions': [{'from': 'Closed', 'to': 'Open', 'parameter': 'Open', 'value': True, 'duration': 0},
-                            {'from': 'Open', 'to': 'Closed', 'parameter': 'Open', 'value': False, 'duration': 0}],
-            'clips': [{'name': 'Opening', 'wrapMode': 'Once', 'length': 0.15,
-                       'tracks': [{'path': panel, 'property': 'Scale', 'interpolation': 'Smooth',
-                                   'keys': [[0, 0.92, 0.92, 1], [0.15, 1, 1, 1]]}]},
-                      {'name': 'Closed', 'wrapMode': 'Once', 'length': 0.01,
-                       'tracks': [{'path': panel, 'property': 'Scale', 'keys': [[0, 1, 1, 1]]}]}]}
-
-
 def screen(name, component, children):
     return {'root': node(name, [fill(), {'type': 'CanvasGroup', 'alpha': 0, 'interactable': False,
                                          'blocksRaycasts': False}, component, animator()],
                          [image('Backdrop', fill(), '#0d1320c8', raycast=True)] + children)}
-
-
-def write(filename, comment, template):
-    with open(os.path.join(ROOT, filename), 'w') as out:
-        for line in comment:
-            out.write('// ' + line + '\n')
-        json.dump(template, out, indent=1)
-        out.write('\n')
 
 
 # --- The war-bond screen -------------------------------------------------------------------------

@@ -5,71 +5,27 @@ layout; the JSON it writes is what ships.
 
 The controls screen is one paper sheet whose rows stack in a vertical layout, so the rows the
 current input mode hides (MenuControls.Init) close up instead of leaving holes."""
-import json
-import os
+import screen_json
+from screen_json import COLORS, DROP, FONT, OLIVE, PAPER, TITLE_FONT, animator, fill, image, node, rect, write
 
-ROOT = os.path.join(os.path.dirname(__file__), '..', '..', 'assets', 'Templates', 'UI')
-FONT = 'Fonts/Komika Axis SDF'
-TITLE_FONT = 'Fonts/Armalite Rifle Pro SDF'
 TITLE_DROP = 'Fonts/Armalite Rifle Pro SDF Drop'
-DROP = 'Fonts/Komika Axis SDF Drop'
 INK = '#2b2a24'
-PAPER = '#efe3c4'
 LIGHT = '#f6eed8'
-OLIVE = '#6f8038'
 BANNER = '#56652d'
 NAVY = '#30435e'
 TAN = '#e2d2a8'
 TRACK = '#b9ab86'
-COLORS = {'normalColor': '#d6d6d6', 'highlightedColor': '#ffffff', 'pressedColor': '#a4a4a4',
-          'selectedColor': '#ffffff', 'disabledColor': '#8a8a8a80', 'fadeDuration': 0.08}
 ROW = 84          # height of a list, button or switch row (canvas units; the canvas is 1080 tall)
 SHEET = 'Panel/Content/'
-
-
-def rect(amin=(0.5, 0.5), amax=None, pivot=(0.5, 0.5), size=(0, 0), pos=(0, 0)):
-    amax = amax or amin
-    return {'type': 'RectTransform', 'anchorMin': list(amin), 'anchorMax': list(amax), 'pivot': list(pivot),
-            'sizeDelta': list(size), 'anchoredPosition': list(pos)}
-
-
-def fill():
-    return rect((0, 0), (1, 1))
 
 
 def row(height):
     return [{'type': 'RectTransform'}, {'type': 'LayoutElement', 'preferredHeight': height, 'minHeight': height}]
 
 
-def node(name, components, children=None, active=True):
-    n = {'name': name, 'components': components}
-    if children:
-        n['children'] = children
-    if not active:
-        n['active'] = False
-    return n
-
-
-def label(name, r, text, size, color=INK, align='MiddleCenter', term=None, font=FONT, material=None):
-    t = {'type': 'Text', 'text': text, 'font': font, 'fontSize': size, 'color': color, 'alignment': align,
-         'raycastTarget': False}
-    if material:
-        t['fontMaterial'] = material
-    comps = [r, t]
-    if term:
-        comps.append({'type': 'Localize', 'term': term})
-    return node(name, comps)
-
-
-def image(name, r, color='#ffffff', sprite=None, sliced=False, raycast=False, children=None, extra=None):
-    i = {'type': 'Image', 'color': color}
-    if sprite:
-        i['sprite'] = sprite
-    if sliced:
-        i['imageType'] = 'Sliced'
-    if not raycast:
-        i['raycastTarget'] = False
-    return node(name, [r, i] + (extra or []), children)
+# Labels in this ink unless told otherwise.
+def label(name, r, text, size, color=INK, *rest, **kw):
+    return screen_json.label(name, r, text, size, color, *rest, **kw)
 
 
 def calls(*methods):
@@ -147,26 +103,6 @@ def banner(title, term):
               material=TITLE_DROP),
         image('Rule', rect((0, 0), (1, 0), pivot=(0.5, 0), size=(-40, 4), pos=(0, 12)), '#d4e09a'),
     ])
-
-
-def animator():
-    return {'type': 'Animator', 'defaultState': 'Closed', 'realTime': True, 'parameters': [{'name': 'Open'}],
-            'states': [{'name': 'Closed', 'clip': 'Closed'}, {'name': 'Open', 'clip': 'Opening'}],
-            'transitions': [{'from': 'Closed', 'to': 'Open', 'parameter': 'Open', 'value': True, 'duration': 0},
-                            {'from': 'Open', 'to': 'Closed', 'parameter': 'Open', 'value': False, 'duration': 0}],
-            'clips': [{'name': 'Opening', 'wrapMode': 'Once', 'length': 0.15,
-                       'tracks': [{'path': 'Panel', 'property': 'Scale', 'interpolation': 'Smooth',
-                                   'keys': [[0, 0.92, 0.92, 1], [0.15, 1, 1, 1]]}]},
-                      {'name': 'Closed', 'wrapMode': 'Once', 'length': 0.01,
-                       'tracks': [{'path': 'Panel', 'property': 'Scale', 'keys': [[0, 1, 1, 1]]}]}]}
-
-
-def write(filename, comment, template):
-    with open(os.path.join(ROOT, filename), 'w') as out:
-        for line in comment:
-            out.write('// ' + line + '\n')
-        json.dump(template, out, indent=1, ensure_ascii=False)
-        out.write('\n')
 
 
 # --- The controls screen ---------------------------------------------------------------------------
