@@ -14,8 +14,18 @@ class GlGuiRenderer final : public GuiRenderer {
  public:
   ~GlGuiRenderer() override { ImGui_ImplOpenGL3_Shutdown(); }
   const char* Name() const override { return "OpenGL"; }
-  void NewFrame() override { ImGui_ImplOpenGL3_NewFrame(); }
+  void NewFrame() override {
+    ImGui_ImplOpenGL3_NewFrame();
+    // The backend puts the font atlas on the GPU at its first frame; ImGui's CPU copies of it
+    // (alpha and RGBA, 1.3 MB) are not read again. Before ImGui's NewFrame: the atlas is not
+    // locked yet.
+    if (!m_atlasFreed) ImGui::GetIO().Fonts->ClearTexData();
+    m_atlasFreed = true;
+  }
   void Draw(ImDrawData* data) override { ImGui_ImplOpenGL3_RenderDrawData(data); }
+
+ private:
+  bool m_atlasFreed = false;
 };
 
 }  // namespace
