@@ -397,7 +397,9 @@ class GlRenderBackend final : public RenderBackend {
     auto use = [&](int mode) -> GlProgram& {
       GlProgram& p = m_ui[mode];
       // A program that does not link draws nothing (program 0), as it did once it was logged.
-      Fixed(p, glsl::c_UiVertex, glsl::c_UiFragment, "UI", "#define UI_MODE " + std::to_string(mode) + "\n");
+      if (!p.linkTried) {
+        Fixed(p, glsl::c_UiVertex, glsl::c_UiFragment, "UI", "#define UI_MODE " + std::to_string(mode) + "\n");
+      }
       if (current != mode) {
         glUseProgram(p.program);
         current = mode;
