@@ -40,13 +40,7 @@ using e_Pup = HUD::e_PowerupButtonPosition;
 class ControlsScreensTest : public test::ScreensTest {
  protected:
   ControlsScreensTest() {
-    m_canvas->SetActive(false);  // the fixture's own; the shipped canvas replaces it
-    test::LogCapture log(engine::LogType::Error);
-    auto canvas = engine::Resources::Load<engine::Template>("Templates/UI/Canvas_UI");
-    EXPECT_NE(canvas, nullptr);
-    if (canvas) root = canvas->Instantiate();
-    Step();
-    for (const std::string& message : log.Messages()) ADD_FAILURE() << "while loading: " << message;
+    LoadShippedCanvas();
     settings = GameSettings::Instance();
     settings->m_touchSensitivity = 0.15f;
     settings->m_mouseSensitivity = 1.0f;
@@ -132,7 +126,6 @@ class ControlsScreensTest : public test::ScreensTest {
   }
   static float Stored(const char* key) { return engine::PlainStore::Instance().GetFloat(key, -1.0f); }
 
-  engine::GameObject* root = nullptr;
   GameSettings* settings = nullptr;
 };
 

@@ -175,11 +175,7 @@ TEST_F(DialogsTest, AnInformationBoxThatMayNotCloseLastsUntilAnotherScreenOpens)
 class ShippedDialogsTest : public test::ScreensTest {
  protected:
   ShippedDialogsTest() {
-    m_canvas->SetActive(false);  // the fixture's own; the shipped canvas replaces it
-    auto canvas = engine::Resources::Load<engine::Template>("Templates/UI/Canvas_UI");
-    EXPECT_NE(canvas, nullptr);
-    if (canvas) canvas->Instantiate();
-    Step();
+    LoadShippedCanvas();
     menus = Menus::Instance();
   }
   static void Press(e_Menu menu, const char* button) {

@@ -31,31 +31,12 @@ using e_DialogResult = Menus::e_DialogResult;
 class MenuScreensTest : public test::ScreensTest {
  protected:
   MenuScreensTest() {
-    m_canvas->SetActive(false);  // the fixture's own; the shipped canvas replaces it
-    test::LogCapture log(engine::LogType::Error);
-    auto canvas = engine::Resources::Load<engine::Template>("Templates/UI/Canvas_UI");
-    EXPECT_NE(canvas, nullptr);
-    if (canvas) root = canvas->Instantiate();
-    Step();
-    for (const std::string& message : log.Messages()) ADD_FAILURE() << "while loading: " << message;
+    LoadShippedCanvas();
   }
-  engine::Button* ButtonAt(const std::string& path) {
-    engine::Transform* t = root ? root->GetTransform().Find(path) : nullptr;
-    EXPECT_NE(t, nullptr) << path;
-    return t ? t->GetGameObject().GetComponent<engine::Button>() : nullptr;
-  }
-  void Click(const std::string& path) {
-    if (engine::Button* button = ButtonAt(path)) {
-      EXPECT_TRUE(button->IsInteractable()) << path;
-      button->Press();
-    }
-    Step();
-  }
-  engine::GameObject* root = nullptr;
 };
 
 TEST_F(MenuScreensTest, EveryScreenIsRegisteredWithTheChildrenTheCodeLooksUp) {
-  ASSERT_NE(root, nullptr);
+  ASSERT_NE(m_shipped, nullptr);
   const struct {
     e_Menu menu;
     std::vector<const char*> children;

@@ -34,13 +34,7 @@ using e_Menu = Menus::e_Menu;
 class PracticeScreensTest : public test::ScreensTest {
  protected:
   PracticeScreensTest() {
-    m_canvas->SetActive(false);  // the fixture's own; the shipped canvas replaces it
-    test::LogCapture log(engine::LogType::Error);
-    auto canvas = engine::Resources::Load<engine::Template>("Templates/UI/Canvas_UI");
-    EXPECT_NE(canvas, nullptr);
-    if (canvas) root = canvas->Instantiate();
-    Step();
-    for (const std::string& message : log.Messages()) ADD_FAILURE() << "while loading: " << message;
+    LoadShippedCanvas();
     GameSettings::GameMode = e_GameMode::Practice;
     GameState::State(e_GameState::InCombat);
     EnemyPlaneMgr::s_includeExpansionPlanes = false;
@@ -53,23 +47,6 @@ class PracticeScreensTest : public test::ScreensTest {
     engine::Time::SetTimeScale(1.0f);
   }
 
-  engine::Transform* At(const std::string& path) {
-    engine::Transform* t = root ? root->GetTransform().Find(path) : nullptr;
-    EXPECT_NE(t, nullptr) << path;
-    return t;
-  }
-  template <typename T>
-  T* ComponentAt(const std::string& path) {
-    engine::Transform* t = At(path);
-    return t ? t->GetGameObject().GetComponent<T>() : nullptr;
-  }
-  void Click(engine::Button* button) {
-    ASSERT_NE(button, nullptr);
-    EXPECT_TRUE(button->IsInteractable()) << button->GetGameObject().Name();
-    button->Press();
-    Step();
-  }
-  void Click(const std::string& path) { Click(ComponentAt<engine::Button>(path)); }
   // The pause menu, then its practice button, as the player gets there.
   void OpenPracticeSettings() {
     MenuGame::Show();
@@ -88,9 +65,11 @@ class PracticeScreensTest : public test::ScreensTest {
   // The rows the list holds now (the ones of an earlier opening are gone at the end of its frame).
   std::vector<engine::GameObject*> Rows(const std::string& screen) {
     std::vector<engine::GameObject*> rows;
-    engine::Transform* list = At(screen + "/Panel/Content/List");
+    engine::GameObject* list = At(screen + "/Panel/Content/List");
     if (!list) return rows;
-    for (int i = 0; i < list->ChildCount(); ++i) rows.push_back(&list->GetChild(i)->GetGameObject());
+    for (int i = 0; i < list->GetTransform().ChildCount(); ++i) {
+      rows.push_back(&list->GetTransform().GetChild(i)->GetGameObject());
+    }
     return rows;
   }
   static std::string RowText(engine::GameObject& row) {
@@ -99,7 +78,6 @@ class PracticeScreensTest : public test::ScreensTest {
     return text ? text->GetText() : "";
   }
 
-  engine::GameObject* root = nullptr;
   GameSettings* settings = nullptr;
 };
 

@@ -29,13 +29,9 @@ using e_Menu = Menus::e_Menu;
 class ReplayWaveTest : public test::ScreensTest {
  protected:
   ReplayWaveTest() {
-    m_canvas->SetActive(false);  // the fixture's own; the shipped canvas replaces it
-    auto canvas = engine::Resources::Load<engine::Template>("Templates/UI/Canvas_UI");
-    EXPECT_NE(canvas, nullptr);
-    if (canvas) m_root = canvas->Instantiate();
     GameSettings::GameMode = e_GameMode::Campaign;
     Player::Instance();
-    Step();
+    LoadShippedCanvas();
   }
 
   // Saves a campaign game whose last completed wave is `lastWave`.
@@ -57,14 +53,12 @@ class ReplayWaveTest : public test::ScreensTest {
   }
   void OpenFromThePauseMenu() {
     MenuGame::Show();
-    engine::Transform* replay = m_root->GetTransform().Find("Menu_Game/Panel/Content/Button_Replay");
+    engine::GameObject* replay = At("Menu_Game/Panel/Content/Button_Replay");
     ASSERT_NE(replay, nullptr);
-    replay->GetGameObject().GetComponent<engine::Button>()->Press();
+    replay->GetComponent<engine::Button>()->Press();
     Step();
     ASSERT_EQ(Menus::CurrentMenu, e_Menu::ReplayWave);
   }
-
-  engine::GameObject* m_root = nullptr;
 };
 
 TEST_F(ReplayWaveTest, RowsRunFromTheSavedWaveDownToOneNamingEachWavesPlanes) {

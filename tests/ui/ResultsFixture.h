@@ -55,11 +55,7 @@ class ResultsTest : public ScreensTest {
     BuildSceneText("Catalogue", R"({ "objects": [ { "template": "Templates/Combat/Powerups", "name": "Powerups" } ] })");
     // Every screen as shipped, the manager with them: Back, the keyboard and the screens that
     // follow the results behave as they do in the game.
-    m_canvas->SetActive(false);  // the fixture's own; the shipped canvas replaces it
-    auto canvas = engine::Resources::Load<engine::Template>("Templates/UI/Canvas_UI");
-    EXPECT_NE(canvas, nullptr);
-    if (canvas) m_shipped = canvas->Instantiate();
-    Step();  // the manager's screen table
+    LoadShippedCanvas();
     Scorecard::Reset();
     Player::Instance();
     Player::Health(GameSettings::PlayerHP);
@@ -113,8 +109,6 @@ class ResultsTest : public ScreensTest {
   static std::string TextOf(const engine::Ref<engine::Text>& label) { return label ? label->GetText() : "<none>"; }
   static int ValueOf(const engine::Ref<SpinUpNumber>& number) { return number ? number->Value() : -1; }
   static bool Shown(const engine::Ref<engine::GameObject>& obj) { return obj && obj->ActiveSelf(); }
-
-  engine::GameObject* m_shipped = nullptr;
 };
 
 }  // namespace test

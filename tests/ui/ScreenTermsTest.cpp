@@ -18,29 +18,21 @@ using engine::LocalizationManager;
 class ScreenTermsTest : public test::ScreensTest {
  protected:
   ScreenTermsTest() {
-    m_canvas->SetActive(false);  // the fixture's own; the shipped canvas replaces it
-    auto canvas = engine::Resources::Load<engine::Template>("Templates/UI/Canvas_UI");
-    EXPECT_NE(canvas, nullptr);
-    if (canvas) m_root = canvas->Instantiate();
-    Step();
+    LoadShippedCanvas();
   }
 
   // A label by its path under the canvas ("Menu_Main/Panel/Content/Banner/Title").
   engine::Text* LabelAt(const std::string& path) {
-    engine::Transform* t = m_root ? m_root->GetTransform().Find(path) : nullptr;
-    EXPECT_NE(t, nullptr) << path;
-    return t ? t->GetGameObject().GetComponent<engine::Text>() : nullptr;
+    return ComponentAt<engine::Text>(path);
   }
   // The label's path under the canvas.
   std::string PathOf(const engine::Text& label) const {
     std::string path;
-    for (const engine::Transform* t = &label.GetTransform(); t && t != &m_root->GetTransform(); t = t->Parent()) {
+    for (const engine::Transform* t = &label.GetTransform(); t && t != &m_shipped->GetTransform(); t = t->Parent()) {
       path = t->GetGameObject().Name() + (path.empty() ? "" : "/" + path);
     }
     return path;
   }
-
-  engine::GameObject* m_root = nullptr;
 };
 
 bool HasLetter(const std::string& text) {
@@ -51,7 +43,7 @@ bool HasLetter(const std::string& text) {
 }
 
 TEST_F(ScreenTermsTest, EveryLabelWithWordsIsBoundToATermOfEveryLanguageOrFilledByTheCode) {
-  ASSERT_NE(m_root, nullptr);
+  ASSERT_NE(m_shipped, nullptr);
   // The labels the screens fill themselves (with terms of their own or the caller's words), and
   // the close cross, which is a sign in every language.
   const std::set<std::string> filledByCode = {
@@ -75,7 +67,7 @@ TEST_F(ScreenTermsTest, EveryLabelWithWordsIsBoundToATermOfEveryLanguageOrFilled
       "Menu_HighScores/Panel/Scroll View/Viewport/Content/Column_rank",
   };
   std::vector<engine::Text*> labels;
-  m_root->GetComponentsInChildren<engine::Text>(labels, true);
+  m_shipped->GetComponentsInChildren<engine::Text>(labels, true);
   ASSERT_GT(labels.size(), 50u);
   std::set<std::string> unused = filledByCode;
   int bound = 0;
@@ -101,7 +93,7 @@ TEST_F(ScreenTermsTest, EveryLabelWithWordsIsBoundToATermOfEveryLanguageOrFilled
 // The headings and words that were once English in every language, in each language the game
 // offers.
 TEST_F(ScreenTermsTest, TheScreensHeadingsAndWordsReadInEachLanguage) {
-  ASSERT_NE(m_root, nullptr);
+  ASSERT_NE(m_shipped, nullptr);
   struct Label {
     const char* path;
     const char* term;

@@ -1,8 +1,11 @@
 // Screens on a headless engine over the game's assets (texts, fonts): scripted input, physics,
 // animation, the UI system, the null renderer, silent audio, every game type registered, a game
 // state that has run its launch, an event system, and builders for small screens made in code
-// (an object per screen with a canvas group, under a "Canvas_UI" canvas).
+// (an object per screen with a canvas group, under a "Canvas_UI" canvas), or the screens as the
+// game ships them with the helpers that press their buttons.
 #pragma once
+
+#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
@@ -15,11 +18,13 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Template.h"
 #include "engine/core/Transform.h"
 #include "engine/i18n/LocalizationManager.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/scripted/ScriptedInput.h"
 #include "engine/storage/PlainStore.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
@@ -94,6 +99,53 @@ class ScreensTest : public GameAssetsTest {
     engine::GameObject* obj = engine::GameObject::Create("Menus");
     return obj->AddComponent<Menus>();
   }
+  // Whether an error logged while the shipped canvas loads fails the test.
+  using LoadErrorFilter = bool (*)(const std::string& message);
+  static bool EveryLoadError(const std::string&) { return true; }
+  static bool NoLoadError(const std::string&) { return false; }
+
+  // The screens as the game ships them ("Templates/UI/Canvas_UI", every screen and the manager) in
+  // place of the fixture's own canvas, after a frame in which the manager builds its table. The
+  // errors logged meanwhile that `fails` picks fail the test: a screen that cannot bind what it
+  // names shows only in the log.
+  engine::GameObject* LoadShippedCanvas(LoadErrorFilter fails = EveryLoadError) {
+    m_canvas->SetActive(false);
+    LogCapture log(engine::LogType::Error);
+    auto canvas = engine::Resources::Load<engine::Template>("Templates/UI/Canvas_UI");
+    EXPECT_NE(canvas, nullptr);
+    if (canvas) m_shipped = canvas->Instantiate();
+    Step();
+    for (const std::string& message : log.Messages()) {
+      if (fails(message)) ADD_FAILURE() << "while loading: " << message;
+    }
+    return m_shipped;
+  }
+  // The object at `path` below the shipped canvas ("Menu_Main/Panel/Content/Button_play"); a path
+  // that leads nowhere fails the test.
+  engine::GameObject* At(const std::string& path) {
+    engine::Transform* t = m_shipped ? m_shipped->GetTransform().Find(path) : nullptr;
+    EXPECT_NE(t, nullptr) << path;
+    return t ? &t->GetGameObject() : nullptr;
+  }
+  template <typename T>
+  T* ComponentAt(const std::string& path) {
+    engine::GameObject* obj = At(path);
+    return obj ? obj->GetComponent<T>() : nullptr;
+  }
+  engine::Button* ButtonAt(const std::string& path) { return ComponentAt<engine::Button>(path); }
+  // Presses the button as the player would, then steps a frame: it must be there, shown and
+  // interactable, or the test fails (and nothing is pressed).
+  void Click(engine::Button* button, const std::string& what) {
+    EXPECT_NE(button, nullptr) << what << " is no button";
+    if (button) {
+      EXPECT_TRUE(button->IsInteractable() && button->GetGameObject().ActiveInHierarchy()) << what;
+      button->Press();
+    }
+    Step();
+  }
+  void Click(engine::Button* button) { Click(button, button ? button->GetGameObject().Name() : "a button"); }
+  void Click(const std::string& path) { Click(ButtonAt(path), path); }
+
   bool WasEver(e_GameState state) const {
     for (e_GameState s : m_states) {
       if (s == state) return true;
@@ -109,6 +161,7 @@ class ScreensTest : public GameAssetsTest {
   engine::ScriptedInput* m_input = nullptr;
   GameState* m_gameState = nullptr;
   engine::GameObject* m_canvas = nullptr;
+  engine::GameObject* m_shipped = nullptr;  // the shipped canvas, once loaded
   std::vector<e_GameState> m_states;
 };
 

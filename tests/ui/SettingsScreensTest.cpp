@@ -44,16 +44,10 @@ using e_Menu = Menus::e_Menu;
 class SettingsScreensTest : public test::ScreensTest {
  protected:
   SettingsScreensTest() {
-    m_canvas->SetActive(false);  // the fixture's own; the shipped canvas replaces it
-    test::LogCapture log(engine::LogType::Error);
-    auto canvas = engine::Resources::Load<engine::Template>("Templates/UI/Canvas_UI");
-    EXPECT_NE(canvas, nullptr);
-    if (canvas) root = canvas->Instantiate();
-    Step();
-    for (const std::string& message : log.Messages()) {
-      if (message.find("Settings") != std::string::npos || message.find("About") != std::string::npos)
-        ADD_FAILURE() << "while loading: " << message;
-    }
+    // Only these two screens' own load errors are this fixture's business.
+    LoadShippedCanvas([](const std::string& message) {
+      return message.find("Settings") != std::string::npos || message.find("About") != std::string::npos;
+    });
     // A deployment's addresses; the development ones live in the assets' settings file.
     engine::Config::Set("FeedbackMailAddress", "gunners@brackwing.test");
     engine::Config::Set("WebSiteLink", "https://brackwing.test/");
@@ -72,21 +66,6 @@ class SettingsScreensTest : public test::ScreensTest {
     BuildInfo::SetDebug(false);
   }
 
-  engine::GameObject* At(const std::string& path) {
-    engine::Transform* t = root ? root->GetTransform().Find(path) : nullptr;
-    EXPECT_NE(t, nullptr) << path;
-    return t ? &t->GetGameObject() : nullptr;
-  }
-  void Click(const std::string& path) {
-    engine::GameObject* obj = At(path);
-    engine::Button* button = obj ? obj->GetComponent<engine::Button>() : nullptr;
-    EXPECT_NE(button, nullptr) << path;
-    if (button) {
-      EXPECT_TRUE(button->IsInteractable() && obj->ActiveInHierarchy()) << path;
-      button->Press();
-    }
-    Step();
-  }
   std::string TextOf(engine::GameObject* obj) {
     auto* text = obj ? obj->GetComponent<engine::Text>() : nullptr;
     return text ? text->GetText() : "<no label>";
@@ -117,7 +96,6 @@ class SettingsScreensTest : public test::ScreensTest {
     return TextOf(&Menus::FindObject(e_Menu::Play, button)->GetTransform().Find("Text")->GetGameObject());
   }
 
-  engine::GameObject* root = nullptr;
   std::vector<std::string> m_opened;
 };
 

@@ -52,11 +52,7 @@ class WarBondScreensTest : public test::ScreensTest {
  protected:
   WarBondScreensTest() {
     m_engine->AddSystem(std::make_unique<engine::PlatformSystem>());  // the advert service's turn
-    m_canvas->SetActive(false);  // the fixture's own; the shipped canvas replaces it
-    auto canvas = engine::Resources::Load<engine::Template>("Templates/UI/Canvas_UI");
-    EXPECT_NE(canvas, nullptr);
-    if (canvas) m_root = canvas->Instantiate();
-    Step();
+    LoadShippedCanvas();
     Player::Instance();
     Player::CoinsPurchased(0);
     Player::CoinsEarned(0);
@@ -72,19 +68,10 @@ class WarBondScreensTest : public test::ScreensTest {
     engine::AdvertService::SetInstance(std::move(service));
     return *raw;
   }
-  engine::GameObject* At(const std::string& path) {
-    engine::Transform* t = m_root ? m_root->GetTransform().Find(path) : nullptr;
-    EXPECT_NE(t, nullptr) << path;
-    return t ? &t->GetGameObject() : nullptr;
-  }
+  // The war-bond screen also refuses presses while an advert is under way.
   void Click(const std::string& path) {
-    engine::GameObject* obj = At(path);
-    auto* button = obj ? obj->GetComponent<engine::Button>() : nullptr;
-    ASSERT_NE(button, nullptr) << path;
-    EXPECT_TRUE(button->IsInteractable() && (MenuBuyBonds::Interactable() || !path.starts_with("Menu_BuyBonds")))
-        << path << " cannot be pressed";
-    button->Press();
-    Step();
+    EXPECT_TRUE(MenuBuyBonds::Interactable() || !path.starts_with("Menu_BuyBonds")) << path << " cannot be pressed";
+    ScreensTest::Click(path);
   }
   std::string TextAt(const std::string& path) {
     engine::GameObject* obj = At(path);
@@ -112,8 +99,6 @@ class WarBondScreensTest : public test::ScreensTest {
         frames);
     Step();
   }
-
-  engine::GameObject* m_root = nullptr;
 };
 
 TEST_F(WarBondScreensTest, ThePlayScreenOpensTheWarBondScreenWithAPosterAndBackReturnsToIt) {
