@@ -105,8 +105,7 @@ void Texture::SetPixelsRegion(int x, int y, int width, int height, const std::ui
     return data + (static_cast<std::size_t>(row - y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x0 - x)) * bpp;
   };
   const bool onGpu = m_gpu.data != nullptr;
-  // With no GPU copy to patch, the block must go into the pixels the first upload takes.
-  if (!m_cpuCopyDropped || (!onGpu && EnsureCpuCopy())) {
+  if (!m_cpuCopyDropped) {
     for (int row = y0; row < y1; ++row) {
       std::memcpy(m_pixels.data() + (static_cast<std::size_t>(row) * static_cast<std::size_t>(m_width) +
                                      static_cast<std::size_t>(x0)) * bpp,
@@ -125,6 +124,12 @@ void Texture::SetPixelsRegion(int x, int y, int width, int height, const std::ui
 void Texture::Apply() { ++m_version; }
 
 void Texture::DropCpuCopyOnUpload(PixelSource source) { m_source = std::move(source); }
+
+void Texture::FreeCpuCopy() {
+  if (!m_source || m_cpuCopyDropped) return;
+  std::vector<std::uint8_t>().swap(m_pixels);
+  m_cpuCopyDropped = true;
+}
 
 bool Texture::EnsureCpuCopy() const {
   if (!m_cpuCopyDropped) return true;

@@ -61,7 +61,8 @@ class Texture {
   // Writes a `width` × `height` block of pixels in the texture's own format (bottom row first)
   // at (x, y); parts outside the texture are cut off. Unlike the other writes it needs no
   // Apply(): a texture already on the GPU gets just this block at its next draw (a glyph added
-  // to a font atlas), one that is not yet gets it with its first upload.
+  // to a font atlas), one that is not yet gets it with its first upload. A texture whose pixels
+  // were freed keeps them freed: its source gives the block with the rest when needed.
   void SetPixelsRegion(int x, int y, int width, int height, const std::uint8_t* data);
   // New size (and format), all pixels cleared, e.g. a growing glyph atlas. Forgets the pixel
   // source (it would give the old picture).
@@ -80,6 +81,9 @@ class Texture {
   // needs them. Headless runs never upload, so they keep the pixels. Without a source nothing
   // is dropped.
   void DropCpuCopyOnUpload(PixelSource source);
+  // With a source: frees the pixels now, not only after an upload (a font page, whose glyphs
+  // are its source, need never hold them unless something reads it).
+  void FreeCpuCopy();
   bool HasCpuCopy() const { return !m_cpuCopyDropped; }
   // Makes the pixels again from the source if they were freed; false when they are not there
   // and cannot be made (the texture then reads as black, transparent).

@@ -334,6 +334,8 @@ struct Font::Impl {
     texture->SetWrapMode(TextureWrapMode::Clamp);
     texture->SetFilterMode(FilterMode::Bilinear);
     texture->DropCpuCopyOnUpload([this, page = pages.size()](Texture&) { return Redraw(page); });
+    // The glyph pictures are the page: its pixels are made only for an upload or a read.
+    texture->FreeCpuCopy();
     pages.push_back(std::move(texture));
     placed.emplace_back();
     penX = 0;

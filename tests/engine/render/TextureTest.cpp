@@ -134,6 +134,15 @@ TEST_F(TextureTest, APictureWithASourceLetsItsPixelsGoOnceUploadedAndMakesThemAg
   picture.failing = false;
   EXPECT_EQ(t.GetPixel(1, 1), Color32(1, 1, 7, 255));
 
+  // Freed at once (no upload yet), it stays freed through block writes: its source has them.
+  const int calls = picture.calls;
+  t.FreeCpuCopy();
+  const std::uint8_t block[4] = {9, 9, 9, 9};
+  t.SetPixelsRegion(0, 0, 1, 1, block);
+  EXPECT_FALSE(t.HasCpuCopy());
+  EXPECT_TRUE(t.PendingRegions().empty());
+  EXPECT_EQ(picture.calls, calls);
+
   // A new size is a new picture: the old source no longer applies.
   t.Reinitialize(4, 4);
   t.UploadedToGpu();

@@ -51,6 +51,7 @@ Drawn Draw(Font& font) {
     }
   }
   for (int page = 0; page < font.PageCount(); ++page) {
+    EXPECT_FALSE(font.Page(page)->HasCpuCopy()) << "a page's pixels are made from its glyphs when read";
     const auto& pixels = font.Page(page)->RawData();
     out.atlas.insert(out.atlas.end(), pixels.begin(), pixels.end());
   }
