@@ -53,6 +53,12 @@ World* World::Instance() {
   // A world on its way out (destruction waits for the end of the frame) is not the loaded world
   // any more.
   if (World* cached = instance.Get(); SingleInstance::IsLive(cached)) return cached;
+  // Effects ask for the floor every frame of every piece of debris, in menus and tests too where
+  // no world exists: a search of every loaded object each time made that quadratic.
+  if (s_existing == 0) {
+    instance.Reset();
+    return nullptr;
+  }
   std::vector<World*> all;
   engine::GameObject::FindObjectsOfType<World>(all, false);
   for (World* world : all) {
@@ -328,6 +334,9 @@ std::string World::GetSurfaceTag(const engine::Vector3& pos) {
 }
 
 // --- Component ----------------------------------------------------------------------------------
+
+World::World() { ++s_existing; }
+World::~World() { --s_existing; }
 
 void World::Awake() {
   if (!s_clearRegistered) {

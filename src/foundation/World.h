@@ -95,6 +95,8 @@ class World : public engine::Component {
   static const std::vector<int>& HQWorlds();
 
   // --- Component ----------------------------------------------------------------------------
+  World();
+  ~World() override;
   void Awake() override;
   void Start() override;
   void OnDestroy() override;
@@ -118,5 +120,7 @@ class World : public engine::Component {
  private:
   static void ClearStatics();
   static inline engine::Ref<World> instance;
+  // World components in existence, live or not: with none there is nothing to search for.
+  static inline int s_existing = 0;
   static inline bool s_clearRegistered = false;
 };
