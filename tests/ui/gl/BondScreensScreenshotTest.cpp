@@ -51,7 +51,9 @@ using e_Menu = Menus::e_Menu;
 using test::Picture;
 
 using Size = test::screens::Aspect;
+using test::screens::Area;
 using test::screens::At;
+using test::screens::ExpectOnScreen;
 using test::screens::Paper;
 
 bool Gold(const Color32& c) { return c.r > 180 && c.g > 140 && c.g < 200 && c.b < 110; }
@@ -59,35 +61,9 @@ bool Dark(const Color32& c) { return c.r < 70 && c.g < 70 && c.b < 80; }
 // Neither paper nor dark: a picture with colour in it.
 bool Coloured(const Color32& c) { return !Paper(c) && (std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b})) > 40; }
 
-class BondScreensScreenshotTest : public ::testing::TestWithParam<Size> {
+class BondScreensScreenshotTest : public test::screens::AspectShotTest {
  protected:
-  void SetUp() override {
-    m_engine = test::MakeOffscreenEngine(BRACKWING_GAME_ASSETS, m_data.Path());
-    if (!test::screens::InstallDrawing(m_engine, GetParam().width, GetParam().height)) {
-      GTEST_SKIP() << "no OpenGL 3.3 context can be made here";
-    }
-    test::screens::StartGame();
-    Step();
-    engine::GameObject* canvas = nullptr;
-    test::screens::ShowCoverAndCanvas(canvas);
-    Step(2);
-    std::filesystem::create_directories("/tmp/bonds");
-  }
-  void TearDown() override { m_engine.reset(); }
-  void Step(int frames = 1) { m_engine->StepFrames(frames, 0.02); }
-
-  Picture Shoot(const std::string& name) {
-    Step(40);  // open animations and flares done
-    const std::string path = "/tmp/bonds/" + name + "_" + GetParam().name + ".png";
-    return test::screens::Shoot(*m_engine, path, GetParam().width, GetParam().height);
-  }
-  void ExpectOnScreen(const Picture& shot, const Rect& r, const char* what) {
-    test::screens::ExpectOnScreen(r, shot.width, shot.height, what);
-  }
-  static int Area(const Rect& r) { return static_cast<int>(r.width * r.height); }
-
-  test::TempFolder m_data;
-  std::unique_ptr<engine::Engine> m_engine;
+  BondScreensScreenshotTest() : AspectShotTest("/tmp/bonds", 40) {}  // open animations and flares done
 };
 
 engine::Routine Award() {

@@ -29,41 +29,20 @@ using engine::Rect;
 using e_Menu = Menus::e_Menu;
 using test::Picture;
 using Size = test::screens::Aspect;
+using test::screens::Area;
 using test::screens::At;
+using test::screens::Light;
 using test::screens::Paper;
 
 bool Ink(const Color32& c) { return c.r < 90 && c.g < 90 && c.b < 90; }
-bool Light(const Color32& c) { return c.r > 215 && c.g > 205 && c.b > 170; }
 
-class ControlsScreensScreenshotTest : public ::testing::TestWithParam<Size> {
+class ControlsScreensScreenshotTest : public test::screens::AspectShotTest {
  protected:
-  void SetUp() override {
-    m_engine = test::MakeOffscreenEngine(BRACKWING_GAME_ASSETS, m_data.Path());
-    if (!test::screens::InstallDrawing(m_engine, GetParam().width, GetParam().height)) {
-      GTEST_SKIP() << "no OpenGL 3.3 context can be made here";
-    }
-    test::screens::StartGame();
-    Step();
-    engine::GameObject* canvas = nullptr;
-    test::screens::ShowCoverAndCanvas(canvas);
-    Step(2);
-    std::filesystem::create_directories("/tmp/shots/controls");
-  }
+  ControlsScreensScreenshotTest() : AspectShotTest("/tmp/shots/controls") {}
   void TearDown() override {
-    m_engine.reset();
+    AspectShotTest::TearDown();
     engine::Time::SetTimeScale(1.0f);
   }
-  void Step(int frames = 1) { m_engine->StepFrames(frames, 0.02); }
-
-  Picture Shoot(const std::string& name) {
-    Step(12);  // the open animation done
-    const std::string path = "/tmp/shots/controls/" + name + "_" + GetParam().name + ".png";
-    return test::screens::Shoot(*m_engine, path, GetParam().width, GetParam().height);
-  }
-  static int Area(const Rect& r) { return static_cast<int>(r.width * r.height); }
-
-  test::TempFolder m_data;
-  std::unique_ptr<engine::Engine> m_engine;
 };
 
 TEST_P(ControlsScreensScreenshotTest, TheControlsScreenInEachModeAndTheCalibrationScreenDraw) {

@@ -26,30 +26,20 @@ using engine::Rect;
 using Size = test::screens::Aspect;
 using test::Picture;
 
-class GalleryScreenshotTest : public ::testing::TestWithParam<Size> {
+class GalleryScreenshotTest : public test::screens::AspectShotTest {
  protected:
+  GalleryScreenshotTest() : AspectShotTest("/tmp/gallery") {}
   void SetUp() override {
-    m_engine = test::MakeOffscreenEngine(BRACKWING_GAME_ASSETS, m_data.Path());
-    if (!test::screens::InstallDrawing(m_engine, GetParam().width, GetParam().height)) {
-      GTEST_SKIP() << "no OpenGL 3.3 context can be made here";
-    }
-    test::screens::StartGame();
-    Step();
+    if (!Draw()) return;
+    Launch();
     test::screens::ShowCoverAndCanvas(m_root);
     engine::Resources::Load<engine::Template>("Templates/ExpansionPacks")->Instantiate();
     engine::Resources::Load<engine::Template>("Templates/UI/PlaneID")->Instantiate();
     Step(2);
-    std::filesystem::create_directories("/tmp/gallery");
   }
   void TearDown() override {
-    m_engine.reset();
+    AspectShotTest::TearDown();
     PlaneID::s_currentPlaneIndex = 0;
-  }
-  void Step(int frames = 1) { m_engine->StepFrames(frames, 0.02); }
-  Picture Shoot(const std::string& what) {
-    Step(12);
-    const std::string path = "/tmp/gallery/" + what + "_" + GetParam().name + ".png";
-    return test::screens::Shoot(*m_engine, path, GetParam().width, GetParam().height);
   }
   static int IndexOf(const std::string& prefab) {
     const auto planes = PlaneID::DisplayedPlaneSpecs();
@@ -74,10 +64,6 @@ class GalleryScreenshotTest : public ::testing::TestWithParam<Size> {
     }
     return right - left;
   }
-
-  test::TempFolder m_data;
-  std::unique_ptr<engine::Engine> m_engine;
-  engine::GameObject* m_root = nullptr;
 };
 
 TEST_P(GalleryScreenshotTest, AFighterAndABomberShowAtOneWidthWithNamesAndGaugesAndAPackPlaneWithItsLine) {

@@ -52,15 +52,12 @@ bool RowText(const Color32& c) { return c.b > 200 && c.r > 150 && c.g > 150; }  
 bool Highlight(const Color32& c) { return c.r > 200 && c.g > 190 && c.b < 90; }  // #ffee00
 bool DeviceOrange(const Color32& c) { return c.r > 200 && c.g > 70 && c.g < 150 && c.b < 70; }
 
-class HighscoresScreenshotTest : public ::testing::TestWithParam<Size> {
+class HighscoresScreenshotTest : public test::screens::AspectShotTest {
  protected:
+  HighscoresScreenshotTest() : AspectShotTest("/tmp/highscores") {}
   void SetUp() override {
-    m_engine = test::MakeOffscreenEngine(BRACKWING_GAME_ASSETS, m_data.Path());
-    if (!test::screens::InstallDrawing(m_engine, GetParam().width, GetParam().height)) {
-      GTEST_SKIP() << "no OpenGL 3.3 context can be made here";
-    }
-    test::screens::StartGame();
-    Step();
+    if (!Draw()) return;
+    Launch();
     m_server = std::make_unique<test::ScoreServer>(m_certificates.Path());
     m_server->PointSettingsAtIt();
     engine::Reachability::SetOverride(true);
@@ -69,24 +66,14 @@ class HighscoresScreenshotTest : public ::testing::TestWithParam<Size> {
     auto client = std::make_unique<engine::HttpClient>(settings);
     m_client = client.get();
     m_engine->AddSystem(std::move(client));
-    engine::GameObject* canvas = nullptr;
-    test::screens::ShowCoverAndCanvas(canvas);
-    Step(2);
-    std::filesystem::create_directories("/tmp/highscores");
+    ShowMenus();
   }
   void TearDown() override {
     if (m_server) m_server->Server().ReleaseHeld();
-    m_engine.reset();
+    AspectShotTest::TearDown();
     engine::Reachability::SetOverride(std::nullopt);
     engine::Config::Clear();
     Device::ClearCachedGUID();
-  }
-  void Step(int frames = 1) { m_engine->StepFrames(frames, 0.02); }
-
-  Picture Shoot(const std::string& page) {
-    Step(12);  // open animations done
-    const std::string path = "/tmp/highscores/" + page + "_" + GetParam().name + ".png";
-    return test::screens::Shoot(*m_engine, path, GetParam().width, GetParam().height);
   }
   Rect At(const char* path) {
     return test::screens::At(e_Menu::HighScores, path);
@@ -97,11 +84,9 @@ class HighscoresScreenshotTest : public ::testing::TestWithParam<Size> {
     EXPECT_GT(shot.Count(panel, Paper), static_cast<int>(panel.width * panel.height * 0.15f));
   }
 
-  test::TempFolder m_data;
   test::TempFolder m_certificates;
   std::unique_ptr<test::ScoreServer> m_server;
   engine::HttpClient* m_client = nullptr;
-  std::unique_ptr<engine::Engine> m_engine;
 };
 
 TEST_P(HighscoresScreenshotTest, AnArcadeBoardShowsItsRowsWithTheNewOneHighlighted) {

@@ -34,47 +34,31 @@ using engine::Color32;
 using engine::Rect;
 using test::Picture;
 using Size = test::screens::Aspect;
+using test::screens::RectOf;
 
-class LanguageSwitchScreenshotTest : public ::testing::TestWithParam<Size> {
+class LanguageSwitchScreenshotTest : public test::screens::AspectShotTest {
  protected:
+  LanguageSwitchScreenshotTest() : AspectShotTest("/tmp/language", 40) {}  // fades and flares done
   void SetUp() override {
-    m_engine = test::MakeOffscreenEngine(BRACKWING_GAME_ASSETS, m_data.Path());
-    if (!test::screens::InstallDrawing(m_engine, GetParam().width, GetParam().height)) {
-      GTEST_SKIP() << "no OpenGL 3.3 context can be made here";
-    }
-    engine::InstallPhysics(*m_engine);
-    m_engine->AddSystem(std::make_unique<engine::AudioSystem>(std::make_unique<engine::NullAudio>()));
-    test::screens::StartGame();
-    Step();
-    std::filesystem::create_directories("/tmp/language");
+    if (!Draw()) return;
+    InstallPhysicsAndSilence();
+    Launch();
   }
   void TearDown() override {
     engine::LocalizationManager::SetCurrentLanguageCode("en");
     EnemyPlaneMgr::CurrentWave(nullptr);
     GameSettings::GameMode = e_GameMode::Arcade;
-    m_engine.reset();
+    AspectShotTest::TearDown();
   }
-  void Step(int frames = 1) { m_engine->StepFrames(frames, 0.02); }
 
   static void SwitchTo(const char* code) {
     ASSERT_TRUE(engine::LocalizationManager::SetCurrentLanguageCode(code));
     Localization::SetFont();
   }
-  Picture Shoot(const std::string& name) {
-    Step(40);  // fades and flares done
-    const std::string path = "/tmp/language/" + name + "_" + GetParam().name + ".png";
-    return test::screens::Shoot(*m_engine, path, GetParam().width, GetParam().height);
-  }
-  static Rect RectOf(const engine::Component& c) {
-    return c.GetGameObject().GetComponent<engine::RectTransform>()->WorldRect();
-  }
   // Ink of a label: pixels far from the sky or paper behind it.
   static int Ink(const Picture& shot, const engine::Text& label) {
     return shot.Count(RectOf(label), [](const Color32& c) { return c.r + c.g + c.b < 200 || c.r + c.g + c.b > 690; });
   }
-
-  test::TempFolder m_data;
-  std::unique_ptr<engine::Engine> m_engine;
 };
 
 TEST_P(LanguageSwitchScreenshotTest, TheHudAndTheResultsDrawInTheLanguageSwitchedToWhileTheyWereUp) {
@@ -160,9 +144,7 @@ TEST_P(LanguageSwitchScreenshotTest, TheHudAndTheResultsDrawInTheLanguageSwitche
 
 // The settings, controls and difficulty screens, each switched to German while it is up.
 TEST_P(LanguageSwitchScreenshotTest, TheScreenOnShowDrawsItsListsAndButtonsInTheLanguageSwitchedTo) {
-  engine::GameObject* canvas = nullptr;
-  ASSERT_NO_FATAL_FAILURE(test::screens::ShowCoverAndCanvas(canvas));
-  Step(2);
+  ASSERT_NO_FATAL_FAILURE(ShowMenus());
   struct Screen {
     Menus::e_Menu menu;
     const char* name;

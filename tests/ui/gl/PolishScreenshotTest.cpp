@@ -45,40 +45,29 @@ using e_Menu = Menus::e_Menu;
 using Size = test::screens::Aspect;
 using test::Picture;
 using test::screens::At;
+using test::screens::RectOf;
 
 bool Ink(const Color32& c) { return c.r < 90 && c.b < 110; }
 bool Cream(const Color32& c) { return c.r > 215 && c.g > 205 && c.b > 170; }
 // The overlay's cream letters, dimmed by the results' backdrop.
 bool Pale(const Color32& c) { return c.r > 80 && c.g > 80 && c.b > 70; }
 
-Rect RectOf(const engine::Component& c) { return c.GetGameObject().GetComponent<engine::RectTransform>()->WorldRect(); }
-
-class PolishScreenshotTest : public ::testing::TestWithParam<Size> {
+class PolishScreenshotTest : public test::screens::AspectShotTest {
  protected:
+  PolishScreenshotTest() : AspectShotTest("/tmp/shots/uipolish") {}
   void SetUp() override {
-    m_engine = test::MakeOffscreenEngine(BRACKWING_GAME_ASSETS, m_data.Path());
-    if (!test::screens::InstallDrawing(m_engine, GetParam().width, GetParam().height)) {
-      GTEST_SKIP() << "no OpenGL 3.3 context can be made here";
-    }
-    engine::InstallPhysics(*m_engine);
-    m_engine->AddSystem(std::make_unique<engine::AudioSystem>(std::make_unique<engine::NullAudio>()));
+    if (!Draw()) return;
+    InstallPhysicsAndSilence();
     test::screens::StartGame();
     // The level's language switcher, as Level01 holds it.
     engine::GameObject::Create("Localization")->AddComponent<Localization>();
     Step();
-    std::filesystem::create_directories("/tmp/shots/uipolish");
   }
   void TearDown() override {
     engine::LocalizationManager::SetCurrentLanguageCode("en");
     EnemyPlaneMgr::CurrentWave(nullptr);
     GameSettings::GameMode = e_GameMode::Arcade;
-    m_engine.reset();
-  }
-  void Step(int frames = 1) { m_engine->StepFrames(frames, 0.02); }
-  Picture Shoot(const std::string& name) {
-    Step(12);  // open animations done
-    const std::string path = "/tmp/shots/uipolish/" + name + "_" + GetParam().name + ".png";
-    return test::screens::Shoot(*m_engine, path, GetParam().width, GetParam().height);
+    AspectShotTest::TearDown();
   }
   // The overlay as the level holds it, under the menus' canvas.
   void ShowOverlay() {
@@ -90,18 +79,13 @@ class PolishScreenshotTest : public ::testing::TestWithParam<Size> {
     engine::SceneLoader::BuildScene(*engine::SceneManager::Current().CreateScene("Overlay"), *level, "Overlay");
     Step(3);
   }
-
-  test::TempFolder m_data;
-  std::unique_ptr<engine::Engine> m_engine;
-  engine::GameObject* m_root = nullptr;
 };
 
 // One line of mode help sat in a sheet made for a page, against the banner, beside a scrollbar
 // filled by its handle. The sheet now fits its text with a margin under the banner, and the bar
 // shows only when the text scrolls.
 TEST_P(PolishScreenshotTest, TheHelpSheetFitsItsTextAndShowsTheBarOnlyWhenItScrolls) {
-  test::screens::ShowCoverAndCanvas(m_root);
-  Step(2);
+  ShowMenus();
   MenuMain::Show();
   Notifications::ShowGameModeHelp(e_GameMode::Practice);
   const Picture shortHelp = Shoot("help_short");
@@ -160,8 +144,7 @@ TEST_P(PolishScreenshotTest, TheHelpSheetFitsItsTextAndShowsTheBarOnlyWhenItScro
 // facility alone, as the settings screen does.
 TEST_P(PolishScreenshotTest, TheScoreAndTheResultsNumbersShowInEveryLanguageOfARoundTrip) {
   ShowOverlay();
-  test::screens::ShowCoverAndCanvas(m_root);
-  Step(2);
+  ShowMenus();
   CovertArt::Hide(0.0f);
   Player::Instance();
   Player::Rank(Ranks::RankAtWave(16));
@@ -208,8 +191,7 @@ TEST_P(PolishScreenshotTest, TheScoreAndTheResultsNumbersShowInEveryLanguageOfAR
 // The Russian main menu drew the plain fallback face, with the settings label edge to edge on
 // its small button.
 TEST_P(PolishScreenshotTest, TheRussianMainMenuIsInTheRoundFaceWithRoomOnTheSmallButtons) {
-  test::screens::ShowCoverAndCanvas(m_root);
-  Step(2);
+  ShowMenus();
   engine::LocalizationManager::SetCurrentLanguageCode("ru");
   MenuMain::Show();
   const Picture shot = Shoot("main_ru");
@@ -236,8 +218,7 @@ TEST_P(PolishScreenshotTest, TheRussianMainMenuIsInTheRoundFaceWithRoomOnTheSmal
 // the power-up buttons and the shield row.
 TEST_P(PolishScreenshotTest, ATipInTouchPlayKeepsClearOfTheFireButtonsAndTheShields) {
   ShowOverlay();
-  test::screens::ShowCoverAndCanvas(m_root);
-  Step(2);
+  ShowMenus();
   CovertArt::Hide(0.0f);
   GameSettings::Instance()->m_inputMode = e_inputMode::Touch;
   GameSettings::Instance()->m_fireButtons = HUD::e_FireButtons::Both;
@@ -279,8 +260,7 @@ TEST_P(PolishScreenshotTest, ATipInTouchPlayKeepsClearOfTheFireButtonsAndTheShie
 // The campaign wave results over the overlay, with the war-bond box.
 TEST_P(PolishScreenshotTest, TheCampaignBondBoxIsLabelledAndClearOfTheShields) {
   ShowOverlay();
-  test::screens::ShowCoverAndCanvas(m_root);
-  Step(2);
+  ShowMenus();
   CovertArt::Hide(0.0f);
   GameSettings::GameMode = e_GameMode::Campaign;
   Player::Instance();

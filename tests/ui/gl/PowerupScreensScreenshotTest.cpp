@@ -66,6 +66,7 @@ using Size = test::screens::Aspect;
 using test::screens::Light;
 using test::screens::Olive;
 using test::screens::Paper;
+using test::screens::RectOf;
 
 bool Navy(const Color32& c) { return c.b > c.r + 20 && c.r < 80 && c.b < 120; }
 // Neither paper nor grey: a picture in colour.
@@ -75,17 +76,13 @@ bool Coloured(const Color32& c) {
   return hi - lo > 60 && !Paper(c);
 }
 
-class PowerupScreensScreenshotTest : public ::testing::TestWithParam<Size> {
+class PowerupScreensScreenshotTest : public test::screens::AspectShotTest {
  protected:
+  PowerupScreensScreenshotTest() : AspectShotTest("/tmp/powerups", 0) {}
   void SetUp() override {
-    m_engine = test::MakeOffscreenEngine(BRACKWING_GAME_ASSETS, m_data.Path());
-    if (!test::screens::InstallDrawing(m_engine, GetParam().width, GetParam().height)) {
-      GTEST_SKIP() << "no OpenGL 3.3 context can be made here";
-    }
-    engine::InstallPhysics(*m_engine);
-    m_engine->AddSystem(std::make_unique<engine::AudioSystem>(std::make_unique<engine::NullAudio>()));
-    test::screens::StartGame();
-    Step();
+    if (!Draw()) return;
+    InstallPhysicsAndSilence();
+    Launch();
     Build(R"({ "objects": [
       { "name": "EventSystem", "components": [ { "type": "EventSystem" } ] },
       { "template": "Templates/Combat/Powerups", "name": "Powerups" } ] })");
@@ -94,38 +91,19 @@ class PowerupScreensScreenshotTest : public ::testing::TestWithParam<Size> {
     Player::Instance();
     Player::PowerupLevels({0, 0, 0, 0, 0, 0, 0, 0});
     Player::PowerupCounts({0, 4, 0, 0, 0, 0, 0, 0});
-    std::filesystem::create_directories("/tmp/powerups");
   }
   void TearDown() override {
     GameSettings::GameMode = e_GameMode::Arcade;
-    m_engine.reset();
+    AspectShotTest::TearDown();
   }
-  void Step(int frames = 1) { m_engine->StepFrames(frames, 0.02); }
   static void Build(const char* text) {
     auto level = engine::JsonValue::Parse(text);
     ASSERT_TRUE(level.has_value());
     engine::SceneLoader::BuildScene(*engine::SceneManager::Current().CreateScene("Shot"), *level, "Shot");
   }
-
-  Picture Shoot(const std::string& name) {
-    const std::string path = "/tmp/powerups/" + name + "_" + GetParam().name + ".png";
-    return test::screens::Shoot(*m_engine, path, GetParam().width, GetParam().height);
-  }
-  static Rect RectOf(const engine::GameObject& object) {
-    return object.GetComponent<engine::RectTransform>()->WorldRect();
-  }
   void ExpectOnScreen(const Rect& r, const std::string& what) const {
     test::screens::ExpectOnScreen(r, GetParam().width, GetParam().height, what);
   }
-  void OpenScreens() {
-    auto canvas = engine::Resources::Load<engine::Template>("Templates/UI/Canvas_UI");
-    ASSERT_NE(canvas, nullptr);
-    canvas->Instantiate();
-    Step(2);
-  }
-
-  test::TempFolder m_data;
-  std::unique_ptr<engine::Engine> m_engine;
 };
 
 TEST_P(PowerupScreensScreenshotTest, TheOverlayShowsTwoPowerUpButtonsOverTheWorld) {
@@ -177,7 +155,7 @@ TEST_P(PowerupScreensScreenshotTest, TheOverlayShowsTwoPowerUpButtonsOverTheWorl
 }
 
 TEST_P(PowerupScreensScreenshotTest, TheShopBeforeWaveElevenShowsItsTilesAndTheBuyPanel) {
-  OpenScreens();
+  ShowCanvas();
   GameState::Instance()->m_gameState = e_GameState::BetweenWaves;
   EnemyPlaneMgr::WaveNumber(11);
   Player::PowerupLevels({0, 3, 7, 0, 0, 0, 0, 0});
@@ -219,7 +197,7 @@ TEST_P(PowerupScreensScreenshotTest, TheShopBeforeWaveElevenShowsItsTilesAndTheB
 }
 
 TEST_P(PowerupScreensScreenshotTest, TheIntroductionPresentsThePowerUpOnItsCard) {
-  OpenScreens();
+  ShowCanvas();
   GameState::Instance()->m_gameState = e_GameState::BetweenWaves;
   EnemyPlaneMgr::WaveNumber(9);
   PowerupIntro::Show(Powerups::GetPowerup(P::WaterCooling), true);

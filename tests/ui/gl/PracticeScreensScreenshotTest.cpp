@@ -35,6 +35,7 @@
 #include "ui/MenuGame.h"
 #include "ui/Menus.h"
 #include "support/OffscreenGl.h"
+#include "ScreenShotSupport.h"
 
 namespace {
 
@@ -42,94 +43,19 @@ using engine::Color32;
 using engine::Rect;
 using e_Menu = Menus::e_Menu;
 
-struct Size {
-  int width, height;
-  const char* name;
-};
-
+using Size = test::screens::Aspect;
 using test::Picture;
+using test::screens::At;
+using test::screens::ExpectOnScreen;
+using test::screens::Light;
+using test::screens::Paper;
 
-bool Paper(const Color32& c) { return c.r > 200 && c.g > 185 && c.b > 140 && c.r > c.b + 25; }
-bool Light(const Color32& c) { return c.r > 215 && c.g > 205 && c.b > 170; }
-bool Olive(const Color32& c) { return c.g > c.b + 15 && c.r < 140 && c.g > 70 && c.g < 150; }
-
-class PracticeScreensScreenshotTest : public ::testing::TestWithParam<Size> {
+class PracticeScreensScreenshotTest : public test::screens::AspectShotTest {
  protected:
-  void SetUp() override {
-    m_engine = test::MakeOffscreenEngine(BRACKWING_GAME_ASSETS, m_data.Path());
-    engine::InstallScriptedInput(*m_engine);
-    engine::RegisterUiResources(m_engine->GetResources());
-    engine::UiSystem::Install(*m_engine);
-    engine::InstallAnimation(*m_engine);
-    if (!engine::RenderSystem::Install(*m_engine, test::OffscreenRenderOptions(GetParam().width, GetParam().height))) {
-      m_engine.reset();
-      GTEST_SKIP() << "no OpenGL 3.3 context can be made here";
-    }
-    engine::LocalizationManager::Reload();
-    engine::LocalizationManager::SetCurrentLanguageCode("en");
-    RegisterGameTypes();
-    GameSettings::EnsureSettingsLoaded();
-    engine::PlainStore::Instance().SetBool("HasRun", true);
-    engine::GameObject::Create("GameState")->AddComponent<GameState>();
-    Step();
-    auto cover = engine::Resources::Load<engine::Template>("Templates/UI/CovertArt");
-    auto canvas = engine::Resources::Load<engine::Template>("Templates/UI/Canvas_UI");
-    ASSERT_NE(cover, nullptr);
-    ASSERT_NE(canvas, nullptr);
-    engine::GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
-    cover->Instantiate();
-    m_root = canvas->Instantiate();
-    Step(2);
-    std::filesystem::create_directories("/tmp/practice-screens");
-  }
-  void TearDown() override { m_engine.reset(); }
-  void Step(int frames = 1) { m_engine->StepFrames(frames, 0.02); }
-
-  Picture Shoot(const std::string& screen) {
-    Step(12);  // open animations done
-    const std::string path = "/tmp/practice-screens/" + screen + "_" + GetParam().name + ".png";
-    engine::Renderer::CaptureScreenshot(path);
-    Step();
-    std::cout << "screenshot: " << path << "\n";
-    Picture picture;
-    EXPECT_TRUE(picture.Read(path)) << path;
-    if (picture.rgba.empty()) picture.Blank(GetParam().width, GetParam().height);
-    return picture;
-  }
-  Rect At(e_Menu menu, const char* path) {
-    engine::GameObject* screen = Menus::GetMenuObj(menu);
-    engine::Transform* t = screen ? screen->GetTransform().Find(path) : nullptr;
-    EXPECT_NE(t, nullptr) << path;
-    return t ? t->GetGameObject().GetComponent<engine::RectTransform>()->WorldRect() : Rect();
-  }
-  // The paper sheet is on the screen, with light letters on an olive button.
-  void ExpectScreen(const Picture& shot, e_Menu menu, const char* button, const char* sheet = "Panel/Content") {
-    const Rect panel = At(menu, sheet);
-    EXPECT_GE(panel.xMin(), 0.0f) << Menus::MenuName(menu);
-    EXPECT_LE(panel.xMax(), static_cast<float>(shot.width)) << Menus::MenuName(menu);
-    EXPECT_GE(panel.yMin(), 0.0f) << Menus::MenuName(menu);
-    EXPECT_LE(panel.yMax(), static_cast<float>(shot.height)) << Menus::MenuName(menu);
-    EXPECT_GT(shot.Count(panel, Paper), static_cast<int>(panel.width * panel.height * 0.2f)) << Menus::MenuName(menu);
-    const Rect b = At(menu, button);
-    EXPECT_GT(b.height * GetParam().height / 720.0f, 40.0f) << "a button a finger can hit";
-    EXPECT_GT(shot.Count(b, Light), 150) << button;
-    EXPECT_GT(shot.Count(b, Olive), static_cast<int>(b.width * b.height * 0.3f)) << button;
-  }
-
-  test::TempFolder m_data;
-  std::unique_ptr<engine::Engine> m_engine;
-  engine::GameObject* m_root = nullptr;
+  PracticeScreensScreenshotTest() : AspectShotTest("/tmp/practice-screens") {}
 };
-
 
 // The panel and every row of `list` inside the picture, each label with light or dark letters.
-void ExpectInside(const Picture& shot, const Rect& r, const std::string& what) {
-  EXPECT_GE(r.xMin(), 0.0f) << what;
-  EXPECT_LE(r.xMax(), static_cast<float>(shot.width)) << what;
-  EXPECT_GE(r.yMin(), 0.0f) << what;
-  EXPECT_LE(r.yMax(), static_cast<float>(shot.height)) << what;
-}
-
 TEST_P(PracticeScreensScreenshotTest, ThePracticeScreensFitTheirPanelsAndRowsOnTheScreen) {
   EnemyPlaneMgr::s_includeExpansionPlanes = false;  // the expansion's fighters show greyed
   GameSettings::GameMode = e_GameMode::Practice;
@@ -154,7 +80,7 @@ TEST_P(PracticeScreensScreenshotTest, ThePracticeScreensFitTheirPanelsAndRowsOnT
     Menus::ShowMenu(list);
     const Picture shot = Shoot(list == e_Menu::SelectPlanes ? "planes" : "worlds");
     const Rect panel = At(list, "Panel/Content");
-    ExpectInside(shot, panel, Menus::MenuName(list));
+    ExpectOnScreen(shot, panel, Menus::MenuName(list));
     EXPECT_GT(shot.Count(panel, Paper), static_cast<int>(panel.width * panel.height * 0.2f));
     engine::Transform* rows = Menus::GetMenuObj(list)->GetTransform().Find("Panel/Content/List");
     ASSERT_NE(rows, nullptr);
@@ -162,7 +88,7 @@ TEST_P(PracticeScreensScreenshotTest, ThePracticeScreensFitTheirPanelsAndRowsOnT
     for (int i = 0; i < rows->ChildCount(); ++i) {
       engine::GameObject& row = rows->GetChild(i)->GetGameObject();
       const Rect r = row.GetComponent<engine::RectTransform>()->WorldRect();
-      ExpectInside(shot, r, row.Name());
+      ExpectOnScreen(shot, r, row.Name());
       EXPECT_GT(r.height * GetParam().height / 720.0f, 40.0f) << "a row a finger can hit";
       const Rect inner(r.xMin(), r.yMin(), r.width, r.height);
       EXPECT_GT(shot.Count(inner, [](const Color32& c) { return (c.r < 90 && c.b < 90) || (c.r > 215 && c.g > 205); }),

@@ -63,46 +63,30 @@ constexpr int c_Height = 720;
 using test::Picture;
 
 using test::screens::Paper;
+using test::screens::RectOf;
 bool Dark(const Color32& c) { return c.r + c.g + c.b < 150; }
 bool Red(const Color32& c) { return c.r > 150 && c.g < 80 && c.b < 80; }
 bool Metal(const Color32& c) { return c.r > 180 && c.g > 140 && c.r - c.b < 120 && !Paper(c); }
 
-class ResultsScreenshotTest : public ::testing::Test {
+// One size only: the pictures are named without it.
+class ResultsScreenshotTest : public test::screens::ShotTest {
  protected:
+  ResultsScreenshotTest() : ShotTest("/tmp/results", {c_Width, c_Height, ""}, 0) {}
   void SetUp() override {
-    m_engine = test::MakeOffscreenEngine(BRACKWING_GAME_ASSETS, m_data.Path());
-    if (!test::screens::InstallDrawing(m_engine, c_Width, c_Height)) {
-      GTEST_SKIP() << "no OpenGL 3.3 context can be made here";
-    }
-    InstallPhysics(*m_engine);
-    m_engine->AddSystem(std::make_unique<AudioSystem>(std::make_unique<NullAudio>()));
-    test::screens::StartGame();
-    Step();
-    std::filesystem::create_directories("/tmp/results");
+    if (!Draw()) return;
+    InstallPhysicsAndSilence();
+    Launch();
   }
   void TearDown() override {
     EnemyPlaneMgr::CurrentWave(nullptr);
     GameSettings::GameMode = e_GameMode::Arcade;
-    m_engine.reset();
+    ShotTest::TearDown();
   }
-  void Step(int frames = 1) { m_engine->StepFrames(frames, 0.02); }
-
-  Picture Shoot(const std::string& name) {
-    const std::string path = "/tmp/results/" + name + ".png";
-    return test::screens::Shoot(*m_engine, path, c_Width, c_Height);
-  }
-  static Rect RectOf(const Component& c) { return c.GetGameObject().GetComponent<RectTransform>()->WorldRect(); }
-
-  test::TempFolder m_data;
-  std::unique_ptr<engine::Engine> m_engine;
 };
 
 // Campaign wave 9 (ten Zeros), all shot down with two special targets, promoted at its end.
 TEST_F(ResultsScreenshotTest, TheWaveResultsCountUpOnThePaperPanelWithTheirKillMarkers) {
-  auto canvas = Resources::Load<Template>("Templates/UI/Canvas_UI");
-  ASSERT_NE(canvas, nullptr);
-  canvas->Instantiate();
-  Step(2);
+  ASSERT_NO_FATAL_FAILURE(ShowCanvas());
   GameSettings::GameMode = e_GameMode::Campaign;
   Player::Instance();
   Player::Health(GameSettings::PlayerHP);
@@ -150,10 +134,7 @@ TEST_F(ResultsScreenshotTest, TheWaveResultsCountUpOnThePaperPanelWithTheirKillM
 
 // An arcade wave at its end: Continue names the next wave and the hint says a touch continues.
 TEST_F(ResultsScreenshotTest, AnArcadeWaveEndsWithTheNextWaveAndTheTapHint) {
-  auto canvas = Resources::Load<Template>("Templates/UI/Canvas_UI");
-  ASSERT_NE(canvas, nullptr);
-  canvas->Instantiate();
-  Step(2);
+  ASSERT_NO_FATAL_FAILURE(ShowCanvas());
   GameSettings::GameMode = e_GameMode::Arcade;
   Player::Instance();
   Player::Health(GameSettings::PlayerHP);
@@ -180,10 +161,7 @@ TEST_F(ResultsScreenshotTest, AnArcadeWaveEndsWithTheNextWaveAndTheTapHint) {
 
 // The end of the same game: its totals counted under the final score, then the rank reached.
 TEST_F(ResultsScreenshotTest, TheGameResultsShowTheTotalsAndTheRankReached) {
-  auto canvas = Resources::Load<Template>("Templates/UI/Canvas_UI");
-  ASSERT_NE(canvas, nullptr);
-  canvas->Instantiate();
-  Step(2);
+  ASSERT_NO_FATAL_FAILURE(ShowCanvas());
   Player::Instance();
   Player::Rank(Ranks::RankAtWave(16));
   Scorecard::Reset();
@@ -209,10 +187,7 @@ TEST_F(ResultsScreenshotTest, TheGameResultsShowTheTotalsAndTheRankReached) {
 // A competitive match: the label rows with the match's counts, the points per category and the
 // final score they carry along.
 TEST_F(ResultsScreenshotTest, TheCompetitiveResultsLabelTheirRowsAndCountTheFinalScore) {
-  auto canvas = Resources::Load<Template>("Templates/UI/Canvas_UI");
-  ASSERT_NE(canvas, nullptr);
-  canvas->Instantiate();
-  Step(2);
+  ASSERT_NO_FATAL_FAILURE(ShowCanvas());
   GameSettings::GameMode = e_GameMode::Competitive;
   Scorecard::Reset();
   Scorecard::TotalHits(1830);

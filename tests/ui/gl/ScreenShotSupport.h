@@ -1,6 +1,7 @@
 // What the screenshot tests of the screens share: an offscreen engine that draws the UI as the
-// game does, the colours the screens are painted in, and a frame written to a PNG and read back.
-// Each test keeps its own set-up order around these (some add physics or sound in between).
+// game does, the colours the screens are painted in, a frame written to a PNG and read back, and
+// the fixture made of these. Tests that need more (physics, sound, a server) build their set-up
+// from the fixture's steps in their own order.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,12 +12,15 @@
 #include <string>
 
 #include "engine/anim/AnimationModule.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/null/NullAudio.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
 #include "engine/i18n/LocalizationManager.h"
 #include "engine/input/InputSystem.h"
+#include "engine/physics/PhysicsSystem.h"
 #include "engine/render/ImageFile.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
@@ -28,6 +32,7 @@
 #include "foundation/GameState.h"
 #include "foundation/GameTypes.h"
 #include "support/OffscreenGl.h"
+#include "support/TempFolder.h"
 #include "ui/Menus.h"
 
 namespace test::screens {
@@ -94,6 +99,13 @@ inline Picture Shoot(engine::Engine& engine, const std::string& path, int width,
   return picture;
 }
 
+// Where a UI object is drawn, in pixels.
+inline engine::Rect RectOf(const engine::GameObject& object) {
+  return object.GetComponent<engine::RectTransform>()->WorldRect();
+}
+inline engine::Rect RectOf(const engine::Component& c) { return RectOf(c.GetGameObject()); }
+inline int Area(const engine::Rect& r) { return static_cast<int>(r.width * r.height); }
+
 // Where the object at `path` below a menu's screen is drawn, in pixels.
 inline engine::Rect At(Menus::e_Menu menu, const char* path) {
   engine::GameObject* screen = Menus::GetMenuObj(menu);
@@ -109,5 +121,95 @@ inline void ExpectOnScreen(const engine::Rect& r, int width, int height, const s
   EXPECT_GE(r.yMin(), 0.0f) << what;
   EXPECT_LE(r.yMax(), static_cast<float>(height)) << what;
 }
+inline void ExpectOnScreen(const Picture& shot, const engine::Rect& r, const std::string& what) {
+  ExpectOnScreen(r, shot.width, shot.height, what);
+}
+
+// A screenshot test's fixture: an engine with a data folder of its own over the game's assets,
+// drawing at the aspect's size, and its pictures written to `folder` as <name>_<aspect>.png (or
+// <name>.png where the aspect has no name). `settleFrames` are stepped before each picture so that
+// the screens' open animations (and flares, where the test says so) have run out.
+class ShotTest : public ::testing::Test {
+ protected:
+  ShotTest(std::string folder, Aspect aspect, int settleFrames)
+      : m_aspect(aspect), m_folder(std::move(folder)), m_settleFrames(settleFrames) {}
+
+  // The usual start: the game drawn and started, its menus over the cover art.
+  void SetUp() override {
+    if (!Draw()) return;
+    Launch();
+    ShowMenus();
+  }
+  void TearDown() override { m_engine.reset(); }
+
+  // The engine drawing at the aspect's size (see InstallDrawing). False where no OpenGL 3.3
+  // context can be made; the test is then skipped.
+  bool Draw() {
+    m_engine = MakeOffscreenEngine(BRACKWING_GAME_ASSETS, m_data.Path());
+    if (InstallDrawing(m_engine, m_aspect.width, m_aspect.height)) return true;
+    SkipWithoutGl();
+    return false;
+  }
+  // For the results and the overlay: bodies for the planes the waves read, and sound that plays
+  // nowhere.
+  void InstallPhysicsAndSilence() {
+    engine::InstallPhysics(*m_engine);
+    m_engine->AddSystem(std::make_unique<engine::AudioSystem>(std::make_unique<engine::NullAudio>()));
+  }
+  // The game started (see StartGame), with a frame for its launch.
+  void Launch() {
+    StartGame();
+    Step();
+  }
+  // The cover art with the menus' canvas over it (see ShowCoverAndCanvas), settled.
+  void ShowMenus() {
+    ShowCoverAndCanvas(m_root);
+    Step(2);
+  }
+  // The menus' canvas alone, settled; fails the test fatally where the template is missing.
+  void ShowCanvas() {
+    auto canvas = engine::Resources::Load<engine::Template>("Templates/UI/Canvas_UI");
+    ASSERT_NE(canvas, nullptr);
+    m_root = canvas->Instantiate();
+    Step(2);
+  }
+  void Step(int frames = 1) { m_engine->StepFrames(frames, 0.02); }
+
+  // The frame after the settle frames, as a picture in the test's folder (see Shoot).
+  Picture Shoot(const std::string& name) {
+    Step(m_settleFrames);
+    std::filesystem::create_directories(m_folder);
+    const std::string aspect = m_aspect.name[0] ? std::string("_") + m_aspect.name : std::string();
+    return screens::Shoot(*m_engine, m_folder + "/" + name + aspect + ".png", m_aspect.width, m_aspect.height);
+  }
+  // The menu's paper sheet on the screen, with light letters on an olive `button`.
+  void ExpectScreen(const Picture& shot, Menus::e_Menu menu, const char* button, const char* sheet = "Panel/Content") {
+    const engine::Rect panel = At(menu, sheet);
+    ExpectOnScreen(panel, shot.width, shot.height, Menus::MenuName(menu));
+    EXPECT_GT(shot.Count(panel, Paper), static_cast<int>(panel.width * panel.height * 0.2f)) << Menus::MenuName(menu);
+    const engine::Rect b = At(menu, button);
+    EXPECT_GT(b.height * m_aspect.height / 720.0f, 40.0f) << "a button a finger can hit";
+    EXPECT_GT(shot.Count(b, Light), 150) << button;
+    EXPECT_GT(shot.Count(b, Olive), static_cast<int>(b.width * b.height * 0.3f)) << button;
+  }
+
+  const Aspect m_aspect;
+  TempFolder m_data;
+  std::unique_ptr<engine::Engine> m_engine;
+  engine::GameObject* m_root = nullptr;  // the menus' canvas, once shown
+
+ private:
+  static void SkipWithoutGl() { GTEST_SKIP() << "no OpenGL 3.3 context can be made here"; }
+
+  std::string m_folder;
+  int m_settleFrames;
+};
+
+// The same, run at every aspect the suite is instantiated with.
+class AspectShotTest : public ShotTest, public ::testing::WithParamInterface<Aspect> {
+ protected:
+  explicit AspectShotTest(std::string folder, int settleFrames = 12)
+      : ShotTest(std::move(folder), GetParam(), settleFrames) {}
+};
 
 }  // namespace test::screens

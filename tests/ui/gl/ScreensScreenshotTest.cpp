@@ -56,41 +56,9 @@ using test::screens::Light;
 using test::screens::Olive;
 using test::screens::Paper;
 
-class ScreensScreenshotTest : public ::testing::TestWithParam<Size> {
+class ScreensScreenshotTest : public test::screens::AspectShotTest {
  protected:
-  void SetUp() override {
-    m_engine = test::MakeOffscreenEngine(BRACKWING_GAME_ASSETS, m_data.Path());
-    if (!test::screens::InstallDrawing(m_engine, GetParam().width, GetParam().height)) {
-      GTEST_SKIP() << "no OpenGL 3.3 context can be made here";
-    }
-    test::screens::StartGame();
-    Step();
-    test::screens::ShowCoverAndCanvas(m_root);
-    Step(2);
-    std::filesystem::create_directories("/tmp/screens");
-  }
-  void TearDown() override { m_engine.reset(); }
-  void Step(int frames = 1) { m_engine->StepFrames(frames, 0.02); }
-
-  Picture Shoot(const std::string& screen) {
-    Step(12);  // open animations done
-    const std::string path = "/tmp/screens/" + screen + "_" + GetParam().name + ".png";
-    return test::screens::Shoot(*m_engine, path, GetParam().width, GetParam().height);
-  }
-  // The paper sheet is on the screen, with light letters on an olive button.
-  void ExpectScreen(const Picture& shot, e_Menu menu, const char* button, const char* sheet = "Panel/Content") {
-    const Rect panel = At(menu, sheet);
-    test::screens::ExpectOnScreen(panel, shot.width, shot.height, Menus::MenuName(menu));
-    EXPECT_GT(shot.Count(panel, Paper), static_cast<int>(panel.width * panel.height * 0.2f)) << Menus::MenuName(menu);
-    const Rect b = At(menu, button);
-    EXPECT_GT(b.height * GetParam().height / 720.0f, 40.0f) << "a button a finger can hit";
-    EXPECT_GT(shot.Count(b, Light), 150) << button;
-    EXPECT_GT(shot.Count(b, Olive), static_cast<int>(b.width * b.height * 0.3f)) << button;
-  }
-
-  test::TempFolder m_data;
-  std::unique_ptr<engine::Engine> m_engine;
-  engine::GameObject* m_root = nullptr;
+  ScreensScreenshotTest() : AspectShotTest("/tmp/screens") {}
 };
 
 engine::Routine Ask() { co_await MenuYesNoDialog::QueryUser(TermCatalog::Translate("MainMenu/QuitConfirm")); }

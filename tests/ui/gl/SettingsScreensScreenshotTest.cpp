@@ -38,30 +38,14 @@ using test::screens::Paper;
 bool Ink(const Color32& c) { return c.r < 90 && c.g < 90 && c.b < 110; }
 bool Gold(const Color32& c) { return c.r > 180 && c.g > 120 && c.g < 200 && c.b < 110; }
 
-class SettingsScreensScreenshotTest : public ::testing::TestWithParam<Size> {
+class SettingsScreensScreenshotTest : public test::screens::AspectShotTest {
  protected:
-  void SetUp() override {
-    m_engine = test::MakeOffscreenEngine(BRACKWING_GAME_ASSETS, m_data.Path());
-    if (!test::screens::InstallDrawing(m_engine, GetParam().width, GetParam().height)) {
-      GTEST_SKIP() << "no OpenGL 3.3 context can be made here";
-    }
-    test::screens::StartGame();
-    Step();
-    test::screens::ShowCoverAndCanvas(m_root);
-    Step(2);
-    std::filesystem::create_directories("/tmp/shots/settings");
-  }
+  SettingsScreensScreenshotTest() : AspectShotTest("/tmp/shots/settings") {}
   void TearDown() override {
     BuildInfo::SetDebug(false);
-    m_engine.reset();
+    AspectShotTest::TearDown();
   }
-  void Step(int frames = 1) { m_engine->StepFrames(frames, 0.02); }
 
-  Picture Shoot(const std::string& screen) {
-    Step(12);  // open animations done
-    const std::string path = "/tmp/shots/settings/" + screen + "_" + GetParam().name + ".png";
-    return test::screens::Shoot(*m_engine, path, GetParam().width, GetParam().height);
-  }
   static Rect RectOf(engine::GameObject* obj) {
     EXPECT_NE(obj, nullptr);
     return obj ? obj->GetComponent<engine::RectTransform>()->WorldRect() : Rect();
@@ -103,10 +87,6 @@ class SettingsScreensScreenshotTest : public ::testing::TestWithParam<Size> {
     MenuMain::Show();
     MenuSettings::Show();
   }
-
-  test::TempFolder m_data;
-  std::unique_ptr<engine::Engine> m_engine;
-  engine::GameObject* m_root = nullptr;
 };
 
 TEST_P(SettingsScreensScreenshotTest, SettingsFromTheMainAndThePauseMenu) {

@@ -38,29 +38,14 @@ using test::screens::At;
 using test::screens::Light;
 using test::screens::Paper;
 
-bool Ink(const Color32& c) { return c.r < 90 && c.g < 90 && c.b < 110; }
-int Area(const Rect& r) { return static_cast<int>(r.width * r.height); }
+using test::screens::Area;
 
-class TourScreensScreenshotTest : public ::testing::TestWithParam<Size> {
+bool Ink(const Color32& c) { return c.r < 90 && c.g < 90 && c.b < 110; }
+
+class TourScreensScreenshotTest : public test::screens::AspectShotTest {
  protected:
-  void SetUp() override {
-    m_engine = test::MakeOffscreenEngine(BRACKWING_GAME_ASSETS, m_data.Path());
-    if (!test::screens::InstallDrawing(m_engine, GetParam().width, GetParam().height)) {
-      GTEST_SKIP() << "no OpenGL 3.3 context can be made here";
-    }
-    test::screens::StartGame();
-    Step();
-    test::screens::ShowCoverAndCanvas(m_root);
-    Step(2);
-    std::filesystem::create_directories("/tmp/shots/tour");
-  }
-  void TearDown() override { m_engine.reset(); }
-  void Step(int frames = 1) { m_engine->StepFrames(frames, 0.02); }
-  Picture Shoot(const std::string& screen) {
-    Step(12);  // open animations done
-    const std::string path = "/tmp/shots/tour/" + screen + "_" + GetParam().name + ".png";
-    return test::screens::Shoot(*m_engine, path, GetParam().width, GetParam().height);
-  }
+  TourScreensScreenshotTest() : AspectShotTest("/tmp/shots/tour") {}
+
   // A button a finger can hit, filled in its own colour off the paper, with its letters on it.
   void ExpectButton(const Picture& shot, e_Menu menu, const char* path) {
     const Rect b = At(menu, path);
@@ -69,10 +54,6 @@ class TourScreensScreenshotTest : public ::testing::TestWithParam<Size> {
     EXPECT_GT(shot.Count(b, [](const Color32& c) { return !Paper(c); }), Area(b) * 6 / 10) << path;
     EXPECT_GT(shot.Count(b, [](const Color32& c) { return Light(c) || Ink(c); }), 150) << path << "'s letters";
   }
-
-  test::TempFolder m_data;
-  std::unique_ptr<engine::Engine> m_engine;
-  engine::GameObject* m_root = nullptr;
 };
 
 TEST_P(TourScreensScreenshotTest, TheShopAndThePatchNotesSitOnTheirSheetsOverTheCoverArt) {
