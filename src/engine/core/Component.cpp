@@ -3,6 +3,7 @@
 #include "engine/core/ObjectLifecycle.h"
 #include "engine/core/RoutineScheduler.h"
 #include "engine/core/Transform.h"
+#include "engine/core/HierarchyVersion.h"
 
 namespace engine {
 
@@ -18,6 +19,7 @@ void Component::SetName(std::string name) {
 void Component::SetEnabled(bool enabled) {
   if (m_enabled == enabled) return;
   m_enabled = enabled;
+  hierarchy::Changed();
   if (m_gameObject) ObjectLifecycle::Current().OnComponentEnabledChanged(*this);
 }
 

@@ -5,6 +5,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
+#include "engine/core/HierarchyVersion.h"
 
 namespace engine {
 
@@ -45,6 +46,7 @@ void GameObject::RefreshActiveInHierarchy() {
   const bool now = m_activeSelf && (!parent || parent->m_activeInHierarchy);
   if (now == m_activeInHierarchy) return;
   m_activeInHierarchy = now;
+  hierarchy::Changed();
   auto& lifecycle = ObjectLifecycle::Current();
   if (now) {
     lifecycle.OnBecameActive(*this);
@@ -61,12 +63,14 @@ Component* GameObject::AttachComponent(std::unique_ptr<Component> component, std
   raw->m_gameObject = this;
   raw->SetHooks(hooks);
   m_components.push_back(std::move(component));
+  hierarchy::Changed();
   ObjectLifecycle::Current().OnComponentAttached(*raw);
   return raw;
 }
 
 void GameObject::RemoveComponentNow(Component* component) {
   std::erase_if(m_components, [component](const std::unique_ptr<Component>& c) { return c.get() == component; });
+  hierarchy::Changed();
 }
 
 void GameObject::SetSceneRecursive(Scene* scene) {

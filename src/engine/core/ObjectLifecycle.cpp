@@ -12,6 +12,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/core/HierarchyVersion.h"
 
 namespace engine {
 namespace {
@@ -130,7 +131,10 @@ void ObjectLifecycle::OnComponentEnabledChanged(Component& component) {
 // --- destruction ----------------------------------------------------------------------------
 
 void ObjectLifecycle::RequestDestroy(Object& object, float delaySeconds) {
-  if (delaySeconds <= 0.0f) object.m_destroyRequested = true;
+  if (delaySeconds <= 0.0f) {
+    object.m_destroyRequested = true;
+    hierarchy::Changed();
+  }
   m_pendingDestroys.push_back(
       PendingDestroy{Ref<Object>(&object), Time::TimeAsDouble() + std::max(0.0f, delaySeconds)});
 }
@@ -165,6 +169,7 @@ void ObjectLifecycle::DestroyNow(Object& object) {
     return;
   }
   component->m_destroyRequested = true;
+  hierarchy::Changed();
   RoutineScheduler::Current().StopAllOn(*component);
   if (component->m_onEnableCalled) CallOnDisable(*component);
   if (component->m_awoken) Guarded(*component, "OnDestroy", [component] { component->OnDestroy(); });
@@ -178,6 +183,7 @@ void ObjectLifecycle::DestroyGameObjectTree(GameObject& root) {
   std::vector<Ref<GameObject>> refs(tree.begin(), tree.end());
   auto& routines = RoutineScheduler::Current();
   for (GameObject* object : tree) object->m_destroyRequested = true;
+  hierarchy::Changed();
   for (auto& ref : refs) {
     if (!ref) continue;
     for (std::size_t i = 0; i < ref->Components().size(); ++i) {

@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/HierarchyVersion.h"
 
 namespace engine {
 
@@ -50,6 +51,7 @@ void Transform::RenumberChildren(std::size_t first) {
 }
 
 void Transform::DetachFromParent() {
+  hierarchy::Changed();
   if (m_parent) {
     auto& siblings = m_parent->m_children;
     const std::size_t at = m_siblingIndex;
@@ -83,6 +85,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   if (parent) {
     m_siblingIndex = static_cast<std::uint32_t>(parent->m_children.size());
     parent->m_children.push_back(this);
+    hierarchy::Changed();
     Scene* scene = parent->GetGameObject().GetScene();
     if (scene != object.GetScene()) object.SetSceneRecursive(scene);
   } else {
@@ -124,6 +127,7 @@ int Transform::GetSiblingIndex() const {
 
 void Transform::SetSiblingIndex(int index) {
   ++s_hitPoseVersion;
+  hierarchy::Changed();
   if (m_parent) {
     auto& siblings = m_parent->m_children;
     const std::size_t from = m_siblingIndex;

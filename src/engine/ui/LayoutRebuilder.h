@@ -5,9 +5,11 @@
 // sizes its box to a new text) calls ForceRebuildLayoutImmediate.
 //
 // The branches are found from a list of the layout controllers that exist (each signs on when
-// made and off when destroyed), not by looking at every component of every object each frame.
+// made and off when destroyed), not by looking at every component of every object each frame,
+// and kept, with the layout roles of their objects, until the object tree changes.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 namespace engine {
@@ -24,6 +26,10 @@ class LayoutRebuilder {
   // The same for several roots at once (the UI pass: every root canvas), finding the layout
   // controllers in use once for all of them.
   static void RebuildTrees(const std::vector<RectTransform*>& roots);
+  // How many times RebuildTrees has walked the tree for its branches; it only does when the
+  // tree (hierarchy::Changes) or the roots changed since, and lays out the branches it has
+  // otherwise (for tests).
+  static std::uint64_t BranchWalks();
 
   // Engine side: every layout controller component (LayoutGroup, ContentSizeFitter; any new
   // kind must do the same) calls these from its constructor and destructor.

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
+
 #include "UiTestSupport.h"
 #include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/GridLayoutGroup.h"
@@ -230,6 +233,68 @@ TEST_F(LayoutTest, EveryBranchUnderEveryCanvasIsLaidOutWhileItsControllerIsOn) {
   cells[0]->SetAnchoredPosition(Vector2(150, 0));
   Step();
   EXPECT_EQ(FromTopLeft(*cells[0], *column), Vector2(0, 0));
+}
+
+// The UI pass walks the tree for its branches only when the tree has changed; in between it
+// lays out what it gathered, every frame. Each kind of change shows in the next frame's layout.
+TEST_F(LayoutTest, BranchesAreWalkedAgainOnlyWhenTheTreeChangesAndEachChangeIsLaidOut) {
+  RectTransform* column = Panel();
+  Stack<engine::VerticalLayoutGroup>(*column);
+  const auto cells = Children(*column, 3, {60, 40});
+  engine::Canvas* other = MakeCanvas("Other");
+  Step();
+  auto top = [&](RectTransform* cell) { return FromTopLeft(*cell, *column).y; };
+  EXPECT_EQ(top(cells[2]), 100);
+
+  const std::uint64_t walks = engine::LayoutRebuilder::BranchWalks();
+  cells[0]->SetAnchoredPosition(Vector2(150, 150));  // a move is no change of the tree
+  Step(3);
+  EXPECT_EQ(engine::LayoutRebuilder::BranchWalks(), walks) << "nothing in the tree changed";
+  EXPECT_EQ(FromTopLeft(*cells[0], *column), Vector2(0, 0)) << "still laid out every frame";
+
+  struct Change {
+    const char* what;
+    std::function<void()> make;
+    std::function<void()> check;
+  };
+  RectTransform* late = nullptr;
+  const Change changes[] = {
+      {"a cell switched off", [&] { cells[1]->GetGameObject().SetActive(false); },
+       [&] { EXPECT_EQ(top(cells[2]), 50); }},
+      {"switched on again", [&] { cells[1]->GetGameObject().SetActive(true); }, [&] { EXPECT_EQ(top(cells[2]), 100); }},
+      {"the last cell made the first", [&] { cells[2]->GetTransform().SetSiblingIndex(0); },
+       [&] {
+         EXPECT_EQ(top(cells[2]), 0);
+         EXPECT_EQ(top(cells[0]), 50);
+       }},
+      {"a cell added", [&] { late = Children(*column, 1, {60, 40})[0]; }, [&] { EXPECT_EQ(top(late), 150); }},
+      {"a cell moved to another canvas",
+       [&] {
+         late->GetTransform().SetParent(&other->GetTransform(), false);
+         cells[0]->GetTransform().SetParent(&other->GetTransform(), false);
+         late->SetAnchoredPosition(Vector2(5, 5));
+       },
+       [&] {
+         EXPECT_EQ(late->AnchoredPosition(), Vector2(5, 5)) << "no longer laid out by the column";
+         EXPECT_EQ(top(cells[1]), 50);
+       }},
+      {"a cell destroyed", [&] { engine::Object::DestroyImmediate(&cells[2]->GetGameObject()); },
+       [&] { EXPECT_EQ(top(cells[1]), 0); }},
+      {"the column's group switched off",
+       [&] {
+         column->GetGameObject().GetComponent<engine::VerticalLayoutGroup>()->SetEnabled(false);
+         cells[1]->SetAnchoredPosition(Vector2(0, 0));
+       },
+       [&] { EXPECT_NE(top(cells[1]), 0) << "left where it was put"; }},
+  };
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.what);
+    const std::uint64_t before = engine::LayoutRebuilder::BranchWalks();
+    change.make();
+    Step();
+    EXPECT_GT(engine::LayoutRebuilder::BranchWalks(), before);
+    change.check();
+  }
 }
 
 }  // namespace
