@@ -13,11 +13,12 @@ bool ExplosionFX::Finished() const {
   // Asked every frame of every effect that is out: start with the system that was alive last
   // time (the smoke outlives the flash and the sparks), so a busy effect mostly reads one
   // system, not all of them.
-  const std::size_t count = m_particles.size();
+  // The tickets answer from the particle systems' small table instead of each system (and a
+  // system that has gone reads as finished, as its Ref would).
+  const std::size_t count = m_alive.size();
   for (std::size_t k = 0; k < count; ++k) {
     const std::size_t i = (m_aliveHint + k) % count;
-    const ParticleSystem* particles = m_particles[i].Get();
-    if (particles && particles->IsAlive(false)) {
+    if (ParticleSystem::IsAlive(m_alive[i])) {
       m_aliveHint = i;
       return false;
     }
@@ -35,7 +36,11 @@ void ExplosionFX::Start() {
   // Inactive ones too: a template may switch a part on later in the effect's life.
   GetGameObject().GetComponentsInChildren<ParticleSystem>(found, true);
   m_particles.clear();
-  for (ParticleSystem* particles : found) m_particles.emplace_back(particles);
+  m_alive.clear();
+  for (ParticleSystem* particles : found) {
+    m_particles.emplace_back(particles);
+    m_alive.push_back(particles->WatchAlive());
+  }
   m_audio.Reset(GetComponent<AudioSource>());
 }
 

@@ -8,6 +8,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/render/ParticleSystem.h"
 
 namespace engine {
 class AudioSource;
@@ -38,5 +39,6 @@ class ExplosionFX : public engine::Component {
 
  private:
   engine::Ref<engine::AudioSource> m_audio;
-  mutable std::size_t m_aliveHint = 0;  // the one of m_particles that Finished() last found alive
+  std::vector<engine::ParticleSystem::AliveTicket> m_alive;  // one per m_particles, same order
+  mutable std::size_t m_aliveHint = 0;  // the one of m_alive that Finished() last found alive
 };

@@ -31,6 +31,18 @@ SteppedList& Stepped() {
   return list;
 }
 
+// IsAlive(false) of every system a watcher asked a ticket for, one byte each, with a generation
+// per slot so a ticket of a system that has gone reads "not alive". Slots are reused.
+struct AliveTable {
+  std::vector<std::uint8_t> alive;
+  std::vector<std::uint32_t> generation;
+  std::vector<std::uint32_t> free;
+};
+AliveTable& Alive() {
+  static AliveTable table;
+  return table;
+}
+
 // Asks for the cache lines of `bytes` at `at`, without waiting for them.
 void Prefetch(const void* at, std::size_t bytes) {
   const char* first = static_cast<const char*>(at);
@@ -88,7 +100,37 @@ Value KeyedAt(const std::vector<Key>& keys, float life, Get get) {
 }  // namespace
 
 ParticleSystem::ParticleSystem() : m_billboards(std::make_shared<Mesh>("Particles")) { m_billboards->MarkDynamic(); }
-ParticleSystem::~ParticleSystem() { Unstep(); }
+ParticleSystem::~ParticleSystem() {
+  Unstep();
+  if (m_aliveSlot != c_NoSlot) {
+    AliveTable& table = Alive();
+    table.alive[m_aliveSlot] = 0;
+    ++table.generation[m_aliveSlot];
+    table.free.push_back(m_aliveSlot);
+  }
+}
+
+ParticleSystem::AliveTicket ParticleSystem::WatchAlive() {
+  AliveTable& table = Alive();
+  if (m_aliveSlot == c_NoSlot) {
+    if (!table.free.empty()) {
+      m_aliveSlot = table.free.back();
+      table.free.pop_back();
+    } else {
+      m_aliveSlot = static_cast<std::uint32_t>(table.alive.size());
+      table.alive.push_back(0);
+      table.generation.push_back(0);
+    }
+    table.alive[m_aliveSlot] = IsAlive(false) ? 1 : 0;
+  }
+  return AliveTicket{m_aliveSlot, table.generation[m_aliveSlot]};
+}
+
+bool ParticleSystem::IsAlive(const AliveTicket& ticket) {
+  const AliveTable& table = Alive();
+  return ticket.slot < table.alive.size() && table.generation[ticket.slot] == ticket.generation &&
+         table.alive[ticket.slot] != 0;
+}
 
 void ParticleSystem::RegisterType() {
   TypeRegistry::RegisterEnum<e_SimulationSpace>("ParticleSystem.e_SimulationSpace", {{"Local", 0}, {"World", 1}});
@@ -189,6 +231,8 @@ void ParticleSystem::OnDisable() {
 std::size_t ParticleSystem::SteppedCount() { return Stepped().systems.size(); }
 
 void ParticleSystem::UpdateStepping() {
+  // Every change of the playing state and the particles ends here, so the watchers' byte too.
+  if (m_aliveSlot != c_NoSlot) Alive().alive[m_aliveSlot] = IsAlive(false) ? 1 : 0;
   const bool wanted = IsEnabledCalled() && !m_paused && (m_playing || !m_particles.empty());
   if (!wanted) {
     Unstep();

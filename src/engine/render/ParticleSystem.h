@@ -124,6 +124,16 @@ class ParticleSystem : public Renderer {
   // Seconds into the current cycle.
   float TimeInCycle() const { return m_time; }
 
+  // IsAlive(false) for a watcher that asks it every frame of many systems (an effect waiting for
+  // its systems to finish): the answer sits in a small table, so asking does not reach into each
+  // system. The ticket stays valid for the system's life; once the system is gone it reads false.
+  struct AliveTicket {
+    std::uint32_t slot = 0;
+    std::uint32_t generation = 0;
+  };
+  AliveTicket WatchAlive();
+  static bool IsAlive(const AliveTicket& ticket);
+
   // --- Renderer -------------------------------------------------------------------------------------
   Bounds WorldBounds() const override;
   void AppendDraws(const RenderView& view, std::vector<DrawItem>& out) override;
@@ -217,6 +227,8 @@ class ParticleSystem : public Renderer {
   std::size_t m_nextBurst = 0;
   std::size_t m_steppedIndex = c_NotStepped;  // place on the frame's list
   const Transform* m_emitter = nullptr;
+  static constexpr std::uint32_t c_NoSlot = ~std::uint32_t{0};
+  std::uint32_t m_aliveSlot = c_NoSlot;  // in the watchers' table, once one asked
   Bounds m_bounds;
   std::shared_ptr<Mesh> m_billboards;
   mutable std::vector<ParticleSystem*> m_children;  // scratch for the with-children calls

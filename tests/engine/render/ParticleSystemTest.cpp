@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
 #include "RenderTestSupport.h"
 #include "engine/render/ParticleSystem.h"
 #include "support/MathExpect.h"
@@ -168,6 +171,41 @@ TEST_F(ParticleSystemTest, SystemsThatFinishInTheSameFrameDoNotHoldUpTheOthers) 
   Step(10);  // 0.2 s
   EXPECT_EQ(ParticleSystem::SteppedCount(), longOnes.size());
   for (ParticleSystem* ps : longOnes) EXPECT_NEAR(ps->TimeInCycle(), 0.2f, 1e-4f);
+}
+
+TEST_F(ParticleSystemTest, AnAliveTicketAnswersAsTheSystemDoesAndFalseOnceItIsGone) {
+  ParticleSystem* ps = Burst("Sparks", 3, 0.1f);
+  ps->Main().duration = 0.2f;
+  const ParticleSystem::AliveTicket ticket = ps->WatchAlive();
+  // Each step changes what IsAlive(false) says at some point; the ticket must say the same.
+  const std::pair<const char*, std::function<void()>> steps[] = {
+      {"stopped", [] {}},
+      {"play", [&] { ps->Play(); }},
+      {"a frame", [&] { Step(); }},
+      {"pause", [&] { ps->Pause(); }},
+      {"clear while paused", [&] { ps->Clear(); }},
+      {"play on", [&] { ps->Play(); }},
+      {"to the cycle's end", [&] { Step(10); }},
+      {"particles gone", [&] { Step(6); }},
+      {"emit by hand", [&] { ps->Emit(2); }},
+      {"stop and clear", [&] { ps->Stop(true, ParticleSystem::e_StopBehavior::StopEmittingAndClear); }},
+      {"disabled while playing", [&] { ps->Play(); ps->SetEnabled(false); }},
+      {"enabled again", [&] { ps->SetEnabled(true); }},
+  };
+  for (const auto& [what, step] : steps) {
+    step();
+    EXPECT_EQ(ParticleSystem::IsAlive(ticket), ps->IsAlive(false)) << what;
+  }
+  ASSERT_TRUE(ParticleSystem::IsAlive(ticket));
+
+  Object::Destroy(&ps->GetGameObject());
+  Step();
+  EXPECT_FALSE(ParticleSystem::IsAlive(ticket)) << "its system has gone";
+  ParticleSystem* next = Burst("Next", 3, 1.0f);
+  next->Play();
+  const ParticleSystem::AliveTicket nextTicket = next->WatchAlive();
+  EXPECT_TRUE(ParticleSystem::IsAlive(nextTicket));
+  EXPECT_FALSE(ParticleSystem::IsAlive(ticket)) << "a reused slot does not bring the old ticket back";
 }
 
 TEST_F(ParticleSystemTest, BillboardsFaceTheCameraAndShrinkOverLife) {
