@@ -20,86 +20,18 @@ failure (said on stderr), 77 when Xvfb or xdotool is not installed (ctest counts
 """
 
 import argparse
-import json
 import math
 import os
-import shutil
 import signal
 import subprocess
 import sys
-import tempfile
 import time
 
-SKIP = 77
+from window_session import Mouse, Session, add_arguments, cannot_run, find_window, outcome, read_report, say
+
 FIRE_WITHIN_PIXELS = 12  # the guns point within about half a degree of the marker (45° over 720 px)
 FIRING_RANGE = 2200.0  # units: farther out a fighter is too small to hit
 LIVE_STATES = ("approaching", "attacking", "stunned")
-
-
-def say(text):
-    print("[ window   ] " + text, flush=True)
-
-
-def free_display():
-    for number in range(57, 99):
-        if not os.path.exists("/tmp/.X11-unix/X%d" % number) and not os.path.exists("/tmp/.X%d-lock" % number):
-            return number
-    return None
-
-
-def start_xvfb(width, height):
-    number = free_display()
-    if number is None:
-        raise RuntimeError("no free X display number between :57 and :98")
-    xvfb = subprocess.Popen(["Xvfb", ":%d" % number, "-screen", "0", "%dx%dx24" % (width, height), "-nolisten", "tcp"],
-                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    for _ in range(100):
-        if os.path.exists("/tmp/.X11-unix/X%d" % number):
-            return xvfb, ":%d" % number
-        if xvfb.poll() is not None:
-            break
-        time.sleep(0.05)
-    xvfb.kill()
-    raise RuntimeError("Xvfb :%d did not start" % number)
-
-
-class Mouse:
-    """X's pointer and left button through xdotool, relative to the game's window."""
-
-    def __init__(self, display, window):
-        self.env = dict(os.environ, DISPLAY=display)
-        self.window = window
-        self.held = False
-
-    def run(self, *args):
-        subprocess.run(["xdotool"] + list(args), env=self.env, check=False, stdout=subprocess.DEVNULL,
-                       stderr=subprocess.DEVNULL)
-
-    def move(self, x, y):
-        self.run("mousemove", "--window", self.window, str(int(round(x))), str(int(round(y))))
-
-    def button(self, held):
-        if held != self.held:
-            self.run("mousedown" if held else "mouseup", "1")
-            self.held = held
-
-
-    def click(self, x, y):
-        self.move(x, y)
-        self.run("click", "1")
-
-    def location(self):
-        """The pointer in window pixels, or None."""
-        def shell(*args):
-            found = subprocess.run(["xdotool"] + list(args), env=self.env, capture_output=True, text=True)
-            values = dict(line.split("=", 1) for line in found.stdout.split() if "=" in line)
-            return values
-        pointer = shell("getmouselocation", "--shell")
-        window = shell("getwindowgeometry", "--shell", self.window)
-        try:
-            return (int(pointer["X"]) - int(window["X"]), int(pointer["Y"]) - int(window["Y"]))
-        except (KeyError, ValueError):
-            return None
 
 
 def continue_into_next_wave(mouse, game, report_file, deadline):
@@ -141,26 +73,6 @@ def continue_into_next_wave(mouse, game, report_file, deadline):
     raise RuntimeError("the second wave did not get under way")
 
 
-def find_window(display, pid, deadline):
-    env = dict(os.environ, DISPLAY=display)
-    while time.time() < deadline:
-        for query in (["search", "--pid", str(pid)], ["search", "--name", "Brackwing"]):
-            found = subprocess.run(["xdotool"] + query, env=env, capture_output=True, text=True)
-            ids = found.stdout.split()
-            if ids:
-                return ids[-1]
-        time.sleep(0.2)
-    return None
-
-
-def read_report(path):
-    try:
-        with open(path, encoding="utf-8") as file:
-            return json.loads(file.read())
-    except (OSError, ValueError):
-        return None
-
-
 class Gunner:
     """Keeps one plane under fire while it lives; the nearest one in range otherwise."""
 
@@ -191,22 +103,14 @@ class Gunner:
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("--game", required=True, help="the brackwing program (a build with --debug support)")
-    parser.add_argument("--assets", help="game assets folder (default: the program's own)")
-    parser.add_argument("--out", default="/tmp/duel", help="folder for window.png, the log and the report")
+    add_arguments(parser, "/tmp/duel", "folder for window.png, the log and the report", 600.0)
     parser.add_argument("--whole-wave", action="store_true", help="play on until the wave is over")
     parser.add_argument("--next-wave", action="store_true",
                         help="play wave 1 through, click Continue, and save the frame 2 s into wave 2")
-    parser.add_argument("--timeout", type=float, default=600.0, help="wall-clock seconds before giving up")
     args = parser.parse_args()
-
-    for tool in ("Xvfb", "xdotool"):
-        if not shutil.which(tool):
-            print("window duel skipped: %s is not installed (scripts/packages/e2e-window.txt lists it)" % tool)
-            return SKIP
-    if not os.access(args.game, os.X_OK):
-        print("window duel: no program at %s" % args.game, file=sys.stderr)
-        return 1
+    status = cannot_run("window duel", args.game)
+    if status is not None:
+        return status
 
     os.makedirs(args.out, exist_ok=True)
     picture = os.path.join(args.out, "window.png")
@@ -216,110 +120,97 @@ def main():
         if os.path.exists(stale):
             os.remove(stale)
     width, height = 1280, 720
-    xvfb, display = start_xvfb(width, height)
-    data_dir = tempfile.mkdtemp(prefix="brackwing-window-")
-    game = None
     failure = None
     try:
-        # 30 frames a game second whatever the machine manages, so the flight is the same however
-        # slowly a software renderer draws it; the frame bound ends a run that hangs.
-        command = [args.game, "--debug", "--start-game", "arcade", "--windowed", "--resolution",
-                   "%dx%d" % (width, height), "--fixed-fps", "30", "--frames", str(30 * 240), "--screenshot",
-                   picture, "--target-file", report_file, "--data-dir", data_dir, "--log-file", log_file]
-        if args.assets:
-            command += ["--assets", args.assets]
-        env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="dummy")
-        env.setdefault("ASAN_OPTIONS", "detect_leaks=0")
-        say("display %s: %s" % (display, " ".join(command)))
-        game = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        deadline = time.time() + args.timeout
-        window = find_window(display, game.pid, deadline)
-        if not window:
-            raise RuntimeError("the game's window never appeared")
-        mouse = Mouse(display, window)
-        # The debug overlay would cover the score and wave in the corner: F1 hides it.
-        mouse.run("key", "--window", window, "F1")
-        gunner = Gunner()
-        last_frame = -1
-        first_kill = None
-        done_since = None  # game time at which the run first had what it came for
-        last_continue = -10.0
-        while time.time() < deadline:
-            if game.poll() is not None:
-                raise RuntimeError("the game ended by itself (status %s) before the duel was over" % game.returncode)
-            report = read_report(report_file)
-            if not report or report["frame"] == last_frame:
-                time.sleep(0.005)
-                continue
-            last_frame = report["frame"]
-            if report["state"] == "GameOver":
-                raise RuntimeError("game over: the planes got past")
-            if report["kills"] > 0 and first_kill is None:
-                first_kill = report
-                say("plane shot down at frame %d (%.1f s): %d rounds, %d hits, score %d"
-                    % (report["frame"], report["time"], report["rounds"], report["hits"], report["score"]))
-            whole_wave = args.whole_wave or args.next_wave
-            done = report["state"] in ("WaveComplete", "BetweenWaves") if whole_wave else first_kill is not None
-            if done and done_since is None:
-                done_since = report["time"]
-            if done and report["time"] >= done_since + 1.0:
-                mouse.button(False)
-                break
-            if report["state"] != "InCombat":
-                mouse.button(False)
-                # A wave that ended with no kill (a busy machine lets the game outrun the script):
-                # on to the next wave and try again there.
-                button = report.get("continue")
-                if not whole_wave and first_kill is None and button and report["time"] >= last_continue + 1.0:
-                    mouse.click(*button)
-                    last_continue = report["time"]
-                continue
-            plane = gunner.choose(report["planes"])
-            if plane:
-                mouse.move(*plane["aim"])
-            mouse.button(gunner.trigger(report, plane))
-        else:
-            raise RuntimeError("no plane was shot down within %.0f s" % args.timeout)
-
-        ahead = None
-        if args.next_wave:
-            ahead, clicked_at, pointer = continue_into_next_wave(mouse, game, report_file, deadline)
-        final = read_report(report_file) or report
-        # Quitting saves the last frame (SDL turns the signal into a quit request).
-        game.send_signal(signal.SIGTERM)
-        try:
-            game.wait(timeout=60)
-        except subprocess.TimeoutExpired:
-            raise RuntimeError("the game did not quit")
-        if not os.path.exists(picture):
-            raise RuntimeError("no screenshot at %s" % picture)
-        say("wave %d: %d rounds, %d hits, %d kills, %d shields, score %d; picture %s"
-            % (final["wave"], final["rounds"], final["hits"], final["kills"], final["shields"], final["score"],
-               picture))
-        if ahead:
-            # Where the pointer would have to be for the guns to point where they do: the window's
-            # centre is straight ahead.
-            centre = (width / 2.0, height / 2.0)
-            guns = ahead.get("guns")
-            say("2 s into wave %d: guns at pointer pixel %s (centre %s), pointer at %s after the click at %s"
-                % (ahead["wave"], guns, centre, pointer, clicked_at))
-            if not guns or math.dist(guns, centre) > FIRE_WITHIN_PIXELS:
-                raise RuntimeError("2 s into the next wave the guns point at %s, not straight ahead" % guns)
-            if not pointer or math.dist(pointer, centre) > 2:
-                raise RuntimeError("the pointer stayed at %s instead of the window's centre" % (pointer,))
+        with Session(width, height, "brackwing-window-") as session:
+            # 30 frames a game second whatever the machine manages, so the flight is the same however
+            # slowly a software renderer draws it; the frame bound ends a run that hangs.
+            game = session.start([args.game, "--debug", "--start-game", "arcade", "--windowed", "--resolution",
+                                  "%dx%d" % (width, height), "--fixed-fps", "30", "--frames", str(30 * 240),
+                                  "--screenshot", picture, "--target-file", report_file, "--data-dir",
+                                  session.data_dir, "--log-file", log_file], args.assets)
+            deadline = time.time() + args.timeout
+            window = find_window(session.display, game.pid, deadline)
+            if not window:
+                raise RuntimeError("the game's window never appeared")
+            duel(args, game, Mouse(session.display, window), report_file, picture, width, height, deadline)
     except RuntimeError as error:
         failure = str(error)
-    finally:
-        if game and game.poll() is None:
-            game.kill()
-            game.wait()
-        xvfb.terminate()
-        xvfb.wait()
-        shutil.rmtree(data_dir, ignore_errors=True)
-    if failure:
-        print("window duel failed: %s (log: %s)" % (failure, log_file), file=sys.stderr)
-        return 1
-    return 0
+    return outcome("window duel", failure, log_file)
+
+
+def duel(args, game, mouse, report_file, picture, width, height, deadline):
+    """Plays until the run has what it came for, quits the game and checks what it left."""
+    # The debug overlay would cover the score and wave in the corner: F1 hides it.
+    mouse.key("F1")
+    gunner = Gunner()
+    last_frame = -1
+    first_kill = None
+    done_since = None  # game time at which the run first had what it came for
+    last_continue = -10.0
+    while time.time() < deadline:
+        if game.poll() is not None:
+            raise RuntimeError("the game ended by itself (status %s) before the duel was over" % game.returncode)
+        report = read_report(report_file)
+        if not report or report["frame"] == last_frame:
+            time.sleep(0.005)
+            continue
+        last_frame = report["frame"]
+        if report["state"] == "GameOver":
+            raise RuntimeError("game over: the planes got past")
+        if report["kills"] > 0 and first_kill is None:
+            first_kill = report
+            say("plane shot down at frame %d (%.1f s): %d rounds, %d hits, score %d"
+                % (report["frame"], report["time"], report["rounds"], report["hits"], report["score"]))
+        whole_wave = args.whole_wave or args.next_wave
+        done = report["state"] in ("WaveComplete", "BetweenWaves") if whole_wave else first_kill is not None
+        if done and done_since is None:
+            done_since = report["time"]
+        if done and report["time"] >= done_since + 1.0:
+            mouse.button(False)
+            break
+        if report["state"] != "InCombat":
+            mouse.button(False)
+            # A wave that ended with no kill (a busy machine lets the game outrun the script):
+            # on to the next wave and try again there.
+            button = report.get("continue")
+            if not whole_wave and first_kill is None and button and report["time"] >= last_continue + 1.0:
+                mouse.click(*button)
+                last_continue = report["time"]
+            continue
+        plane = gunner.choose(report["planes"])
+        if plane:
+            mouse.move(*plane["aim"])
+        mouse.button(gunner.trigger(report, plane))
+    else:
+        raise RuntimeError("no plane was shot down within %.0f s" % args.timeout)
+
+    ahead = None
+    if args.next_wave:
+        ahead, clicked_at, pointer = continue_into_next_wave(mouse, game, report_file, deadline)
+    final = read_report(report_file) or report
+    # Quitting saves the last frame (SDL turns the signal into a quit request).
+    game.send_signal(signal.SIGTERM)
+    try:
+        game.wait(timeout=60)
+    except subprocess.TimeoutExpired:
+        raise RuntimeError("the game did not quit")
+    if not os.path.exists(picture):
+        raise RuntimeError("no screenshot at %s" % picture)
+    say("wave %d: %d rounds, %d hits, %d kills, %d shields, score %d; picture %s"
+        % (final["wave"], final["rounds"], final["hits"], final["kills"], final["shields"], final["score"],
+           picture))
+    if ahead:
+        # Where the pointer would have to be for the guns to point where they do: the window's
+        # centre is straight ahead.
+        centre = (width / 2.0, height / 2.0)
+        guns = ahead.get("guns")
+        say("2 s into wave %d: guns at pointer pixel %s (centre %s), pointer at %s after the click at %s"
+            % (ahead["wave"], guns, centre, pointer, clicked_at))
+        if not guns or math.dist(guns, centre) > FIRE_WITHIN_PIXELS:
+            raise RuntimeError("2 s into the next wave the guns point at %s, not straight ahead" % guns)
+        if not pointer or math.dist(pointer, centre) > 2:
+            raise RuntimeError("the pointer stayed at %s instead of the window's centre" % (pointer,))
 
 
 if __name__ == "__main__":

@@ -16,13 +16,10 @@ xdotool is not installed (ctest counts that a skip).
 
 import argparse
 import os
-import shutil
-import subprocess
 import sys
-import tempfile
 import time
 
-from window_duel import SKIP, Mouse, find_window, read_report, say, start_xvfb
+from window_session import Mouse, Session, add_arguments, cannot_run, find_window, outcome, read_report, say
 
 
 def controls(report_file):
@@ -63,19 +60,11 @@ def ok_height(report_file, deadline):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("--game", required=True, help="the brackwing program (a build with --debug support)")
-    parser.add_argument("--assets", help="game assets folder (default: the program's own)")
-    parser.add_argument("--out", default="/tmp/help", help="folder for the log and the report")
-    parser.add_argument("--timeout", type=float, default=300.0, help="wall-clock seconds before giving up")
+    add_arguments(parser, "/tmp/help", "folder for the log and the report", 300.0)
     args = parser.parse_args()
-
-    for tool in ("Xvfb", "xdotool"):
-        if not shutil.which(tool):
-            print("window help skipped: %s is not installed (scripts/packages/e2e-window.txt lists it)" % tool)
-            return SKIP
-    if not os.access(args.game, os.X_OK):
-        print("window help: no program at %s" % args.game, file=sys.stderr)
-        return 1
+    status = cannot_run("window help", args.game)
+    if status is not None:
+        return status
 
     os.makedirs(args.out, exist_ok=True)
     report_file = os.path.join(args.out, "targets.json")
@@ -83,70 +72,56 @@ def main():
     if os.path.exists(report_file):
         os.remove(report_file)
     width, height = 1280, 720
-    xvfb, display = start_xvfb(width, height)
-    data_dir = tempfile.mkdtemp(prefix="brackwing-help-")
-    game = None
     failure = None
     try:
-        command = [args.game, "--debug", "--windowed", "--resolution", "%dx%d" % (width, height),
-                   "--target-file", report_file, "--data-dir", data_dir, "--log-file", log_file,
-                   "--quit-after", str(int(args.timeout))]
-        if args.assets:
-            command += ["--assets", args.assets]
-        env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="dummy")
-        env.setdefault("ASAN_OPTIONS", "detect_leaks=0")
-        say("display %s: %s" % (display, " ".join(command)))
-        game = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        deadline = time.time() + args.timeout
-        window = find_window(display, game.pid, min(deadline, time.time() + 120))
-        if not window:
-            raise RuntimeError("the game's window never appeared")
-        mouse = Mouse(display, window)
-        find_control(report_file, "Button_Help", deadline, game)
-        time.sleep(1.0)
-
-        click(mouse, report_file, "Button_Help", deadline)
-        full = ok_height(report_file, deadline)
-        click(mouse, report_file, "Button_Close", deadline)
-        click(mouse, report_file, "Button_play", deadline)
-        click(mouse, report_file, "Help", deadline)  # the first "?": arcade
-        arcade = ok_height(report_file, deadline)
-        click(mouse, report_file, "Button_Close", deadline)
-        # An arcade game, and the pause menu's Help: the general help with the arcade paragraph.
-        click(mouse, report_file, "Button_Arcade", deadline)
-        click(mouse, report_file, "Button_1", deadline)
-        while time.time() < deadline:
-            report = read_report(report_file)
-            if report and report["state"] == "InCombat":
-                break
-            time.sleep(0.1)
-        time.sleep(2.0)
-        mouse.run("key", "--window", window, "Escape")
-        time.sleep(1.2)
-        click(mouse, report_file, "Button_Help", deadline)
-        paused = ok_height(report_file, deadline)
-        say("OK at y %.1f (full help), %.1f (arcade help), %.1f (pause menu's help)" % (full, arcade, paused))
-        # The sheet is centred, so a shorter sheet brings its OK up by half the difference: the
-        # pause menu's four paragraphs sit well between the arcade's two lines and the full six.
-        if full - arcade < 40:
-            raise RuntimeError("the arcade help's sheet is as tall as the full help's (OK at %.1f, %.1f)"
-                               % (arcade, full))
-        if not arcade + 40 < paused < full - 20:
-            raise RuntimeError("the pause menu's help sheet does not fit its four paragraphs (OK at %.1f; "
-                               "%.1f for two lines, %.1f for six)" % (paused, arcade, full))
+        with Session(width, height, "brackwing-help-") as session:
+            game = session.start([args.game, "--debug", "--windowed", "--resolution", "%dx%d" % (width, height),
+                                  "--target-file", report_file, "--data-dir", session.data_dir, "--log-file",
+                                  log_file, "--quit-after", str(int(args.timeout))], args.assets)
+            deadline = time.time() + args.timeout
+            window = find_window(session.display, game.pid, min(deadline, time.time() + 120))
+            if not window:
+                raise RuntimeError("the game's window never appeared")
+            open_the_sheets(game, Mouse(session.display, window), report_file, deadline)
     except RuntimeError as error:
         failure = str(error)
-    finally:
-        if game and game.poll() is None:
-            game.kill()
-            game.wait()
-        xvfb.terminate()
-        xvfb.wait()
-        shutil.rmtree(data_dir, ignore_errors=True)
-    if failure:
-        print("window help failed: %s (log: %s)" % (failure, log_file), file=sys.stderr)
-        return 1
-    return 0
+    return outcome("window help", failure, log_file)
+
+
+def open_the_sheets(game, mouse, report_file, deadline):
+    """Opens the three help sheets in turn and checks that each fits its text."""
+    find_control(report_file, "Button_Help", deadline, game)
+    time.sleep(1.0)
+
+    click(mouse, report_file, "Button_Help", deadline)
+    full = ok_height(report_file, deadline)
+    click(mouse, report_file, "Button_Close", deadline)
+    click(mouse, report_file, "Button_play", deadline)
+    click(mouse, report_file, "Help", deadline)  # the first "?": arcade
+    arcade = ok_height(report_file, deadline)
+    click(mouse, report_file, "Button_Close", deadline)
+    # An arcade game, and the pause menu's Help: the general help with the arcade paragraph.
+    click(mouse, report_file, "Button_Arcade", deadline)
+    click(mouse, report_file, "Button_1", deadline)
+    while time.time() < deadline:
+        report = read_report(report_file)
+        if report and report["state"] == "InCombat":
+            break
+        time.sleep(0.1)
+    time.sleep(2.0)
+    mouse.key("Escape")
+    time.sleep(1.2)
+    click(mouse, report_file, "Button_Help", deadline)
+    paused = ok_height(report_file, deadline)
+    say("OK at y %.1f (full help), %.1f (arcade help), %.1f (pause menu's help)" % (full, arcade, paused))
+    # The sheet is centred, so a shorter sheet brings its OK up by half the difference: the
+    # pause menu's four paragraphs sit well between the arcade's two lines and the full six.
+    if full - arcade < 40:
+        raise RuntimeError("the arcade help's sheet is as tall as the full help's (OK at %.1f, %.1f)"
+                           % (arcade, full))
+    if not arcade + 40 < paused < full - 20:
+        raise RuntimeError("the pause menu's help sheet does not fit its four paragraphs (OK at %.1f; "
+                           "%.1f for two lines, %.1f for six)" % (paused, arcade, full))
 
 
 if __name__ == "__main__":

@@ -102,7 +102,6 @@ class ScreensTest : public GameAssetsTest {
   // Whether an error logged while the shipped canvas loads fails the test.
   using LoadErrorFilter = bool (*)(const std::string& message);
   static bool EveryLoadError(const std::string&) { return true; }
-  static bool NoLoadError(const std::string&) { return false; }
 
   // The screens as the game ships them ("Templates/UI/Canvas_UI", every screen and the manager) in
   // place of the fixture's own canvas, after a frame in which the manager builds its table. The
