@@ -269,7 +269,9 @@ void Island::Build() {
   terrain->SetLayer(LayerOrDefault("Background"));
   terrain->AddComponent<MeshFilter>()->SetMesh(m_terrainMesh);
   auto* renderer = terrain->AddComponent<MeshRenderer>();
-  renderer->SetDrawnMesh(m_drawnTerrain);
+  // The whole terrain is only read to make the drawn copy (and for its box): once that copy is
+  // on the GPU, its arrays go.
+  renderer->SetDrawnMesh(m_drawnTerrain, /*freeSource=*/true);
   if (data && data->m_islandMaterial) {
     renderer->SetSharedMaterial(data->m_islandMaterial.Shared());
   } else {

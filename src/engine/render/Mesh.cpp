@@ -182,6 +182,12 @@ std::size_t Mesh::IndexCount() const {
 void Mesh::UploadedToGpu() {
   FillPending();
   if (!m_dropOnUpload || m_dynamic || m_cpuCopyDropped) return;
+  FreeCpuCopy();
+}
+
+void Mesh::FreeCpuCopy() {
+  FillPending();
+  if (m_cpuCopyDropped) return;
   m_droppedVertexCount = m_vertices.size();
   m_droppedIndexCounts.resize(m_subMeshes.size());
   for (std::size_t i = 0; i < m_subMeshes.size(); ++i) {

@@ -209,6 +209,9 @@ class Mesh {
   }
   // Backend hook, after an upload: frees the arrays if DropCpuCopyOnUpload asked for it.
   void UploadedToGpu();
+  // Frees the arrays now, as an upload of a mesh that asked for it does (counts, sub-meshes
+  // and bounds stay): for a mesh whose drawn copy is on the GPU (MeshRenderer::SetDrawnMesh).
+  void FreeCpuCopy();
 
  private:
   void RunFill() const;

@@ -46,7 +46,13 @@ void MeshRenderer::AppendDraws(const RenderView& view, std::vector<DrawItem>& ou
   MeshFilter* filter = Filter();
   const Mesh* mesh = filter ? filter->SharedMesh().get() : nullptr;
   if (!mesh || mesh->VertexCount() == 0) return;
-  if (m_drawn) mesh = m_drawn.get();
+  if (m_drawn) {
+    if (m_freeSource && !m_drawn->HasCpuCopy()) {
+      filter->SharedMesh()->FreeCpuCopy();
+      m_freeSource = false;
+    }
+    mesh = m_drawn.get();
+  }
   const Matrix4x4& model = GetTransform().LocalToWorldMatrix();
   const Bounds bounds = WorldBounds();
   const float distance = Vector3::Distance(view.position, bounds.center);

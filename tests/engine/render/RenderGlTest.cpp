@@ -374,6 +374,34 @@ TEST_F(RenderGlTest, MeshesWithAKnownExtentAreFilledAtTheirUploadsOneAtATime) {
   EXPECT_TRUE(Near(picture.At(camera->WorldToScreenPoint(Vector3(2, 0, 0))), Color32(0, 0, 255, 255)));
 }
 
+// A renderer drawing a trimmed copy in place of its filter's mesh frees that mesh's arrays once
+// the copy is on the GPU, if asked to; bounds and counts stay for culling and readers.
+TEST_F(RenderGlTest, AMeshWhoseDrawnCopyIsOnTheGpuFreesItsArraysWhenAsked) {
+  Camera* camera = CameraAt(Vector3(0, 0, -10));
+  std::vector<std::pair<MeshRenderer*, bool>> renderers;
+  for (auto [name, x, freeSource] : {std::tuple{"Freed", -2.0f, true}, std::tuple{"Kept", 2.0f, false}}) {
+    MeshRenderer* renderer = QuadAt(name, {x, 0, 0}, 4, Make("Unlit", Color::Green()));
+    auto drawn = test::RenderTest::Quad(2, 2);
+    drawn->DropCpuCopyOnUpload();
+    renderer->SetDrawnMesh(drawn, freeSource);
+    renderers.emplace_back(renderer, freeSource);
+  }
+  Shoot();  // the drawn copies go to the GPU
+  const Picture picture = Shoot();
+  for (auto [renderer, freeSource] : renderers) {
+    SCOPED_TRACE(renderer->GetGameObject().Name());
+    const Mesh& source = *renderer->GetComponent<MeshFilter>()->SharedMesh();
+    EXPECT_EQ(source.HasCpuCopy(), !freeSource);
+    EXPECT_EQ(source.VertexCount(), 4);
+    EXPECT_EQ(source.IndexCount(0), 6u);
+    EXPECT_FLOAT_EQ(source.GetBounds().extents.x, 2.0f);
+    const Vector3 at = renderer->GetTransform().Position();
+    EXPECT_TRUE(Near(picture.At(camera->WorldToScreenPoint(at)), Color32(0, 255, 0, 255))) << "the drawn copy";
+    EXPECT_TRUE(Near(picture.At(camera->WorldToScreenPoint(at + Vector3(1.5f, 1.5f, 0))), Color32(0, 0, 0, 255)))
+        << "not the filter's bigger mesh";
+  }
+}
+
 TEST_F(RenderGlTest, CamerasDrawInDepthOrderIntoTheirViewports) {
   Camera* world = CameraAt(Vector3::Zero());
   world->SetBackgroundColor(Color::Red());
