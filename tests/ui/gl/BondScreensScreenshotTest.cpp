@@ -45,16 +45,7 @@
 
 namespace {
 
-using engine::Color32;
-using engine::Rect;
-using e_Menu = Menus::e_Menu;
-using test::Picture;
-
-using Size = test::screens::Aspect;
-using test::screens::Area;
-using test::screens::At;
-using test::screens::ExpectOnScreen;
-using test::screens::Paper;
+using namespace test::screens;
 
 bool Gold(const Color32& c) { return c.r > 180 && c.g > 140 && c.g < 200 && c.b < 110; }
 bool Dark(const Color32& c) { return c.r < 70 && c.g < 70 && c.b < 80; }

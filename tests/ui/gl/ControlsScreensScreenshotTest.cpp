@@ -24,15 +24,7 @@
 
 namespace {
 
-using engine::Color32;
-using engine::Rect;
-using e_Menu = Menus::e_Menu;
-using test::Picture;
-using Size = test::screens::Aspect;
-using test::screens::Area;
-using test::screens::At;
-using test::screens::Light;
-using test::screens::Paper;
+using namespace test::screens;
 
 bool Ink(const Color32& c) { return c.r < 90 && c.g < 90 && c.b < 90; }
 

@@ -21,10 +21,7 @@
 
 namespace {
 
-using engine::Color32;
-using engine::Rect;
-using Size = test::screens::Aspect;
-using test::Picture;
+using namespace test::screens;
 
 class GalleryScreenshotTest : public test::screens::AspectShotTest {
  protected:

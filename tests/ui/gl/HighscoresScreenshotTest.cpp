@@ -40,13 +40,7 @@
 
 namespace {
 
-using engine::Color32;
-using engine::Rect;
-using e_Menu = Menus::e_Menu;
-using test::Picture;
-
-using Size = test::screens::Aspect;
-using test::screens::Paper;
+using namespace test::screens;
 
 bool RowText(const Color32& c) { return c.b > 200 && c.r > 150 && c.g > 150; }   // #ccccff and kin
 bool Highlight(const Color32& c) { return c.r > 200 && c.g > 190 && c.b < 90; }  // #ffee00

@@ -30,11 +30,7 @@
 
 namespace {
 
-using engine::Color32;
-using engine::Rect;
-using test::Picture;
-using Size = test::screens::Aspect;
-using test::screens::RectOf;
+using namespace test::screens;
 
 class LanguageSwitchScreenshotTest : public test::screens::AspectShotTest {
  protected:
@@ -95,18 +91,10 @@ TEST_P(LanguageSwitchScreenshotTest, TheHudAndTheResultsDrawInTheLanguageSwitche
 
   // Its results, counted in English, read after the switch.
   ASSERT_NO_FATAL_FAILURE(SwitchTo("en"));
-  Scorecard::Reset();
-  Scorecard::LevelHits(120);
-  Scorecard::LevelCritHits(14);
-  Scorecard::LevelKills(4);
-  EnemyPlaneMgr::WaveNumber(17);
-  EnemyPlaneMgr::CurrentWave(std::make_shared<Wave>(17));
+  FlyWave(17, 120, 14, 4);
   Player::Rank(Ranks::RankAtWave(16));
   GameState::Instance()->m_gameState = e_GameState::BetweenWaves;
-  MenuWaveResults::Show();
-  MenuWaveResults::QuickFinish = true;
-  for (int i = 0; i < 3000 && !MenuWaveResults::Finished; ++i) Step();
-  ASSERT_TRUE(MenuWaveResults::Finished);
+  ASSERT_NO_FATAL_FAILURE(RunWaveResults());
   MenuWaveResults& waves = *MenuWaveResults::Instance();
   const std::string englishRank = waves.m_rankText->GetText();
   ASSERT_NO_FATAL_FAILURE(SwitchTo("de"));
@@ -128,9 +116,7 @@ TEST_P(LanguageSwitchScreenshotTest, TheHudAndTheResultsDrawInTheLanguageSwitche
   Scorecard::TotalCritHits(412);
   Scorecard::TotalKills(143);
   GameState::Instance()->m_gameState = e_GameState::GameOver;
-  MenuGameResults::Show();
-  for (int i = 0; i < 3000 && !MenuGameResults::Finished; ++i) Step();
-  ASSERT_TRUE(MenuGameResults::Finished);
+  ASSERT_NO_FATAL_FAILURE(RunGameResults());
   MenuGameResults& game = *MenuGameResults::Instance();
   ASSERT_EQ(game.m_personalBestText->GetText(), "New personal best!");
   ASSERT_NO_FATAL_FAILURE(SwitchTo("de"));

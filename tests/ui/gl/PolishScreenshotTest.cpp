@@ -39,13 +39,7 @@
 
 namespace {
 
-using engine::Color32;
-using engine::Rect;
-using e_Menu = Menus::e_Menu;
-using Size = test::screens::Aspect;
-using test::Picture;
-using test::screens::At;
-using test::screens::RectOf;
+using namespace test::screens;
 
 bool Ink(const Color32& c) { return c.r < 90 && c.b < 110; }
 bool Cream(const Color32& c) { return c.r > 215 && c.g > 205 && c.b > 170; }
@@ -160,9 +154,7 @@ TEST_P(PolishScreenshotTest, TheScoreAndTheResultsNumbersShowInEveryLanguageOfAR
   HUD::ShowWave();
   HealthBar::Set(2);
   GameState::Instance()->m_gameState = e_GameState::GameOver;
-  MenuGameResults::Show();
-  for (int i = 0; i < 3000 && !MenuGameResults::Finished; ++i) Step();
-  ASSERT_TRUE(MenuGameResults::Finished);
+  ASSERT_NO_FATAL_FAILURE(RunGameResults());
   Step(40);
   MenuGameResults& results = *MenuGameResults::Instance();
   HUD* hud = HUD::Instance();
@@ -266,20 +258,12 @@ TEST_P(PolishScreenshotTest, TheCampaignBondBoxIsLabelledAndClearOfTheShields) {
   Player::Instance();
   Player::Health(GameSettings::PlayerHP);
   Player::CoinsEarned(120);
-  Scorecard::Reset();
-  EnemyPlaneMgr::WaveNumber(9);
-  EnemyPlaneMgr::CurrentWave(std::make_shared<Wave>(9));
-  Scorecard::LevelHits(640);
-  Scorecard::LevelCritHits(85);
-  Scorecard::LevelKills(10);
+  FlyWave(9, 640, 85, 10);
   HUD::Init();
   HUD::Show();
   HealthBar::Set(3);
   GameState::Instance()->m_gameState = e_GameState::BetweenWaves;
-  MenuWaveResults::Show();
-  MenuWaveResults::QuickFinish = true;
-  for (int i = 0; i < 3000 && !MenuWaveResults::Finished; ++i) Step();
-  ASSERT_TRUE(MenuWaveResults::Finished);
+  ASSERT_NO_FATAL_FAILURE(RunWaveResults());
   Step(40);
   const Picture shot = Shoot("wave_results_bonds");
   MenuWaveResults& results = *MenuWaveResults::Instance();

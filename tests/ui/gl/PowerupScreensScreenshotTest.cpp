@@ -57,16 +57,8 @@
 
 namespace {
 
-using engine::Color32;
-using engine::Rect;
+using namespace test::screens;
 using P = Powerup::e_Type;
-using test::Picture;
-
-using Size = test::screens::Aspect;
-using test::screens::Light;
-using test::screens::Olive;
-using test::screens::Paper;
-using test::screens::RectOf;
 
 bool Navy(const Color32& c) { return c.b > c.r + 20 && c.r < 80 && c.b < 120; }
 // Neither paper nor grey: a picture in colour.

@@ -56,14 +56,11 @@
 namespace {
 
 using namespace engine;
+using namespace test::screens;
 
 constexpr int c_Width = 1280;
 constexpr int c_Height = 720;
 
-using test::Picture;
-
-using test::screens::Paper;
-using test::screens::RectOf;
 bool Dark(const Color32& c) { return c.r + c.g + c.b < 150; }
 bool Red(const Color32& c) { return c.r > 150 && c.g < 80 && c.b < 80; }
 bool Metal(const Color32& c) { return c.r > 180 && c.g > 140 && c.r - c.b < 120 && !Paper(c); }
@@ -92,12 +89,7 @@ TEST_F(ResultsScreenshotTest, TheWaveResultsCountUpOnThePaperPanelWithTheirKillM
   Player::Health(GameSettings::PlayerHP);
   Player::Rank(Ranks::RankAtWave(8));
   Player::CoinsEarned(120);
-  Scorecard::Reset();
-  EnemyPlaneMgr::WaveNumber(9);
-  EnemyPlaneMgr::CurrentWave(std::make_shared<Wave>(9));
-  Scorecard::LevelHits(640);
-  Scorecard::LevelCritHits(85);
-  Scorecard::LevelKills(10);
+  FlyWave(9, 640, 85, 10);
   Scorecard::LevelSpecialKills(2);
   GameState::Instance()->m_gameState = e_GameState::BetweenWaves;
 
@@ -138,17 +130,9 @@ TEST_F(ResultsScreenshotTest, AnArcadeWaveEndsWithTheNextWaveAndTheTapHint) {
   GameSettings::GameMode = e_GameMode::Arcade;
   Player::Instance();
   Player::Health(GameSettings::PlayerHP);
-  Scorecard::Reset();
-  EnemyPlaneMgr::WaveNumber(3);
-  EnemyPlaneMgr::CurrentWave(std::make_shared<Wave>(3));
-  Scorecard::LevelHits(120);
-  Scorecard::LevelCritHits(14);
-  Scorecard::LevelKills(4);
+  FlyWave(3, 120, 14, 4);
   GameState::Instance()->m_gameState = e_GameState::BetweenWaves;
-  MenuWaveResults::Show();
-  MenuWaveResults::QuickFinish = true;
-  for (int i = 0; i < 3000 && !MenuWaveResults::Finished; ++i) Step();
-  ASSERT_TRUE(MenuWaveResults::Finished);
+  ASSERT_NO_FATAL_FAILURE(RunWaveResults());
   Step(40);
   const Picture end = Shoot("wave_results_arcade");
   MenuWaveResults& s = *MenuWaveResults::Instance();
@@ -171,9 +155,7 @@ TEST_F(ResultsScreenshotTest, TheGameResultsShowTheTotalsAndTheRankReached) {
   Scorecard::TotalKills(143);
   EnemyPlaneMgr::WaveNumber(17);
   GameState::Instance()->m_gameState = e_GameState::GameOver;
-  MenuGameResults::Show();
-  for (int i = 0; i < 3000 && !MenuGameResults::Finished; ++i) Step();
-  ASSERT_TRUE(MenuGameResults::Finished);
+  ASSERT_NO_FATAL_FAILURE(RunGameResults());
   Step(40);
   const Picture shot = Shoot("game_results");
   MenuGameResults& s = *MenuGameResults::Instance();

@@ -33,15 +33,28 @@
 #include "foundation/GameTypes.h"
 #include "support/OffscreenGl.h"
 #include "support/TempFolder.h"
+#include "combat/EnemyPlaneMgr.h"
+#include "combat/Scorecard.h"
+#include "combat/Wave.h"
+#include "ui/MenuGameResults.h"
+#include "ui/MenuWaveResults.h"
 #include "ui/Menus.h"
 
 namespace test::screens {
+
+// The names every screenshot test reads its pictures with; a test takes them all with
+// `using namespace test::screens`.
+using engine::Color32;
+using engine::Rect;
+using test::Picture;
+using e_Menu = Menus::e_Menu;
 
 // A screen size a test runs at; the name goes into the pictures' file names.
 struct Aspect {
   int width, height;
   const char* name;
 };
+using Size = Aspect;
 
 // The sheets of paper the panels are printed on.
 inline bool Paper(const engine::Color32& c) { return c.r > 200 && c.g > 185 && c.b > 140 && c.r > c.b + 25; }
@@ -125,6 +138,17 @@ inline void ExpectOnScreen(const Picture& shot, const engine::Rect& r, const std
   ExpectOnScreen(r, shot.width, shot.height, what);
 }
 
+// Wave `wave` just flown: its number and wave object, and the score card (reset) with the wave's
+// hits, critical hits and kills.
+inline void FlyWave(int wave, int hits, int critHits, int kills) {
+  Scorecard::Reset();
+  EnemyPlaneMgr::WaveNumber(wave);
+  EnemyPlaneMgr::CurrentWave(std::make_shared<Wave>(wave));
+  Scorecard::LevelHits(hits);
+  Scorecard::LevelCritHits(critHits);
+  Scorecard::LevelKills(kills);
+}
+
 // A screenshot test's fixture: an engine with a data folder of its own over the game's assets,
 // drawing at the aspect's size, and its pictures written to `folder` as <name>_<aspect>.png (or
 // <name>.png where the aspect has no name). `settleFrames` are stepped before each picture so that
@@ -174,6 +198,19 @@ class ShotTest : public ::testing::Test {
     Step(2);
   }
   void Step(int frames = 1) { m_engine->StepFrames(frames, 0.02); }
+  // The wave results shown and counted to their end at once; fails fatally where they never end.
+  void RunWaveResults() {
+    MenuWaveResults::Show();
+    MenuWaveResults::QuickFinish = true;
+    for (int i = 0; i < 3000 && !MenuWaveResults::Finished; ++i) Step();
+    ASSERT_TRUE(MenuWaveResults::Finished);
+  }
+  // The game's results shown and counted to their end; fails fatally where they never end.
+  void RunGameResults() {
+    MenuGameResults::Show();
+    for (int i = 0; i < 3000 && !MenuGameResults::Finished; ++i) Step();
+    ASSERT_TRUE(MenuGameResults::Finished);
+  }
 
   // The frame after the settle frames, as a picture in the test's folder (see Shoot).
   Picture Shoot(const std::string& name) {

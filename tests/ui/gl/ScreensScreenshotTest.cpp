@@ -45,16 +45,7 @@
 
 namespace {
 
-using engine::Color32;
-using engine::Rect;
-using e_Menu = Menus::e_Menu;
-
-using Size = test::screens::Aspect;
-using test::Picture;
-using test::screens::At;
-using test::screens::Light;
-using test::screens::Olive;
-using test::screens::Paper;
+using namespace test::screens;
 
 class ScreensScreenshotTest : public test::screens::AspectShotTest {
  protected:

@@ -29,16 +29,7 @@
 
 namespace {
 
-using engine::Color32;
-using engine::Rect;
-using e_Menu = Menus::e_Menu;
-using Size = test::screens::Aspect;
-using test::Picture;
-using test::screens::At;
-using test::screens::Light;
-using test::screens::Paper;
-
-using test::screens::Area;
+using namespace test::screens;
 
 bool Ink(const Color32& c) { return c.r < 90 && c.g < 90 && c.b < 110; }
 
