@@ -17,9 +17,12 @@ class GlGuiRenderer final : public GuiRenderer {
   void NewFrame() override {
     ImGui_ImplOpenGL3_NewFrame();
     // The backend puts the font atlas on the GPU at its first frame; ImGui's CPU copies of it
-    // (alpha and RGBA, 1.3 MB) are not read again. Before ImGui's NewFrame: the atlas is not
-    // locked yet.
-    if (!m_atlasFreed) ImGui::GetIO().Fonts->ClearTexData();
+    // (alpha and RGBA, 1.3 MB) and the font file it was made from (0.8 MB) are not read again,
+    // as the overlay never changes its fonts. Before ImGui's NewFrame: the atlas is not locked.
+    if (!m_atlasFreed) {
+      ImGui::GetIO().Fonts->ClearTexData();
+      ImGui::GetIO().Fonts->ClearInputData();
+    }
     m_atlasFreed = true;
   }
   void Draw(ImDrawData* data) override { ImGui_ImplOpenGL3_RenderDrawData(data); }
