@@ -111,10 +111,7 @@ TEST_P(LanguageSwitchScreenshotTest, TheHudAndTheResultsDrawInTheLanguageSwitche
   // The game's results, with a personal best, likewise.
   MenuWaveResults::Hide();
   ASSERT_NO_FATAL_FAILURE(SwitchTo("en"));
-  Scorecard::TotalScore(48215);
-  Scorecard::TotalHits(3120);
-  Scorecard::TotalCritHits(412);
-  Scorecard::TotalKills(143);
+  TallyGame();
   GameState::Instance()->m_gameState = e_GameState::GameOver;
   ASSERT_NO_FATAL_FAILURE(RunGameResults());
   MenuGameResults& game = *MenuGameResults::Instance();

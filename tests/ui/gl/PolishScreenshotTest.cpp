@@ -143,10 +143,7 @@ TEST_P(PolishScreenshotTest, TheScoreAndTheResultsNumbersShowInEveryLanguageOfAR
   Player::Instance();
   Player::Rank(Ranks::RankAtWave(16));
   Scorecard::Reset();
-  Scorecard::TotalScore(48215);
-  Scorecard::TotalHits(3120);
-  Scorecard::TotalCritHits(412);
-  Scorecard::TotalKills(143);
+  TallyGame();
   EnemyPlaneMgr::WaveNumber(17);
   HUD::Init();
   HUD::Show();

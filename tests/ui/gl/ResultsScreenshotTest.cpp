@@ -149,10 +149,7 @@ TEST_F(ResultsScreenshotTest, TheGameResultsShowTheTotalsAndTheRankReached) {
   Player::Instance();
   Player::Rank(Ranks::RankAtWave(16));
   Scorecard::Reset();
-  Scorecard::TotalScore(48215);
-  Scorecard::TotalHits(3120);
-  Scorecard::TotalCritHits(412);
-  Scorecard::TotalKills(143);
+  TallyGame();
   EnemyPlaneMgr::WaveNumber(17);
   GameState::Instance()->m_gameState = e_GameState::GameOver;
   ASSERT_NO_FATAL_FAILURE(RunGameResults());

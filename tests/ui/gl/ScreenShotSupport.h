@@ -149,6 +149,15 @@ inline void FlyWave(int wave, int hits, int critHits, int kills) {
   Scorecard::LevelKills(kills);
 }
 
+// The game the results pictures show: 48,215 points from 3,120 hits (412 of them critical) and 143
+// planes down.
+inline void TallyGame() {
+  Scorecard::TotalScore(48215);
+  Scorecard::TotalHits(3120);
+  Scorecard::TotalCritHits(412);
+  Scorecard::TotalKills(143);
+}
+
 // A screenshot test's fixture: an engine with a data folder of its own over the game's assets,
 // drawing at the aspect's size, and its pictures written to `folder` as <name>_<aspect>.png (or
 // <name>.png where the aspect has no name). `settleFrames` are stepped before each picture so that
