@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstring>
 #include <exception>
+#include <filesystem>
 #include <future>
 #include <mutex>
 #include <optional>
@@ -114,6 +115,14 @@ std::shared_ptr<AudioClip> MakeClip(const std::string& name, const std::string& 
   clip->MutablePcm() = std::move(samples);
   // Made once and never written again: a sound device's copy is enough.
   clip->ReleaseSamplesOnUpload();
+  // Kept in the cache file, the samples can be read again whenever something needs them, so the
+  // clip holds none meanwhile: a silent run (no sound device) never does. Without the file (no
+  // data folder, a disk that refused it) they stay, as making them again would mean synthesis.
+  std::error_code error;
+  if (!dataFolder.empty() && std::filesystem::is_regular_file(SoundBank::CachePath(dataFolder, name), error)) {
+    clip->SetSampleSource([name, dataFolder] { return SoundBank::Samples(name, dataFolder); });
+    clip->ReleaseSamples();
+  }
   return clip;
 }
 

@@ -154,6 +154,40 @@ TEST(SoundBankTest, WorkersMakeEveryClipAsTheRecipeDoesWhicheverIsAskedFirst) {
   EXPECT_EQ(SoundBank::Clip("click")->Pcm(), Recipe("click"));
 }
 
+// A clip whose samples sit in the cache holds none in memory until something reads them (a silent
+// run never does; a sound device once, for its copy); without a cache file it keeps them.
+TEST(SoundBankTest, AClipKeptInTheCacheHoldsNoSamplesUntilReadAndThenReadsAsMade) {
+  test::ScratchDataFolder data;
+  SoundBank::Start();
+  for (const char* name : c_Some) {
+    SCOPED_TRACE(name);
+    const std::shared_ptr<AudioClip> clip = SoundBank::Clip(name);
+    ASSERT_NE(clip, nullptr);
+    const std::vector<std::int16_t> made = Recipe(name);
+    EXPECT_FALSE(clip->HasSamples());
+    EXPECT_EQ(clip->Frames(), static_cast<int>(made.size()));
+    EXPECT_FLOAT_EQ(clip->Length(), static_cast<float>(made.size()) / SoundRecipes::c_SampleRate);
+    std::vector<float> head(64);
+    ASSERT_TRUE(clip->GetData(head.data(), head.size()));
+    EXPECT_EQ(clip->Pcm(), made);
+    EXPECT_FLOAT_EQ(head[10], static_cast<float>(made[10]) / 32767.0f);
+  }
+  // A damaged cache file: the read makes the samples again from the recipe.
+  const std::shared_ptr<AudioClip> gun = SoundBank::Clip("GunFire");
+  gun->UploadedToDevice();  // as OpenAL does once it has its copy
+  EXPECT_FALSE(gun->HasSamples());
+  WriteBytes(SoundBank::CachePath(data.Path(), "GunFire"), "not a sound");
+  EXPECT_EQ(gun->Pcm(), Recipe("GunFire"));
+  SoundBank::Stop();
+
+  // No data folder: nothing to read them back from, so they stay.
+  DataFolder::SetOverride(std::string());
+  const std::shared_ptr<AudioClip> click = SoundBank::Clip("click");
+  ASSERT_NE(click, nullptr);
+  EXPECT_TRUE(click->HasSamples());
+  EXPECT_EQ(click->Pcm(), Recipe("click"));
+}
+
 // The level's sound manager, loaded while the workers run, as at start-up.
 TEST(SoundBankTest, TheLevelsClipsAreWholeWhenTheyFirstPlayAndTheWorkersEndWithTheEngine) {
   test::TempFolder data;

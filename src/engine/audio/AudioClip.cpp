@@ -88,8 +88,32 @@ void AudioClip::UploadedToDevice() const {
   m_released = true;
 }
 
+bool AudioClip::ReleaseSamples() {
+  if (!m_source) return false;
+  if (!m_released) {
+    m_releasedFrames = Frames();
+    std::vector<std::int16_t>().swap(m_pcm);
+    m_released = true;
+  }
+  return true;
+}
+
+void AudioClip::Refill() const {
+  std::vector<std::int16_t> made = m_source();
+  if (made.size() != static_cast<std::size_t>(m_releasedFrames) * static_cast<std::size_t>(m_channels)) {
+    Log::Warningf("Audio clip '{}': its samples could not be made again ({} of {} frames); it plays silent",
+                  m_name, m_channels > 0 ? made.size() / static_cast<std::size_t>(m_channels) : 0, m_releasedFrames);
+    m_source = nullptr;
+    return;
+  }
+  m_pcm = std::move(made);
+  m_released = false;
+}
+
 bool AudioClip::SetData(const float* samples, std::size_t count, int offsetFrames) {
+  if (m_released && m_source) Refill();
   if (m_released) return false;  // the rest of the clip lives on the device only
+  m_source = nullptr;            // written: no longer what the source makes
   const std::size_t start = static_cast<std::size_t>(offsetFrames) * static_cast<std::size_t>(m_channels);
   if (offsetFrames < 0 || start > m_pcm.size()) return false;
   const std::size_t n = std::min(count, m_pcm.size() - start);
@@ -101,6 +125,7 @@ bool AudioClip::SetData(const float* samples, std::size_t count, int offsetFrame
 }
 
 bool AudioClip::GetData(float* out, std::size_t count, int offsetFrames) const {
+  if (m_released && m_source) Refill();
   if (m_released) {
     std::fill(out, out + count, 0.0f);
     return offsetFrames >= 0 && offsetFrames <= Frames();

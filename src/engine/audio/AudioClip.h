@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,11 +41,15 @@ class AudioClip {
   bool SetData(const float* samples, std::size_t count, int offsetFrames = 0);
   bool GetData(float* out, std::size_t count, int offsetFrames = 0) const;
 
-  // The samples as stored: interleaved signed 16-bit.
-  const std::vector<std::int16_t>& Pcm() const { return m_pcm; }
+  // The samples as stored: interleaved signed 16-bit (made again from the source, if they went).
+  const std::vector<std::int16_t>& Pcm() const {
+    if (m_released && m_source) Refill();
+    return m_pcm;
+  }
   std::vector<std::int16_t>& MutablePcm() {
     ++m_version;
     m_released = false;  // what is written now is the clip (from nothing, if it had gone)
+    m_source = nullptr;  // and no longer what the source makes
     return m_pcm;
   }
   // Changes whenever the samples do, so an uploaded copy can tell it is stale.
@@ -59,6 +64,14 @@ class AudioClip {
   // Backend hook, once the device holds the current samples.
   void UploadedToDevice() const;
 
+  // For a clip whose samples can be made again (the sound bank's cache file): ours need not
+  // stay in memory at all. A silent run never reads them, and a sound device reads them once to
+  // take its copy; every read makes them again from the source.
+  using SampleSource = std::function<std::vector<std::int16_t>()>;
+  void SetSampleSource(SampleSource source) { m_source = std::move(source); }
+  // With a source: lets the samples go now, keeping frames and length. False without one.
+  bool ReleaseSamples();
+
  private:
   std::string m_name;
   int m_channels;
@@ -68,6 +81,11 @@ class AudioClip {
   bool m_releaseOnUpload = false;
   mutable bool m_released = false;
   mutable int m_releasedFrames = 0;
+  mutable SampleSource m_source;
+
+  // The samples back from the source; a source that no longer gives this clip's frames leaves
+  // it silent (said once).
+  void Refill() const;
 };
 
 }  // namespace engine
