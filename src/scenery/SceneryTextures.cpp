@@ -482,15 +482,8 @@ void SceneryTextures::Register(Resources& resources) {
         // before it is first drawn): on a GPU they need no CPU copy, and an upload at another
         // texture limit reads them again from the cache (or makes them again).
         if (texture) {
-          texture->DropCpuCopyOnUpload([fullPath, resourcePath, dataFolder](Texture& into) {
-            const std::shared_ptr<Texture> again = FromRecipeFile(fullPath, resourcePath, dataFolder);
-            if (!again || again->Width() != into.Width() || again->Height() != into.Height() ||
-                again->Format() != into.Format()) {
-              return false;
-            }
-            into.SetPixels(again->RawData().data());
-            return true;
-          });
+          texture->DropCpuCopyOnUpload(Texture::MadeAgainBy(
+              [fullPath, resourcePath, dataFolder] { return FromRecipeFile(fullPath, resourcePath, dataFolder); }));
         }
         return texture;
       });

@@ -24,15 +24,7 @@ void RegisterFolder(Resources& resources, std::string_view folder, Generator gen
         std::shared_ptr<Texture> texture = generate(name);
         // Drawn in code, so drawn again when the pixels are needed after an upload let them go.
         if (texture) {
-          texture->DropCpuCopyOnUpload([generate, name](Texture& into) {
-            const std::shared_ptr<Texture> again = generate(name);
-            if (!again || again->Width() != into.Width() || again->Height() != into.Height() ||
-                again->Format() != into.Format()) {
-              return false;
-            }
-            into.SetPixels(again->RawData().data());
-            return true;
-          });
+          texture->DropCpuCopyOnUpload(Texture::MadeAgainBy([generate, name] { return generate(name); }));
         }
         return texture;
       });

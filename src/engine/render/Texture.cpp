@@ -125,6 +125,18 @@ void Texture::Apply() { ++m_version; }
 
 void Texture::DropCpuCopyOnUpload(PixelSource source) { m_source = std::move(source); }
 
+Texture::PixelSource Texture::MadeAgainBy(std::function<std::shared_ptr<Texture>()> make) {
+  return [make = std::move(make)](Texture& into) {
+    const std::shared_ptr<Texture> again = make();
+    if (!again || again->Width() != into.Width() || again->Height() != into.Height() ||
+        again->Format() != into.Format()) {
+      return false;
+    }
+    into.SetPixels(again->RawData().data());
+    return true;
+  };
+}
+
 void Texture::FreeCpuCopy() {
   if (!m_source || m_cpuCopyDropped) return;
   std::vector<std::uint8_t>().swap(m_pixels);

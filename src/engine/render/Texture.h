@@ -81,6 +81,9 @@ class Texture {
   // needs them. Headless runs never upload, so they keep the pixels. Without a source nothing
   // is dropped.
   void DropCpuCopyOnUpload(PixelSource source);
+  // The source for a texture that `make` makes again whole (a recipe, a generator): its pixels,
+  // when the new texture has this one's size and format.
+  static PixelSource MadeAgainBy(std::function<std::shared_ptr<Texture>()> make);
   // With a source: frees the pixels now, not only after an upload (a font page, whose glyphs
   // are its source, need never hold them unless something reads it).
   void FreeCpuCopy();
