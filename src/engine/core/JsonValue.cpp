@@ -14,6 +14,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/Utf8.h"
+
 namespace engine {
 namespace {
 
@@ -123,25 +125,25 @@ class Reader {
     return Skip();
   }
 
+  // Takes `c` if it comes next.
+  bool Accept(char c) {
+    if (m_at == m_end || *m_at != c) return false;
+    ++m_at;
+    return true;
+  }
+
   bool Array(JsonValue& out, int depth) {
     if (!Open(depth)) return false;
     out = JsonValue::MakeArray();
-    if (m_at != m_end && *m_at == ']') {
-      ++m_at;
-      return true;
-    }
+    if (Accept(']')) return true;
     for (;;) {
       // Parsed in place: only the last item is being read, so the reference stays good.
       if (!Value(out.Append(JsonValue()), depth + 1) || !Skip()) return false;
-      if (m_at != m_end && *m_at == ',') {
-        ++m_at;
+      if (Accept(',')) {
         if (!Skip()) return false;
         continue;
       }
-      if (m_at != m_end && *m_at == ']') {
-        ++m_at;
-        return true;
-      }
+      if (Accept(']')) return true;
       return Fail("syntax error: expected ',' or ']' in an array");
     }
   }
@@ -149,26 +151,18 @@ class Reader {
   bool Object(JsonValue& out, int depth) {
     if (!Open(depth)) return false;
     out = JsonValue::MakeObject();
-    if (m_at != m_end && *m_at == '}') {
-      ++m_at;
-      return true;
-    }
+    if (Accept('}')) return true;
     for (;;) {
       if (m_at == m_end || *m_at != '"') return Fail("syntax error: expected a member name in quotes");
       std::string key;
       if (!String(key) || !Skip()) return false;
-      if (m_at == m_end || *m_at != ':') return Fail("syntax error: expected ':' after a member name");
-      ++m_at;
+      if (!Accept(':')) return Fail("syntax error: expected ':' after a member name");
       if (!Skip() || !Value(out.AddMember(std::move(key), JsonValue()), depth + 1) || !Skip()) return false;
-      if (m_at != m_end && *m_at == ',') {
-        ++m_at;
+      if (Accept(',')) {
         if (!Skip()) return false;
         continue;
       }
-      if (m_at != m_end && *m_at == '}') {
-        ++m_at;
-        return true;
-      }
+      if (Accept('}')) return true;
       return Fail("syntax error: expected ',' or '}' in an object");
     }
   }
@@ -189,23 +183,6 @@ class Reader {
       code = code * 16 + digit;
     }
     return code;
-  }
-  static void AppendUtf8(std::string& out, std::uint32_t code) {
-    if (code < 0x80) {
-      out += static_cast<char>(code);
-    } else if (code < 0x800) {
-      out += static_cast<char>(0xC0 | (code >> 6));
-      out += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-      out += static_cast<char>(0xE0 | (code >> 12));
-      out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | (code >> 18));
-      out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (code & 0x3F));
-    }
   }
   // Bytes after a UTF-8 lead byte that make a well-formed character (RFC 3629), or 0.
   std::size_t Utf8Length(const unsigned char* at) const {
@@ -279,7 +256,7 @@ class Reader {
           } else if (point >= 0xDC00 && point <= 0xDFFF) {
             return Fail("invalid string: surrogate U+DC00..U+DFFF must follow U+D800..U+DBFF");
           }
-          AppendUtf8(out, point);
+          Utf8::Append(out, static_cast<char32_t>(point));  // never a lone surrogate here
           break;
         }
         default:
