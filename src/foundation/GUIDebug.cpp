@@ -241,12 +241,8 @@ void GUIDebug::Initialise() {
     }
     return;
   }
-  m_debugCanvas.Reset();
-  for (engine::Transform* child : GetTransform().Children()) {
-    if (child->GetGameObject().Name() == "Canvas_Debug") {
-      m_debugCanvas.Reset(child->GetGameObject().GetComponent<engine::Canvas>());
-    }
-  }
+  engine::Transform* debugCanvas = GetTransform().Find("Canvas_Debug");
+  m_debugCanvas.Reset(debugCanvas ? debugCanvas->GetGameObject().GetComponent<engine::Canvas>() : nullptr);
   // Missing labels leave their read-outs off.
   auto findLabel = [](std::string_view name) {
     engine::GameObject* object = engine::GameObject::Find(name);
