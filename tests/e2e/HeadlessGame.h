@@ -17,6 +17,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 #include "foundation/BuildInfo.h"
+#include "foundation/GUIDebug.h"
 #include "foundation/GameSettings.h"
 #include "foundation/GameTypes.h"
 #include "foundation/StandIns.h"
@@ -91,6 +92,21 @@ class HeadlessGameTest : public ::testing::Test {
     return StepGameUntil(*m_engine, done, maxFrames);
   }
   void Step(int frames = 1) { StepGame(*m_engine, frames); }
+
+  // Presses the debug overlay's test button with this caption (showing the buttons first, as a
+  // tester does); a failure when there is none.
+  static void PressDebugButton(const std::string& caption) {
+    GUIDebug* debug = GUIDebug::Instance();
+    ASSERT_NE(debug, nullptr);
+    if (!debug->m_showButtons) debug->OverlayRows().at(0).press();
+    for (const GUIDebug::Row& row : debug->OverlayRows()) {
+      if (row.caption == caption) {
+        row.press();
+        return;
+      }
+    }
+    FAIL() << "no debug button \"" << caption << "\"";
+  }
 
   std::filesystem::path m_dataDir;
   std::unique_ptr<engine::Engine> m_engine;

@@ -46,19 +46,6 @@ class LanguageSwitchGameTest : public e2e::HeadlessGameTest {
     Step();
   }
 
-  static void PressDebugButton(const std::string& caption) {
-    GUIDebug* debug = GUIDebug::Instance();
-    ASSERT_NE(debug, nullptr);
-    if (!debug->m_showButtons) debug->OverlayRows().at(0).press();
-    for (const GUIDebug::Row& row : debug->OverlayRows()) {
-      if (row.caption == caption) {
-        row.press();
-        return;
-      }
-    }
-    FAIL() << "no debug button \"" << caption << "\"";
-  }
-
   // Presses the button `name` on the screen on show, as a click does.
   void Press(Menus::e_Menu menu, const char* name) {
     engine::GameObject* object = Menus::FindObject(menu, name);

@@ -150,6 +150,17 @@ class MenuTourGameTest : public e2e::HeadlessGameTest {
       ASSERT_FALSE(HasFailure()) << how;
     }
   }
+  // Each stop in turn, reached from the main menu (the pause menu in a game) as a player gets
+  // there; the calibration screen's button shows only once the gyroscope is chosen.
+  void TourAll(const std::vector<Stop>& stops) {
+    for (const Stop& stop : stops) {
+      ASSERT_NO_FATAL_FAILURE(GoTo(stop.from));
+      if (stop.opens == e_Menu::GyroCalibration) {
+        ASSERT_NO_FATAL_FAILURE(ChooseGyroAiming());
+      }
+      ASSERT_NO_FATAL_FAILURE(Tour(stop)) << Menus::MenuName(stop.from) << " " << stop.button;
+    }
+  }
   // From the main menu (the pause menu in a game) down to `screen` by the buttons a player takes.
   void GoTo(e_Menu screen) {
     const bool inGame = GameState::State() == e_GameState::InCombat;
@@ -204,6 +215,8 @@ std::vector<Stop> SettingsStops(e_Menu from, const char* settingsButton) {
   return {
       {from, settingsButton, e_Menu::Settings, "Panel/Content/Button_Back"},
       {e_Menu::Settings, "Panel/Content/Button_Controls", e_Menu::Controls, "Panel/Content/Button_Back"},
+      {e_Menu::Controls, "Panel/Content/btn_GyroCalibration", e_Menu::GyroCalibration,
+       "Canvas_GyroCalibration/Panel/Content/Button_Done"},
   };
 }
 
@@ -234,16 +247,7 @@ TEST_F(MenuTourGameTest, EveryMainMenuButtonLeadsToItsScreenAndBack) {
   };
   for (const Stop& stop : SettingsStops(e_Menu::Main, "Panel/Content/Row/Button_Settings")) stops.push_back(stop);
   stops.push_back({e_Menu::Settings, "btn_DeleteSaves", e_Menu::YesNoDialog, "Panel/Buttons/Button_no"});
-  stops.push_back({e_Menu::Controls, "Panel/Content/btn_GyroCalibration", e_Menu::GyroCalibration,
-                   "Canvas_GyroCalibration/Panel/Content/Button_Done"});
-
-  for (const Stop& stop : stops) {
-    ASSERT_NO_FATAL_FAILURE(GoTo(stop.from));
-    if (stop.opens == e_Menu::GyroCalibration) {
-      ASSERT_NO_FATAL_FAILURE(ChooseGyroAiming());
-    }
-    ASSERT_NO_FATAL_FAILURE(Tour(stop)) << Menus::MenuName(stop.from) << " " << stop.button;
-  }
+  ASSERT_NO_FATAL_FAILURE(TourAll(stops));
 
   // The settings' debug button shows and hides the debug overlay, and says which it will do.
   ASSERT_NO_FATAL_FAILURE(GoTo(e_Menu::Settings));
@@ -329,16 +333,8 @@ TEST_F(MenuTourGameTest, EveryPauseMenuButtonOfAnArcadeGameLeadsToItsScreenAndBa
   }
 
   std::vector<Stop> stops = SettingsStops(e_Menu::Game, "Panel/Content/Button_Settings");
-  stops.push_back({e_Menu::Controls, "Panel/Content/btn_GyroCalibration", e_Menu::GyroCalibration,
-                   "Canvas_GyroCalibration/Panel/Content/Button_Done"});
   stops.push_back({e_Menu::Game, "Panel/Content/Button_Help", e_Menu::Notification, "Panel/Button_Close"});
-  for (const Stop& stop : stops) {
-    ASSERT_NO_FATAL_FAILURE(GoTo(stop.from));
-    if (stop.opens == e_Menu::GyroCalibration) {
-      ASSERT_NO_FATAL_FAILURE(ChooseGyroAiming());
-    }
-    ASSERT_NO_FATAL_FAILURE(Tour(stop)) << Menus::MenuName(stop.from) << " " << stop.button;
-  }
+  ASSERT_NO_FATAL_FAILURE(TourAll(stops));
   ASSERT_NO_FATAL_FAILURE(GoTo(e_Menu::Settings));
   engine::GameObject* deleteSaves = Under(e_Menu::Settings, "btn_DeleteSaves");
   ASSERT_NE(deleteSaves, nullptr);
@@ -389,10 +385,7 @@ TEST_P(MenuTourModeTest, ThePauseMenuButtonsOfTheModeLeadToTheirScreensAndBack) 
       << GameState::StateName(GameState::State()) << " under " << Menus::MenuName(Menus::CurrentMenu);
   Escape();
   ExpectAlone(e_Menu::Game, "Escape in combat");
-  for (const Stop& stop : GetParam().stops) {
-    ASSERT_NO_FATAL_FAILURE(GoTo(stop.from));
-    ASSERT_NO_FATAL_FAILURE(Tour(stop)) << Menus::MenuName(stop.from) << " " << stop.button;
-  }
+  ASSERT_NO_FATAL_FAILURE(TourAll(GetParam().stops));
   ASSERT_NO_FATAL_FAILURE(GoTo(e_Menu::Game));
   EXPECT_EQ(engine::Time::TimeScale(), 0.0f) << "the screens of the pause menu keep the game paused";
   ASSERT_NO_FATAL_FAILURE(Press(e_Menu::Game, "Panel/Content/Button_Quit"));

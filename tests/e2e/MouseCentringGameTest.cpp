@@ -61,20 +61,6 @@ class MouseCentringGameTest : public e2e::HeadlessGameTest {
     return static_cast<engine::ScriptedInput&>(m_engine->GetSystem<engine::InputSystem>()->Backend());
   }
 
-  // The debug overlay's test button with this caption.
-  static void Press(const std::string& caption) {
-    GUIDebug* debug = GUIDebug::Instance();
-    ASSERT_NE(debug, nullptr);
-    if (!debug->m_showButtons) debug->OverlayRows().at(0).press();
-    for (const GUIDebug::Row& row : debug->OverlayRows()) {
-      if (row.caption == caption) {
-        row.press();
-        return;
-      }
-    }
-    FAIL() << "no button \"" << caption << "\"";
-  }
-
   // A click in the middle of the wave results' Continue button, as the player makes it.
   void ClickContinue() {
     MenuWaveResults* results = MenuWaveResults::Instance();
@@ -117,7 +103,7 @@ TEST_F(MouseCentringGameTest, ContinueInTheCornerOpensTheNextWaveLookingAhead) {
   ASSERT_TRUE(GameSettings::MouseButtonFires());
   ASSERT_LT(DegreesOffAhead(), 0.5f) << "the first wave opens looking ahead";
 
-  ASSERT_NO_FATAL_FAILURE(Press("Kill Wave"));
+  ASSERT_NO_FATAL_FAILURE(PressDebugButton("Kill Wave"));
   ASSERT_TRUE(StepUntil([] { return Menus::CurrentMenu == Menus::e_Menu::WaveResults; }, 1500));
   // The first click hurries the count-ups, the one after they are done goes on.
   ASSERT_NO_FATAL_FAILURE(ClickContinue());
