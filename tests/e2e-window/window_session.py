@@ -17,27 +17,25 @@ def say(text):
     print("[ window   ] " + text, flush=True)
 
 
-def free_display():
-    for number in range(57, 99):
-        if not os.path.exists("/tmp/.X11-unix/X%d" % number) and not os.path.exists("/tmp/.X%d-lock" % number):
-            return number
-    return None
-
-
 def start_xvfb(width, height):
-    number = free_display()
-    if number is None:
-        raise RuntimeError("no free X display number between :57 and :98")
-    xvfb = subprocess.Popen(["Xvfb", ":%d" % number, "-screen", "0", "%dx%dx24" % (width, height), "-nolisten", "tcp"],
-                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    for _ in range(100):
-        if os.path.exists("/tmp/.X11-unix/X%d" % number):
-            return xvfb, ":%d" % number
-        if xvfb.poll() is not None:
-            break
-        time.sleep(0.05)
-    xvfb.kill()
-    raise RuntimeError("Xvfb :%d did not start" % number)
+    """An X server of this run's own. Xvfb picks a free display number itself and tells it through
+    a pipe (-displayfd): picking one by looking for free lock files let two scripts started at once
+    take the same number, and then one game's window caught the other script's clicks."""
+    read, write = os.pipe()
+    try:
+        xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "%dx%dx24" % (width, height),
+                                 "-nolisten", "tcp"], pass_fds=[write], stdout=subprocess.DEVNULL,
+                                stderr=subprocess.DEVNULL)
+    finally:
+        os.close(write)
+    # The number comes once the server listens; an end of file (the server died) gives "".
+    with os.fdopen(read) as pipe:
+        number = pipe.readline().strip()
+    if not number.isdigit() or xvfb.poll() is not None:
+        xvfb.kill()
+        xvfb.wait()
+        raise RuntimeError("Xvfb did not start")
+    return xvfb, ":" + number
 
 
 def find_window(display, pid, deadline):
