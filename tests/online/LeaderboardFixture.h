@@ -1,6 +1,7 @@
 // The shipped screens (Templates/UI/Canvas_UI: the dialogs, the high-score table) on a headless
 // engine, with the score server on loopback: what the end of an arcade or blitz game posts and
-// what the high-score table reads back, request by request.
+// what the high-score table reads back, request by request. The base below (screens, server,
+// client) also serves the other end-of-game questions that need the server, such as the rate prompt.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,9 +14,7 @@
 #include "ScoreServerFixture.h"
 #include "combat/EnemyPlaneMgr.h"
 #include "combat/Scorecard.h"
-#include "engine/core/Resources.h"
 #include "engine/core/Routine.h"
-#include "engine/core/Template.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
@@ -31,16 +30,14 @@ namespace test {
 
 constexpr const char* c_Base = "/leaderboarddata/";
 
-class LeaderboardTest : public ScreensTest {
+// The shipped screens in place of the fixture's own canvas, then the score server with the
+// game's settings pointed at it and an HTTP client that trusts its CA.
+class ShippedScreensOnlineTest : public ScreensTest {
  protected:
   using Route = LoopbackServer::Route;
 
-  LeaderboardTest() : m_scoreServer(m_certificates.Path()) {
-    m_canvas->SetActive(false);  // the fixture's own; the shipped canvas replaces it
-    auto canvas = engine::Resources::Load<engine::Template>("Templates/UI/Canvas_UI");
-    EXPECT_NE(canvas, nullptr);
-    if (canvas) canvas->Instantiate();
-    Step();
+  ShippedScreensOnlineTest() : m_scoreServer(m_certificates.Path()) {
+    LoadShippedCanvas();
     m_scoreServer.PointSettingsAtIt();
     engine::Reachability::SetOverride(true);
     engine::HttpClient::Settings settings;
@@ -48,14 +45,8 @@ class LeaderboardTest : public ScreensTest {
     auto client = std::make_unique<engine::HttpClient>(settings);
     m_client = client.get();
     m_engine->AddSystem(std::move(client));
-    // Inserts answer by table: the game's id, then the score's rank.
-    Server().SetResponder(c_InsertPath, [this](const LoopbackServer::Request& request) {
-      const std::string table = QueryValue(request.query, "table");
-      return Route::Answer(200, table == "brackwinggames" ? m_idAnswer : m_rankAnswer);
-    });
-    Leaderboard::s_newHighScore = false;
   }
-  ~LeaderboardTest() override {
+  ~ShippedScreensOnlineTest() override {
     Server().ReleaseHeld();
     m_engine.reset();
     engine::Reachability::SetOverride(std::nullopt);
@@ -64,6 +55,35 @@ class LeaderboardTest : public ScreensTest {
   }
 
   LoopbackServer& Server() { return m_scoreServer.Server(); }
+
+  // Frames until `done`, waiting on the sockets between them; the engine clock moves `dt` a
+  // frame (standing still by default, so no time-out can fire before a slow machine's answer).
+  bool Pump(const std::function<bool()>& done, int maxFrames = 3000, double dt = 0.0, int waitMs = 10) {
+    for (int frame = 0; frame < maxFrames; ++frame) {
+      if (done()) return true;
+      m_client->WaitForActivity(waitMs);
+      Step(1, dt);
+    }
+    return done();
+  }
+
+  TempFolder m_certificates;
+  ScoreServer m_scoreServer;
+  engine::HttpClient* m_client = nullptr;
+};
+
+// What the end of a game posts and the high-score table reads back.
+class LeaderboardTest : public ShippedScreensOnlineTest {
+ protected:
+  LeaderboardTest() {
+    // Inserts answer by table: the game's id, then the score's rank.
+    Server().SetResponder(c_InsertPath, [this](const LoopbackServer::Request& request) {
+      const std::string table = QueryValue(request.query, "table");
+      return Route::Answer(200, table == "brackwinggames" ? m_idAnswer : m_rankAnswer);
+    });
+    Leaderboard::s_newHighScore = false;
+  }
+
   static std::string Path(const std::string& rest) { return std::string(c_Base) + rest; }
   static std::string MinPath(int difficulty, int gameType, int version = 0) {
     return Path("minhighscores/" + std::to_string(difficulty) + "_" + std::to_string(version) + "_" +
@@ -97,16 +117,6 @@ class LeaderboardTest : public ScreensTest {
     EnemyPlaneMgr::WaveNumber(wave);
   }
 
-  // Frames until `done`, waiting on the sockets between them; the engine clock moves `dt` a
-  // frame (standing still by default, so no time-out can fire before a slow machine's answer).
-  bool Pump(const std::function<bool()>& done, int maxFrames = 3000, double dt = 0.0, int waitMs = 10) {
-    for (int frame = 0; frame < maxFrames; ++frame) {
-      if (done()) return true;
-      m_client->WaitForActivity(waitMs);
-      Step(1, dt);
-    }
-    return done();
-  }
   bool Asking(e_Menu dialog) const { return Menus::IsShowing(dialog); }
   // Waits for the question and answers it.
   void AnswerPost(bool yes) {
@@ -121,9 +131,6 @@ class LeaderboardTest : public ScreensTest {
   }
   engine::RoutineHandle StartPosting() { return Menus::Instance()->StartRoutine(Leaderboard::SaveScoreToNetwork()); }
 
-  TempFolder m_certificates;
-  ScoreServer m_scoreServer;
-  engine::HttpClient* m_client = nullptr;
   std::string m_idAnswer = "17";
   std::string m_rankAnswer = "3";
 };

@@ -8,31 +8,21 @@
 #include <string>
 #include <vector>
 
-#include "ScoreServerFixture.h"
-#include "engine/core/Template.h"
+#include "LeaderboardFixture.h"
 #include "engine/platform/Platform.h"
 #include "engine/storage/PlainStore.h"
-#include "foundation/GameSettings.h"
 #include "foundation/Stats.h"
 #include "ui/MenuYesNoDialog.h"
 #include "ui/Menus.h"
 
 namespace {
 
-using e_DialogResult = Menus::e_DialogResult;
-using e_Menu = Menus::e_Menu;
-
-class RatePromptTest : public test::ScoreServerTest {
+class RatePromptTest : public test::ShippedScreensOnlineTest {
  protected:
   RatePromptTest() {
     // The shipped settings (the store link), with the score server's over them.
     engine::Config::LoadDefaults(BRACKWING_GAME_ASSETS, m_data.Path());
     m_scoreServer.PointSettingsAtIt();
-    GameSettings::EnsureSettingsLoaded();
-    auto canvas = engine::Resources::Load<engine::Template>("Templates/UI/Canvas_UI");
-    EXPECT_NE(canvas, nullptr);
-    if (canvas) canvas->Instantiate();
-    Step();
     engine::Platform::SetUrlOpenerForTests([this](const std::string& url) {
       m_opened.push_back(url);
       return m_openerWorks;
@@ -46,13 +36,13 @@ class RatePromptTest : public test::ScoreServerTest {
     Stats::GamesPlayed(played);
     bool done = false;
     Menus::Instance()->StartRoutine(Run(done));
-    EXPECT_TRUE(StepUntil([&] { return done || Menus::CurrentMenu == e_Menu::YesNoDialog; }));
+    EXPECT_TRUE(Pump([&] { return done || Menus::CurrentMenu == e_Menu::YesNoDialog; }));
     const bool asked = Menus::CurrentMenu == e_Menu::YesNoDialog;
     if (asked) {
       auto* dialog = MenuYesNoDialog::Instance();
       answer == e_DialogResult::Yes ? dialog->YesClicked() : dialog->NoClicked();
     }
-    EXPECT_TRUE(StepUntil([&] { return done; }));
+    EXPECT_TRUE(Pump([&] { return done; }));
     return asked;
   }
   static engine::Routine Run(bool& done) {

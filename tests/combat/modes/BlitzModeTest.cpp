@@ -10,8 +10,6 @@
 #include "combat/BlitzMode.h"
 #include "combat/Competitive.h"
 #include "combat/Player.h"
-#include "engine/core/Resources.h"
-#include "engine/core/Template.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/ui/Button.h"
 #include "ui/MenuBondAward.h"
@@ -23,18 +21,13 @@ namespace {
 class BlitzModeTest : public test::ScreensTest {
  protected:
   BlitzModeTest() {
-    m_canvas->SetActive(false);  // the fixture's own; the shipped canvas replaces it
-    auto canvas = engine::Resources::Load<engine::Template>("Templates/UI/Canvas_UI");
-    EXPECT_NE(canvas, nullptr);
-    if (canvas) m_root = canvas->Instantiate();
-    Step();
+    LoadShippedCanvas();
     Player::Instance();
     Player::CoinsPurchased(0);
     Player::CoinsEarned(0);
   }
   std::string TextAt(const std::string& path) {
-    engine::Transform* t = m_root ? m_root->GetTransform().Find(path) : nullptr;
-    auto* text = t ? t->GetGameObject().GetComponent<engine::Text>() : nullptr;
+    auto* text = ComponentAt<engine::Text>(path);
     return text ? text->GetText() : "<none>";
   }
 
@@ -51,16 +44,13 @@ class BlitzModeTest : public test::ScreensTest {
       if (Menus::CurrentMenu != e_Menu::BondAward || !Menus::IsShowing(e_Menu::BondAward)) continue;
       popups.push_back({TextAt("Menu_BondAward/Panel/Badge/text_value"), TextAt("Menu_BondAward/Panel/text_reason"),
                         Player::CoinsEarned()});
-      engine::Transform* ok = m_root->GetTransform().Find("Menu_BondAward/Panel/Button_OK");
-      EXPECT_NE(ok, nullptr);
+      engine::Button* ok = ButtonAt("Menu_BondAward/Panel/Button_OK");
       if (!ok) break;
-      ok->GetGameObject().GetComponent<engine::Button>()->Press();
+      Click(ok, "the popup's OK");
     }
     EXPECT_FALSE(awards.IsRunning()) << "the awards never ended";
     return popups;
   }
-
-  engine::GameObject* m_root = nullptr;
 };
 
 TEST_F(BlitzModeTest, TheAwardsGrowWithTheRankAndEachPopupIsPaidAsItShows) {
