@@ -1,6 +1,7 @@
 // What the gunner sees of the debug outlines, the muzzle flash and the lead marker, through real
 // OpenGL (SDL's offscreen driver) at both screen shapes the game is checked at. The pictures go to
-// /tmp/shots/fx/ to be looked at:
+// "shots/fx/" in gtest's temporary folder (/tmp/shots/fx/ unless TEST_TMPDIR says otherwise, so two
+// runs given folders of their own keep their pictures apart) to be looked at:
 //   SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=detect_leaks=0 build/<dir>/tests/combat/combat_effects_gl_tests
 //     --gtest_filter='GunnersView*'
 #include <gtest/gtest.h>
@@ -146,8 +147,9 @@ class GunnersViewGlTest : public ::testing::Test {
   }
 
   Picture Shoot(const std::string& what) {
-    std::filesystem::create_directories("/tmp/shots/fx");
-    const std::string path = "/tmp/shots/fx/" + Name(what) + ".png";
+    const std::string folder = ::testing::TempDir() + "/shots/fx/";
+    std::filesystem::create_directories(folder);
+    const std::string path = folder + Name(what) + ".png";
     Renderer::CaptureScreenshot(path);
     Step();
     Picture picture;
