@@ -163,8 +163,19 @@ std::shared_ptr<Texture> HUDPictures::Generate(std::string_view name) {
   auto found = std::find_if(recipes.begin(), recipes.end(), [&](const Recipe& r) { return r.name == name; });
   if (found == recipes.end()) return nullptr;
   const Recipe& recipe = *found;
-  const std::vector<Color32> pixels = ShapePictures::Draw(recipe.layers, recipe.width, recipe.height);
-  return GeneratedPictures::MakeTexture(recipe.name, recipe.width, recipe.height, pixels, TextureWrapMode::Clamp);
+  // Drawn when first read, not here: the overlay makes its pictures at the level load, and a
+  // headless run, which never uploads or shows them, would pay for drawing every one. A window
+  // draws each as it uploads it (the upload reads the pixels).
+  auto texture = std::make_shared<Texture>(recipe.width, recipe.height, TextureFormat::RGBA8, true);
+  texture->SetName(recipe.name);
+  texture->SetWrapMode(TextureWrapMode::Clamp);
+  texture->DropCpuCopyOnUpload([&recipe](Texture& into) {
+    into.SetPixels32(ShapePictures::Draw(recipe.layers, recipe.width, recipe.height).data());
+    return true;
+  });
+  texture->FreeCpuCopy();
+  texture->Apply();
+  return texture;
 }
 
 void HUDPictures::Register(Resources& resources) { GeneratedPictures::RegisterFolder(resources, c_Folder, Generate); }

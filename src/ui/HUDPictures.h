@@ -24,7 +24,8 @@ class HUDPictures {
 
   // Every picture a recipe makes.
   static const std::vector<std::string>& Names();
-  // A new texture named `name`, or nullptr when there is no recipe of that name.
+  // A new texture named `name`, or nullptr when there is no recipe of that name. Its pixels are
+  // drawn when something first reads them (an upload, a test), so a headless run draws none.
   static std::shared_ptr<engine::Texture> Generate(std::string_view name);
 
   static void Register(engine::Resources& resources);
