@@ -2,12 +2,9 @@
 // samples its recipe makes; a damaged or outdated cache file is ignored and replaced; and the
 // clips the level loads are whole by the time anything plays them.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -27,6 +24,7 @@
 #include "foundation/SoundBank.h"
 #include "foundation/SoundManager.h"
 #include "foundation/SoundRecipes.h"
+#include "support/CacheFiles.h"
 #include "support/HeadlessEngine.h"
 #include "support/TempFolder.h"
 
@@ -36,18 +34,10 @@ using namespace engine;
 
 std::vector<std::int16_t> Recipe(const std::string& name) { return SoundRecipes::Generate(name)->Pcm(); }
 
-std::string ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-void WriteBytes(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
-// A file replaced by a new write gets a new inode; one only read keeps its own.
-ino_t Inode(const std::string& path) {
-  struct stat info {};
-  return ::stat(path.c_str(), &info) == 0 ? info.st_ino : 0;
-}
+using test::Flipped;
+using test::Inode;
+using test::ReadBytes;
+using test::WriteBytes;
 
 // Short and long, one-shots and a loop, noise and tones.
 const char* const c_Some[] = {"click", "GunFire", "EngineLoop", "RankUp"};
@@ -85,11 +75,6 @@ TEST(SoundBankTest, ADamagedOrOutdatedCacheFileIsIgnoredAndReplaced) {
   const std::string good = ReadBytes(path);
   ASSERT_GT(good.size(), 100u);
 
-  auto flipped = [&](std::size_t at) {
-    std::string bytes = good;
-    bytes[at] = static_cast<char>(bytes[at] ^ 0x5a);
-    return bytes;
-  };
   struct Case {
     const char* what;
     std::string bytes;
@@ -99,12 +84,12 @@ TEST(SoundBankTest, ADamagedOrOutdatedCacheFileIsIgnoredAndReplaced) {
       {"shorter than its header", good.substr(0, 20)},
       {"cut off in the samples", good.substr(0, good.size() - 1)},
       {"longer than it says", good + "xx"},
-      {"a sample changed", flipped(good.size() - 7)},
+      {"a sample changed", Flipped(good, good.size() - 7)},
       {"not a cache file", std::string(good.size(), 'A')},
-      {"another layout", flipped(7)},
-      {"another recipe's hash", flipped(8)},
-      {"another sample rate", flipped(16)},
-      {"a sample count beyond the file", flipped(31)},
+      {"another layout", Flipped(good, 7)},
+      {"another recipe's hash", Flipped(good, 8)},
+      {"another sample rate", Flipped(good, 16)},
+      {"a sample count beyond the file", Flipped(good, 31)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

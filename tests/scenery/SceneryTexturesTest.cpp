@@ -3,12 +3,9 @@
 // with a message instead of a picture. A picture read back from the data folder's cache is the one
 // its recipe makes, and a damaged, outdated or foreign cache file is made again and replaced.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 
@@ -16,6 +13,7 @@
 #include "engine/core/Resources.h"
 #include "engine/render/Texture.h"
 #include "scenery/SceneryTextures.h"
+#include "support/CacheFiles.h"
 #include "support/HeadlessEngine.h"
 #include "support/TempFolder.h"
 
@@ -98,18 +96,10 @@ TEST(SceneryTexturesTest, PaletteCellsHoldTheirColoursAndBadRecipesFail) {
 
 // --- The cache ---------------------------------------------------------------------------------
 
-std::string ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-void WriteBytes(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
-// A file replaced by a new write gets a new inode; one only read keeps its own.
-ino_t Inode(const std::string& path) {
-  struct stat info {};
-  return ::stat(path.c_str(), &info) == 0 ? info.st_ino : 0;
-}
+using test::Flipped;
+using test::Inode;
+using test::ReadBytes;
+using test::WriteBytes;
 
 // Everything a renderer or a reader of the pixels sees.
 void ExpectSamePicture(const Texture& a, const Texture& b) {
@@ -177,11 +167,6 @@ TEST(SceneryTexturesTest, ADamagedOutdatedOrForeignCacheFileIsMadeAgainAndReplac
   const std::string good = ReadBytes(path);
   ASSERT_EQ(good.size(), 40u + 32u * 16u * 4u);
 
-  auto flipped = [&](std::size_t at) {
-    std::string bytes = good;
-    bytes[at] = static_cast<char>(bytes[at] ^ 0x5a);
-    return bytes;
-  };
   struct Case {
     const char* what;
     std::string bytes;
@@ -192,12 +177,12 @@ TEST(SceneryTexturesTest, ADamagedOutdatedOrForeignCacheFileIsMadeAgainAndReplac
       {"shorter than its header", good.substr(0, 20), true},
       {"cut off in the pixels", good.substr(0, good.size() - 1), true},
       {"longer than it says", good + "xx", true},
-      {"a pixel changed", flipped(good.size() - 7), true},
+      {"a pixel changed", Flipped(good, good.size() - 7), true},
       {"not a cache file", std::string(good.size(), 'A'), true},
-      {"a width beyond the pixels", flipped(16), true},
-      {"an unknown format", flipped(24), true},
-      {"another layout", flipped(7), false},
-      {"another recipe's key", flipped(8), false},
+      {"a width beyond the pixels", Flipped(good, 16), true},
+      {"an unknown format", Flipped(good, 24), true},
+      {"another layout", Flipped(good, 7), false},
+      {"another recipe's key", Flipped(good, 8), false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

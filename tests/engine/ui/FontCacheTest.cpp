@@ -2,11 +2,8 @@
 // fills its atlas exactly as rendering would, without writing the file again; a damaged or
 // outdated file is ignored, its glyphs rendered again and the file replaced.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +11,7 @@
 #include "engine/render/Texture.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/ui/Font.h"
+#include "support/CacheFiles.h"
 #include "support/HeadlessEngine.h"
 #include "support/TempFolder.h"
 
@@ -26,14 +24,10 @@ const std::vector<std::string> c_Bold = {"/usr/share/fonts/truetype/dejavu/DejaV
 // Capitals, a descender, a space, bold, and a character the face lacks (its missing-glyph box).
 const std::u32string c_Text = U"Gq y,Ж\u4e2d";
 
-std::string ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-ino_t Inode(const std::string& path) {
-  struct stat info {};
-  return ::stat(path.c_str(), &info) == 0 ? info.st_ino : 0;
-}
+using test::Flipped;
+using test::Inode;
+using test::ReadBytes;
+using test::WriteBytes;
 
 // Everything the text renderer reads of the glyphs, and the atlas pixels under them.
 struct Drawn {
@@ -96,11 +90,6 @@ TEST_F(FontCacheTest, ADamagedOrOutdatedCacheIsIgnoredAndReplaced) {
   const Drawn rendered = DrawWithNewFont();
   const std::string good = ReadBytes(CacheFile());
   ASSERT_GT(good.size(), 200u);
-  auto flipped = [&](std::size_t at) {
-    std::string bytes = good;
-    bytes[at] = static_cast<char>(bytes[at] ^ 0x5a);
-    return bytes;
-  };
   struct Case {
     const char* what;
     std::string bytes;
@@ -110,15 +99,15 @@ TEST_F(FontCacheTest, ADamagedOrOutdatedCacheIsIgnoredAndReplaced) {
       {"shorter than its header", good.substr(0, 12)},
       {"cut off in a glyph", good.substr(0, good.size() - 3)},
       {"longer than its glyphs", good + "xyz"},
-      {"a pixel changed", flipped(good.size() - 2)},
+      {"a pixel changed", Flipped(good, good.size() - 2)},
       {"not a glyph cache", std::string(good.size(), 'B')},
-      {"another layout", flipped(7)},
-      {"another font file or FreeType", flipped(9)},
-      {"more glyphs than it holds", flipped(16)},
+      {"another layout", Flipped(good, 7)},
+      {"another font file or FreeType", Flipped(good, 9)},
+      {"more glyphs than it holds", Flipped(good, 16)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    std::ofstream(CacheFile(), std::ios::binary | std::ios::trunc) << c.bytes;
+    WriteBytes(CacheFile(), c.bytes);
     EXPECT_EQ(DrawWithNewFont(), rendered);
     EXPECT_EQ(ReadBytes(CacheFile()), good) << "the file was not replaced";
   }
