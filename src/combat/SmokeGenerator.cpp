@@ -22,13 +22,18 @@ constexpr float c_DetachSeconds = 5.0f;   // fade and return of a trail let go o
 constexpr float c_SideDistance = 300.0f;  // from here out a segment leans fully towards the viewpoint
 constexpr float c_MinLength = 1e-6f;
 
-// The smoke switch of the settings. Found once a frame at most while there are none, and never
-// made here: a trail must not create the settings object (its Awake resets the game's settings).
+std::uint64_t s_settingsSearches = 0;
+
+// The smoke switch of the settings, never made here: a trail must not create the settings object
+// (its Awake resets the game's settings). Benches and menu-less scenes have none, and a search
+// walks every loaded object: none is made while no GameSettings exists at all, and at most one a
+// frame while one exists but is not found (inactive, on its way out).
 bool SmokeEnabled() {
   static Ref<GameSettings> s_settings;
   static int s_lookedAtFrame = -1;
-  if (!s_settings && s_lookedAtFrame != Time::FrameCount()) {
+  if (!s_settings && GameSettings::Existing() > 0 && s_lookedAtFrame != Time::FrameCount()) {
     s_lookedAtFrame = Time::FrameCount();
+    ++s_settingsSearches;
     s_settings.Reset(GameObject::FindObjectOfType<GameSettings>());
   }
   const GameSettings* settings = s_settings.Get();
@@ -42,6 +47,8 @@ Vector3 SafeNormalized(const Vector3& v, const Vector3& fallback) {
 }  // namespace
 
 // --- Interface ------------------------------------------------------------------------------------
+
+std::uint64_t SmokeGenerator::SettingsSearchCount() { return s_settingsSearches; }
 
 void SmokeGenerator::Fade(float seconds) {
   if (m_inPool) return;

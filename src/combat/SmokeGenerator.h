@@ -71,6 +71,8 @@ class SmokeGenerator : public engine::Component {
   const TrailSegment& Segment(int k) const;
   engine::Mesh* GetMesh() const { return m_mesh; }
   const engine::Color& FadedStartColor() const { return m_fadedStartColor; }
+  // Searches of the loaded objects for the settings so far, for all trails (tests and benches).
+  static std::uint64_t SettingsSearchCount();
 
   // --- Fields ---------------------------------------------------------------------------------
   engine::Ref<engine::Transform> m_posterTo;           // the viewpoint the trail faces

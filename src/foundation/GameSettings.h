@@ -31,6 +31,9 @@ class GameSettings : public engine::Component {
   // The cached instance; else the first GameSettings of the loaded scenes; else a new object
   // "GameSettings" with one.
   static GameSettings* Instance();
+  // GameSettings components in existence, live or not: code that only reads a setting when there
+  // is one (smoke trails, every frame) skips the search of the loaded objects while this is 0.
+  static int Existing() { return s_existing; }
 
   // --- Stored settings ------------------------------------------------------------------------
   // Reads the stored entries (Volume, TouchSensitivity, ... ShowTips) into the instance. Each
@@ -160,6 +163,8 @@ class GameSettings : public engine::Component {
   static engine::StorageSettings EncryptedSettingsFromConfig();
 
   // --- Component ------------------------------------------------------------------------------
+  GameSettings();
+  ~GameSettings() override;
   void Awake() override;
   void Start() override;
   static void RegisterType();
@@ -201,5 +206,6 @@ class GameSettings : public engine::Component {
   bool m_settingsLoaded = false;
 
   static inline engine::Ref<GameSettings> instance;
+  static inline int s_existing = 0;
   static inline bool s_clearRegistered = false;
 };

@@ -1,11 +1,13 @@
 // SmokeGenerator: segments laid by distance, the mesh's layout (two ribbon vertices a segment,
 // four a card), the widening, the fade along the trail, the card gaps, settings of 0, a trail on
-// the viewpoint's vertical line, the arrays kept from frame to frame, and the engine smoke as the
-// game spawns it (fade, detach, return, and a fresh start from the pool).
+// the viewpoint's vertical line, the arrays kept from frame to frame, the settings looked for
+// only once some exist, and the engine smoke as the game spawns it (fade, detach, return, and a
+// fresh start from the pool).
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <new>
 
@@ -169,6 +171,37 @@ TEST_F(SmokeGeneratorTest, TheSmokeSwitchOffEmptiesTheMeshAndStopsTheTrail) {
   Fly(10, 11.0f);
   EXPECT_EQ(MeshOf(trail).VertexCount(), 0);
   EXPECT_EQ(trail->SegmentCount(), segments);
+  settings->m_enableSmoke = true;
+  Fly(2, 11.0f);
+  EXPECT_GT(MeshOf(trail).VertexCount(), 0);
+}
+
+// Benches and menu-less scenes have no settings object: every trail's frame used to search all
+// the loaded objects for one. Without one there is no search; one that turns up later (switching
+// the smoke off) still counts from its first frame on.
+TEST_F(SmokeGeneratorTest, TrailsLookForSettingsOnlyOnceSomeExist) {
+  SmokeGenerator* trail = MakeTrail();
+  ASSERT_EQ(GameSettings::Existing(), 0);
+  for (int i = 0; i < 20; ++i) GameObject::Create("Scenery");
+  const std::uint64_t searches = SmokeGenerator::SettingsSearchCount();
+  Fly(30, 11.0f);
+  EXPECT_EQ(SmokeGenerator::SettingsSearchCount(), searches) << "nothing to find, so nothing is searched";
+  ASSERT_GT(MeshOf(trail).VertexCount(), 0) << "without settings the smoke is on";
+
+  GameObject* holder = GameObject::Create("Settings");
+  holder->SetActive(false);
+  auto* settings = holder->AddComponent<GameSettings>();
+  settings->m_enableSmoke = false;
+  Fly(3, 11.0f);
+  EXPECT_EQ(SmokeGenerator::SettingsSearchCount(), searches + 3) << "one exists but is not active: once a frame";
+  EXPECT_GT(MeshOf(trail).VertexCount(), 0);
+
+  holder->SetActive(true);
+  Fly(1, 11.0f);
+  EXPECT_EQ(MeshOf(trail).VertexCount(), 0) << "the settings' smoke switch, found the frame they appear";
+  const std::uint64_t found = SmokeGenerator::SettingsSearchCount();
+  Fly(10, 11.0f);
+  EXPECT_EQ(SmokeGenerator::SettingsSearchCount(), found) << "found settings are kept";
   settings->m_enableSmoke = true;
   Fly(2, 11.0f);
   EXPECT_GT(MeshOf(trail).VertexCount(), 0);
