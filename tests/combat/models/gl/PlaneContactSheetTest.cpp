@@ -9,28 +9,20 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "foundation/GameTypes.h"
-#include "engine/audio/AudioSystem.h"
+#include "combat/PlaneLookGl.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
-#include "engine/physics/PhysicsSystem.h"
 #include "engine/render/Camera.h"
-#include "engine/render/ImageFile.h"
-#include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/RenderSettings.h"
-#include "engine/render/RenderSystem.h"
-#include "support/OffscreenGl.h"
 
 using namespace engine;
 
@@ -45,9 +37,7 @@ constexpr float c_FieldOfView = 40.0f;
 
 const char* const c_Models[] = {"ME109", "FW190", "BF110", "ME262", "JU88", "A6M2b", "Ju87B1", "F1M2", "A6M2N", "B5N1",
                                 "HE111", "G4M",   "V1",    "Ju390", "V2",   "MC202", "CR42",   "SM79", "BR20"};
-constexpr Color32 c_Sky(150, 186, 214);
-
-std::string GameAssets() { return std::string(BRACKWING_TEST_ASSETS) + "/../../assets"; }
+constexpr Color32 c_Sky = test::c_PlaneSky;
 
 using test::Picture;
 
@@ -55,48 +45,11 @@ bool IsSky(const Color32& c) {
   return std::abs(c.r - c_Sky.r) < 6 && std::abs(c.g - c_Sky.g) < 6 && std::abs(c.b - c_Sky.b) < 6;
 }
 
-class PlaneContactSheetTest : public ::testing::Test {
+class PlaneContactSheetTest : public test::PlaneLookGlTest {
  protected:
-  void SetUp() override {
-    m_engine = test::MakeOffscreenEngine(GameAssets(), ::testing::TempDir());
-    if (!RenderSystem::Install(*m_engine, test::OffscreenRenderOptions(c_Width, c_Height))) {
-      m_engine.reset();
-      GTEST_SKIP() << "no OpenGL 3.3 context can be made here";
-    }
-    InstallPhysics(*m_engine);
-    AudioOptions audio;
-    audio.output = AudioOptions::e_Output::Silent;
-    m_engine->AddSystem(std::make_unique<AudioSystem>(audio));
-    RegisterGameTypes();
-  }
-  void TearDown() override { m_engine.reset(); }
+  PlaneContactSheetTest() : PlaneLookGlTest(c_Width, c_Height) {}
 
-  void Step(int frames = 1) { m_engine->StepFrames(frames, 0.02); }
-
-  Picture Shoot(const std::string& path) {
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    Renderer::CaptureScreenshot(path);
-    Step();
-    Picture picture;
-    EXPECT_TRUE(picture.Read(path)) << path;
-    return picture;
-  }
-
-  void Lights() {
-    Camera* camera = GameObject::Create("Main Camera")->AddComponent<Camera>();
-    camera->GetGameObject().SetTag("MainCamera");
-    camera->SetClearFlags(Camera::e_ClearFlags::SolidColor);
-    camera->SetBackgroundColor(Color(c_Sky.r / 255.0f, c_Sky.g / 255.0f, c_Sky.b / 255.0f));
-    camera->SetFieldOfView(c_FieldOfView);
-    camera->SetFarClipPlane(10000.0f);
-    RenderSettings::SetFog(false);
-    RenderSettings::SetAmbientSkyColor(Color(0.62f, 0.66f, 0.72f));
-    RenderSettings::SetAmbientEquatorColor(Color(0.5f, 0.52f, 0.55f));
-    RenderSettings::SetAmbientGroundColor(Color(0.56f, 0.58f, 0.6f));
-    Light* sun = GameObject::Create("Sun")->AddComponent<Light>();
-    sun->GetTransform().SetEulerAngles(Vector3(40, 20, 0));  // high, from behind the camera's left
-    sun->SetIntensity(1.0f);
-  }
+  void Lights() { SkyCameraAndSun(c_FieldOfView); }
 
   // Lays every template out in the grid, turned by `eulerDegrees` from facing the guns (-z), and
   // scaled so that each plane fills its cell whatever its real size.
@@ -165,7 +118,6 @@ class PlaneContactSheetTest : public ::testing::Test {
     GameObject* plane = nullptr;
     int column = 0, row = 0;
   };
-  std::unique_ptr<Engine> m_engine;
   std::vector<CellInfo> m_cells;
 };
 

@@ -7,25 +7,18 @@
 //     ASAN_OPTIONS=detect_leaks=0 build/ju390/tests/combat/combat_statictarget_gl_tests
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <memory>
 #include <string>
 
 #include "combat/DeathEffect.h"
 #include "combat/EnemyJu390.h"
+#include "combat/PlaneLookGl.h"
 #include "combat/TargetComponent.h"
-#include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
-#include "engine/physics/PhysicsSystem.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Light.h"
-#include "engine/render/RenderSettings.h"
-#include "engine/render/RenderSystem.h"
-#include "foundation/GameTypes.h"
 #include "support/OffscreenGl.h"
 
 using namespace engine;
@@ -34,57 +27,18 @@ namespace {
 
 constexpr int c_Width = 1280;
 constexpr int c_Height = 720;
-constexpr Color32 c_Sky(150, 186, 214);
 
-std::string GameAssets() { return std::string(BRACKWING_TEST_ASSETS) + "/../../assets"; }
-
-class Ju390LookGlTest : public ::testing::Test {
+class Ju390LookGlTest : public test::PlaneLookGlTest {
  protected:
-  void SetUp() override {
-    m_engine = test::MakeOffscreenEngine(GameAssets(), ::testing::TempDir());
-    if (!RenderSystem::Install(*m_engine, test::OffscreenRenderOptions(c_Width, c_Height))) {
-      m_engine.reset();
-      GTEST_SKIP() << "no OpenGL 3.3 context can be made here";
-    }
-    InstallPhysics(*m_engine);
-    AudioOptions audio;
-    audio.output = AudioOptions::e_Output::Silent;
-    m_engine->AddSystem(std::make_unique<AudioSystem>(audio));
-    RegisterGameTypes();
-  }
-  void TearDown() override { m_engine.reset(); }
-  void Step(int frames = 1) { m_engine->StepFrames(frames, 0.02); }
-
-  test::Picture Shoot(const std::string& path) {
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    Renderer::CaptureScreenshot(path);
-    Step();
-    test::Picture picture;
-    EXPECT_TRUE(picture.Read(path)) << path;
-    return picture;
-  }
+  Ju390LookGlTest() : PlaneLookGlTest(c_Width, c_Height) {}
 
   // The gunner's view: from the origin toward the target's place, a little narrower than the
   // game's so the aircraft fills the picture.
   Camera* View(float fieldOfView) {
-    Camera* camera = GameObject::Create("Main Camera")->AddComponent<Camera>();
-    camera->GetGameObject().SetTag("MainCamera");
-    camera->SetClearFlags(Camera::e_ClearFlags::SolidColor);
-    camera->SetBackgroundColor(Color(c_Sky.r / 255.0f, c_Sky.g / 255.0f, c_Sky.b / 255.0f));
-    camera->SetFieldOfView(fieldOfView);
-    camera->SetFarClipPlane(10000.0f);
+    Camera* camera = SkyCameraAndSun(fieldOfView);
     camera->GetTransform().LookAt(Vector3(0, 320, 1500));
-    RenderSettings::SetFog(false);
-    RenderSettings::SetAmbientSkyColor(Color(0.62f, 0.66f, 0.72f));
-    RenderSettings::SetAmbientEquatorColor(Color(0.5f, 0.52f, 0.55f));
-    RenderSettings::SetAmbientGroundColor(Color(0.56f, 0.58f, 0.6f));
-    Light* sun = GameObject::Create("Sun")->AddComponent<Light>();
-    sun->GetTransform().SetEulerAngles(Vector3(40, 20, 0));
-    sun->SetIntensity(1.0f);
     return camera;
   }
-
-  std::unique_ptr<engine::Engine> m_engine;
 };
 
 TEST_F(Ju390LookGlTest, InPlaceWithOneNacelleShotAway) {
