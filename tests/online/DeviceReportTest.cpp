@@ -7,25 +7,19 @@
 // check fails is not marked as sent, whatever an earlier request left in the shared answer.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <memory>
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "CommandLine.h"
+#include "GameLaunchFixture.h"
 #include "ScoreServerFixture.h"
-#include "Systems.h"
 #include "engine/core/Random.h"
 #include "engine/core/RoutineScheduler.h"
-#include "engine/core/SceneManager.h"
 #include "engine/platform/Crypto.h"
 #include "engine/platform/DeviceInfo.h"
 #include "engine/storage/TaggedFile.h"
 #include "foundation/BuildInfo.h"
-#include "foundation/StandIns.h"
-#include "ui/Menus.h"
 
 namespace {
 
@@ -35,59 +29,8 @@ using Route = test::LoopbackServer::Route;
 
 // --- The game's launches -------------------------------------------------------------------------
 
-class DeviceReportLaunchTest : public ::testing::Test {
- protected:
-  DeviceReportLaunchTest() : m_scoreServer(m_certificates.Path()) {
-    // A deployment's own settings, read over the shipped ones.
-    std::ofstream settings(m_data / "Settings.json");
-    settings << R"({"ScoreServerHost": ")" << m_scoreServer.Host() << R"(", "ScoreServerKey": ")" << test::c_TestKey
-             << R"(", "DeviceFilePassword": ")" << test::c_TestDevicePassword << R"(", "HttpCaFile": ")"
-             << m_scoreServer.CaFile() << R"("})";
-  }
-  ~DeviceReportLaunchTest() override {
-    m_scoreServer.Server().ReleaseHeld();
-    m_engine.reset();
-    engine::Reachability::SetOverride(std::nullopt);
-    engine::Config::Clear();
-    Device::ClearCachedGUID();
-  }
-
-  // One run of the program, as `brackwing --headless` starts, up to its main menu and until its
-  // requests are done.
-  void Launch() {
-    m_engine.reset();
-    engine::Config::Clear();
-    Device::ClearCachedGUID();  // a new process
-    engine::Reachability::SetOverride(true);
-    CommandLine commandLine;
-    commandLine.headless = true;
-    engine::EngineOptions options;
-    options.headless = true;
-    options.assetsDir = BRACKWING_GAME_ASSETS;
-    options.dataDir = m_data.Path();
-    m_engine = std::make_unique<engine::Engine>(options, std::make_unique<engine::ManualClock>());
-    ASSERT_TRUE(InstallSystems(*m_engine, commandLine));
-    RegisterGameTypes();
-    StandIns::Clear();
-    Menus::CurrentMenu = Menus::e_Menu::none;
-    ASSERT_NE(engine::SceneManager::Current().LoadScene("Loading"), nullptr);
-    auto* client = m_engine->GetSystem<engine::HttpClient>();
-    ASSERT_NE(client, nullptr);
-    int quietFrames = 0;
-    for (int frame = 0; frame < 3000 && quietFrames < 20; ++frame) {
-      client->WaitForActivity(5);
-      m_engine->StepFrame(0.02);
-      const bool quiet = Menus::CurrentMenu == Menus::e_Menu::Main && client->ActiveCount() == 0;
-      quietFrames = quiet ? quietFrames + 1 : 0;
-    }
-    ASSERT_EQ(Menus::CurrentMenu, Menus::e_Menu::Main);
-  }
-
-  test::TempFolder m_certificates;
-  test::TempFolder m_data;
-  test::ScoreServer m_scoreServer;
-  std::unique_ptr<engine::Engine> m_engine;
-};
+// Each launch runs the program to its main menu and until its requests are done.
+class DeviceReportLaunchTest : public test::GameLaunchTest {};
 
 TEST_F(DeviceReportLaunchTest, TheFirstLaunchReportsTheDeviceOnceAndLaterLaunchesNever) {
   m_scoreServer.Server().SetRoute(test::c_InsertPath, Route::Answer(200, "Success: 1"));
