@@ -11,10 +11,8 @@
 
 #include <cstdlib>
 #include <memory>
-#include <vector>
 
-#include "combat/EnemyPlane.h"
-#include "combat/EnemyPlaneMgr.h"
+#include "WaveInFlight.h"
 #include "combat/Player.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
@@ -23,11 +21,8 @@
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Screen.h"
-#include "engine/core/SpawnPool.h"
 #include "engine/core/Template.h"
-#include "engine/core/Transform.h"
 #include "engine/physics/PhysicsSystem.h"
-#include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DebugDraw.h"
 #include "engine/render/RenderSystem.h"
@@ -81,26 +76,8 @@ void BM_RenderBusyWave(benchmark::State& state) {
   }
   World::LoadSky();
 
-  auto boxes = Resources::Load<Template>("Templates/Combat/SpawnBoxes");
-  GameObject* root = boxes ? boxes->Instantiate() : nullptr;
-  EnemyPlaneMgr::InitBoxes(root ? &root->GetTransform() : nullptr);
-  auto prefab = EnemyPlaneMgr::LoadPrefab("HE111");
-  SpawnPool* pool = EnemyPlaneMgr::Pool();
-  if (!prefab || !pool || !EnemyPlaneMgr::StartBox()) {
-    state.SkipWithError("no plane template, pool or start box");
-    return;
-  }
-  std::vector<Ref<EnemyPlane>> planes;
-  std::vector<Vector3> starts;
-  for (int i = 0; i < c_Bombers; ++i) {
-    const Vector3 at = EnemyPlaneMgr::GetPointInBox(*EnemyPlaneMgr::StartBox());
-    GameObject* copy = pool->Spawn(prefab, at, Quaternion::Euler(0, 180, 0));
-    EnemyPlane* plane = copy ? copy->GetComponent<EnemyPlane>() : nullptr;
-    if (!plane) continue;
-    plane->LoadSpec();
-    planes.emplace_back(plane);
-    starts.push_back(at);
-  }
+  bench::WaveInFlight wave;
+  if (!wave.Spawn(state, "HE111", c_Bombers)) return;
   game->StepFrames(60, c_Dt);  // the scenery builds, shaders and meshes are uploaded
   // To look at what is measured: BRACKWING_BENCH_SHOT=/tmp/wave.png saves the first frame.
   if (const char* shot = std::getenv("BRACKWING_BENCH_SHOT")) {
@@ -108,21 +85,8 @@ void BM_RenderBusyWave(benchmark::State& state) {
     game->StepFrame(c_Dt);
   }
 
-  int frames = 0;
-  for (auto _ : state) {
-    // Back to the start line now and then, so the wave stays in view however long this runs.
-    if (++frames % 600 == 0) {
-      state.PauseTiming();
-      for (std::size_t i = 0; i < planes.size(); ++i) {
-        if (EnemyPlane* plane = planes[i].Get()) plane->m_rigidbody->SetPosition(starts[i]);
-      }
-      state.ResumeTiming();
-    }
-    game->StepFrame(c_Dt);
-  }
-  int flying = 0;
-  for (const auto& plane : planes) flying += plane && plane->Active() ? 1 : 0;
-  state.counters["planes"] = flying;
+  // Back to the start line now and then, so the wave stays in view however long this runs.
+  wave.Fly(state, *game, c_Dt, 600);
   state.counters["triangles"] = static_cast<double>(Renderer::Stats().triangles);
   state.counters["draws"] = Renderer::Stats().drawCalls;
 }

@@ -6,29 +6,22 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
-#include <string>
-#include <vector>
 
-#include "foundation/GameTypes.h"
-#include "combat/EnemyPlane.h"
-#include "combat/EnemyPlaneMgr.h"
+#include "WaveInFlight.h"
 #include "combat/Player.h"
 #include "engine/anim/AnimationModule.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
-#include "engine/core/SpawnPool.h"
 #include "engine/core/Template.h"
-#include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsSystem.h"
-#include "engine/physics/Rigidbody.h"
 #include "engine/render/DebugDraw.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTypes.h"
 #include "foundation/GameState.h"
+#include "foundation/GameTypes.h"
 
 namespace {
 
@@ -52,42 +45,11 @@ void BM_WaveFrame(benchmark::State& state, const char* model, int count) {
   DebugDraw::SetEnabled(false);
   if (auto rig = Resources::Load<Template>("Templates/Combat/Player")) rig->Instantiate();
 
-  auto boxes = Resources::Load<Template>("Templates/Combat/SpawnBoxes");
-  GameObject* root = boxes ? boxes->Instantiate() : nullptr;
-  EnemyPlaneMgr::InitBoxes(root ? &root->GetTransform() : nullptr);
-  auto prefab = EnemyPlaneMgr::LoadPrefab(model);
-  SpawnPool* pool = EnemyPlaneMgr::Pool();
-  if (!prefab || !pool || !EnemyPlaneMgr::StartBox()) {
-    state.SkipWithError("no plane template, pool or start box");
-    return;
-  }
-  std::vector<Ref<EnemyPlane>> planes;
-  std::vector<Vector3> starts;
-  for (int i = 0; i < count; ++i) {
-    const Vector3 at = EnemyPlaneMgr::GetPointInBox(*EnemyPlaneMgr::StartBox());
-    GameObject* copy = pool->Spawn(prefab, at, Quaternion::Euler(0, 180, 0));
-    EnemyPlane* plane = copy ? copy->GetComponent<EnemyPlane>() : nullptr;
-    if (!plane) continue;
-    plane->LoadSpec();
-    planes.emplace_back(plane);
-    starts.push_back(at);
-  }
+  bench::WaveInFlight wave;
+  if (!wave.Spawn(state, model, count)) return;
   game->StepFrames(10, 0.02);
 
-  int frames = 0;
-  for (auto _ : state) {
-    if (++frames % 400 == 0) {
-      state.PauseTiming();
-      for (std::size_t i = 0; i < planes.size(); ++i) {
-        if (EnemyPlane* plane = planes[i].Get()) plane->m_rigidbody->SetPosition(starts[i]);
-      }
-      state.ResumeTiming();
-    }
-    game->StepFrame(0.02);
-  }
-  int flying = 0;
-  for (const auto& plane : planes) flying += plane && plane->Active() ? 1 : 0;
-  state.counters["planes"] = flying;
+  wave.Fly(state, *game, 0.02, 400);
 }
 
 BENCHMARK_CAPTURE(BM_WaveFrame, bombers_45, "HE111", 45)->Unit(benchmark::kMicrosecond);
