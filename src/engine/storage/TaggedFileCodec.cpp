@@ -5,6 +5,7 @@
 #include <openssl/crypto.h>
 #include <openssl/rand.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <future>
@@ -14,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/core/JsonValue.h"
 
@@ -45,11 +47,22 @@ struct CipherContext {
 // files have been written by this code, instead of one per file.
 // Keys asked for ahead (DeriveKeyAhead) are derived on a worker of their own; the first use
 // waits for it. The workers only compute: the store is the main thread's, under `mutex`.
+// A key being derived ahead is known by its password itself, not its digest, so that asking
+// for one makes no use of the crypto library: its start at its first use (reading its
+// configuration, setting up its providers: about a millisecond) falls on the worker, not on
+// the thread that starts the game.
+struct PendingKey {
+  std::string password;  // wiped when dropped
+  TaggedFileCodec::Salt salt{};
+  std::uint32_t iterations = 0;
+  std::shared_future<std::optional<Key>> key;
+};
+
 struct KeyStore {
   std::mutex mutex;
   std::map<std::string, Key> keys;  // by password digest, salt and count
   std::map<std::string, TaggedFileCodec::Salt> salts;  // by password digest
-  std::map<std::string, std::shared_future<std::optional<Key>>> pending;  // keys being derived ahead
+  std::vector<PendingKey> pending;  // keys being derived ahead, a few at most
   std::size_t derivations = 0;
 };
 
@@ -61,6 +74,22 @@ KeyStore& Keys() {
 void WipeKeys(std::map<std::string, Key>& keys) {
   for (auto& [id, key] : keys) OPENSSL_cleanse(key.data(), key.size());
   keys.clear();
+}
+
+// The key under way for these, or pending.end().
+std::vector<PendingKey>::iterator FindPending(KeyStore& store, const std::string& password,
+                                              const TaggedFileCodec::Salt& salt, std::uint32_t iterations) {
+  return std::find_if(store.pending.begin(), store.pending.end(), [&](const PendingKey& p) {
+    return p.iterations == iterations && p.salt == salt && p.password == password;
+  });
+}
+
+// Takes the entry out of the list, its password wiped; the future is the caller's.
+std::shared_future<std::optional<Key>> TakePending(KeyStore& store, std::vector<PendingKey>::iterator it) {
+  std::shared_future<std::optional<Key>> key = std::move(it->key);
+  OPENSSL_cleanse(it->password.data(), it->password.size());
+  store.pending.erase(it);
+  return key;
 }
 
 std::string Sha256(std::string_view a, std::string_view b = {}) {
@@ -105,9 +134,8 @@ std::optional<Key> DeriveKey(const std::string& password, const TaggedFileCodec:
   {
     std::lock_guard lock(store.mutex);
     if (auto it = store.keys.find(cacheKey); it != store.keys.end()) return it->second;
-    if (auto it = store.pending.find(cacheKey); it != store.pending.end()) {
-      ahead = it->second;
-      store.pending.erase(it);
+    if (auto it = FindPending(store, password, salt, iterations); it != store.pending.end()) {
+      ahead = TakePending(store, it);
     } else {
       ++store.derivations;
     }
@@ -421,14 +449,16 @@ bool TaggedFileCodec::DeriveKeyAhead(std::string_view bytes, const StorageSettin
   }
   Salt salt{};
   std::memcpy(salt.data(), bytes.data() + c_HeaderSize + 4, salt.size());
-  std::string cacheKey = CacheKeyOf(settings.password, salt, c_KdfIterations);
   KeyStore& store = Keys();
   std::lock_guard lock(store.mutex);
-  if (store.keys.count(cacheKey) || store.pending.count(cacheKey)) return true;
+  // Only a store that holds keys can hold this one, and then the library is running already, so
+  // the digest costs nothing; a start holds none and asks nothing of the library here.
+  if (!store.keys.empty() && store.keys.count(CacheKeyOf(settings.password, salt, c_KdfIterations))) return true;
+  if (FindPending(store, settings.password, salt, c_KdfIterations) != store.pending.end()) return true;
+  if (store.pending.size() >= c_MaxCachedKeys) return false;  // derived when first needed
   try {
-    store.pending.emplace(std::move(cacheKey), std::async(std::launch::async, Pbkdf2, settings.password, salt,
-                                                          c_KdfIterations)
-                                                   .share());
+    store.pending.push_back({settings.password, salt, c_KdfIterations,
+                             std::async(std::launch::async, Pbkdf2, settings.password, salt, c_KdfIterations).share()});
   } catch (const std::system_error&) {
     return false;  // no thread to be had: the key is derived when it is first needed
   }
@@ -448,16 +478,14 @@ std::size_t TaggedFileCodec::DerivationCount() {
 
 void TaggedFileCodec::ClearKeyCache() {
   // Derivations still running are waited for as their futures go (outside the lock).
-  std::map<std::string, std::shared_future<std::optional<Key>>> pending;
+  std::vector<std::shared_future<std::optional<Key>>> pending;
   {
     std::lock_guard lock(Keys().mutex);
     WipeKeys(Keys().keys);
     Keys().salts.clear();
-    pending.swap(Keys().pending);
+    while (!Keys().pending.empty()) pending.push_back(TakePending(Keys(), Keys().pending.begin()));
   }
-  for (auto& [id, future] : pending) {
-    future.wait();
-  }
+  for (auto& future : pending) future.wait();
 }
 
 }  // namespace engine

@@ -51,7 +51,8 @@ class TaggedFileCodec {
 
   // Starts deriving, on a worker thread, the key that a file of these bytes (its header is
   // enough) needs under `settings`, so that the first read of it does not wait the whole
-  // derivation. False for bytes that are not an encrypted file this build reads.
+  // derivation. False for bytes that are not an encrypted file this build reads. At a start it
+  // makes no call into the crypto library on the calling thread (the worker's is the first).
   static bool DeriveKeyAhead(std::string_view bytes, const StorageSettings& settings);
 
   // Cached PBKDF2 derivations held, and derivations run since the process started (for tests
