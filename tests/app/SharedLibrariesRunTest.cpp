@@ -1,7 +1,7 @@
 // The shared libraries the program loads: a headless game (start-up, menu, level load, combat)
-// never loads SDL2, whose fifty dependencies were a third of a headless start; a windowed start
-// loads it at its first SDL call and opens its window. The dynamic loader's own report
-// (LD_DEBUG=files) names every library, linked or opened later.
+// never loads SDL2, whose fifty dependencies were a third of a headless start, nor libcurl (no
+// request goes out); a windowed start loads SDL2 at its first SDL call and opens its window. The
+// dynamic loader's own report (LD_DEBUG=files) names every library, linked or opened later.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -40,6 +40,8 @@ TEST(SharedLibrariesRunTest, AHeadlessGameNeverLoadsSdlAndAWindowedStartDoes) {
   EXPECT_EQ(headless.exitCode, 0) << headless.loaderReport;
   EXPECT_NE(headless.loaderReport.find("libstdc++"), std::string::npos) << "the loader reported its libraries";
   EXPECT_EQ(headless.loaderReport.find("libSDL2"), std::string::npos) << headless.loaderReport;
+  // Nor libcurl and its TLS libraries: opened by the first request, and this game sends none.
+  EXPECT_EQ(headless.loaderReport.find("libcurl"), std::string::npos) << headless.loaderReport;
 
   // The GL driver's own allocations outlive the window, as in every GL test.
   const Launch windowed = Start(folder, "windowed", "SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=detect_leaks=0",
