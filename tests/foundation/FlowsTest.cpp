@@ -12,17 +12,15 @@
 #include <vector>
 
 #include "FlowScreens.h"
+#include "HeadlessLevel.h"
 #include "ScratchDataFolder.h"
-#include "foundation/GameTypes.h"
 #include "combat/EnemyPlaneMgr.h"
 #include "combat/Player.h"
 #include "combat/Scorecard.h"
 #include "combat/Wave.h"
 #include "engine/core/GameObject.h"
-#include "engine/physics/PhysicsSystem.h"
 #include "engine/platform/BlasterDevice.h"
 #include "engine/platform/ScriptedBlasterDevice.h"
-#include "engine/render/RenderSystem.h"
 #include "engine/storage/PlainStore.h"
 #include "foundation/BuildInfo.h"
 #include "foundation/GameSettings.h"
@@ -45,11 +43,7 @@ using M = Menus::e_Menu;
 class FlowsTest : public test::HeadlessEngineTest {
  protected:
   void SetUp() override {
-    RenderOptions options;
-    options.headless = true;
-    ASSERT_TRUE(RenderSystem::Install(GetEngine(), options));
-    InstallPhysics(GetEngine());
-    RegisterGameTypes();
+    ASSERT_TRUE(test::InstallHeadlessLevel(GetEngine()));
     GameSettings::EnsureSettingsLoaded();
     GameSettings::Instance()->m_enableWaves = false;  // the flows, not the planes
     GameSettings::GameMode = e_GameMode::Arcade;

@@ -10,20 +10,18 @@
 #include <string>
 #include <vector>
 
+#include "HeadlessLevel.h"
 #include "SceneText.h"
 #include "ScratchDataFolder.h"
-#include "foundation/GameTypes.h"
 #include "combat/EnemyPlaneMgr.h"
 #include "combat/Player.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/physics/PhysicsSystem.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/RenderSettings.h"
-#include "engine/render/RenderSystem.h"
 #include "engine/render/Shader.h"
 #include "engine/storage/PlainStore.h"
 #include "foundation/BuildInfo.h"
@@ -48,11 +46,7 @@ class Host : public Component {};
 class WorldTest : public test::HeadlessEngineTest {
  protected:
   void SetUp() override {
-    RenderOptions options;
-    options.headless = true;
-    ASSERT_TRUE(RenderSystem::Install(GetEngine(), options));
-    InstallPhysics(GetEngine());
-    RegisterGameTypes();
+    ASSERT_TRUE(test::InstallHeadlessLevel(GetEngine()));
     StandIns::Clear();
     GUIDebug::ForceWorldNum(0);
     host = GameObject::Create("Host")->AddComponent<Host>();
