@@ -39,29 +39,20 @@
 #include "scenery/ScrollingTerrain.h"
 #include "scenery/TreeCard.h"
 #include "support/HeadlessEngine.h"
-#include "support/TempFolder.h"
+#include "ui/GameAssetsEngine.h"
 
 namespace {
 
 using namespace engine;
 
-class SceneryWorldsTest : public ::testing::Test {
+class SceneryWorldsTest : public test::GameAssetsTest {
  protected:
   SceneryWorldsTest() {
-    EngineOptions options;
-    options.headless = true;
-    options.assetsDir = BRACKWING_GAME_ASSETS;
-    options.dataDir = m_data.Path();
-    m_engine = std::make_unique<Engine>(options, std::make_unique<ManualClock>());
     RenderSystem::Install(*m_engine, RenderOptions{});
     InstallPhysics(*m_engine);
     RegisterGameTypes();
     Random::InitState(7);
   }
-  ~SceneryWorldsTest() override { m_engine.reset(); }
-
-  test::TempFolder m_data;
-  std::unique_ptr<Engine> m_engine;
 };
 
 TEST_F(SceneryWorldsTest, EveryWorldsSceneryLoadsWhole) {

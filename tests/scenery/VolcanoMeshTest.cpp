@@ -5,33 +5,21 @@
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
 #include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Resources.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderSystem.h"
-#include "support/TempFolder.h"
+#include "ui/GameAssetsEngine.h"
 
 namespace {
 
 using namespace engine;
 
-class VolcanoMeshTest : public ::testing::Test {
+class VolcanoMeshTest : public test::GameAssetsTest {
  protected:
-  VolcanoMeshTest() {
-    EngineOptions options;
-    options.headless = true;
-    options.assetsDir = BRACKWING_GAME_ASSETS;
-    options.dataDir = m_data.Path();
-    m_engine = std::make_unique<Engine>(options, std::make_unique<ManualClock>());
-    RenderSystem::Install(*m_engine, RenderOptions{});
-  }
-  ~VolcanoMeshTest() override { m_engine.reset(); }
-
-  test::TempFolder m_data;
-  std::unique_ptr<Engine> m_engine;
+  VolcanoMeshTest() { RenderSystem::Install(*m_engine, RenderOptions{}); }
 };
 
 TEST_F(VolcanoMeshTest, TheVolcanoIsARidgedConeWithACrater) {
