@@ -3,7 +3,6 @@
 // the tournament edition playing the match of a --tournament rules file to its results.
 // (The blitz test presses the buttons; the tournament's match starts by itself.)
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <cmath>
 #include <cstdio>
@@ -55,45 +54,28 @@
 
 namespace {
 
-constexpr double c_Step = 0.02;  // seconds per frame
-constexpr float c_FiringRange = 2000.0f;
 using e_Menu = Menus::e_Menu;
 
-class CompetitiveGameTest : public ::testing::Test {
+class CompetitiveGameTest : public e2e::GunnerGameTest {
  protected:
   void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "brackwing-match-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    m_dataDir = pattern;
+    MakeDataDir();  // the tournament's rules file goes in it before the game boots
     engine::TournamentPlatform::Instance().Clear();
   }
   void TearDown() override {
     m_engine.reset();
     engine::TournamentPlatform::Instance().Clear();
-    std::error_code ec;
-    std::filesystem::remove_all(m_dataDir, ec);
+    GunnerGameTest::TearDown();
   }
 
   // As `brackwing --headless --debug [--tournament FILE]` sets itself up.
   void Boot(const std::string& tournamentFile = {}) {
-    m_engine = e2e::BootHeadlessGame(m_dataDir, std::nullopt, m_watch, tournamentFile);
-    ASSERT_NE(m_engine, nullptr);
+    ASSERT_NO_FATAL_FAILURE(GunnerGameTest::Boot(std::nullopt, tournamentFile));
     // Kept across engines (not cleared at quit): an earlier test's last attack time would hold
     // back this run's attack runs until the new clock passes it.
     EnemyPlaneMgr::s_lastAttackTime = 0.0f;
     ASSERT_NE(engine::SceneManager::Current().LoadScene("Loading"), nullptr);
     ASSERT_TRUE(StepUntil([&] { return m_watch->FramesToMainMenu() >= 0; }, 600)) << "no main menu";
-  }
-
-  template <typename Done>
-  bool StepUntil(Done done, int maxFrames) {
-    for (int frame = 0; frame < maxFrames; ++frame) {
-      if (done()) return true;
-      Gunner();
-      m_engine->StepFrame(c_Step);
-      ++m_frames;
-    }
-    return done();
   }
 
   // Presses the button at `path` under the screens' canvas, as a click does.
@@ -106,15 +88,6 @@ class CompetitiveGameTest : public ::testing::Test {
     ASSERT_NE(button, nullptr) << path;
     ASSERT_TRUE(button->IsInteractable()) << path;
     button->Press();
-  }
-
-  // The scripted gunner while a game is on.
-  void Gunner() {
-    if (m_gunner) m_gun.Frame(Input());
-  }
-
-  engine::ScriptedInput& Input() {
-    return static_cast<engine::ScriptedInput&>(m_engine->GetSystem<engine::InputSystem>()->Backend());
   }
 
   // From the match's start to its competitive results: the planes launched.
@@ -152,13 +125,6 @@ class CompetitiveGameTest : public ::testing::Test {
     engine::Text* text = at ? at->GetGameObject().GetComponent<engine::Text>() : nullptr;
     return text ? text->GetText() : std::string("(no label ") + row + ")";
   }
-
-  std::filesystem::path m_dataDir;
-  std::unique_ptr<engine::Engine> m_engine;
-  StartupWatch* m_watch = nullptr;
-  bool m_gunner = false;
-  test::ScriptedGunner m_gun{c_Step, c_FiringRange};
-  int m_frames = 0;
 };
 
 // Blitz from the mode screen: the ten bonds are paid when the match starts, the match is the 25

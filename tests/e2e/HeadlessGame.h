@@ -16,12 +16,15 @@
 #include "Systems.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/scripted/ScriptedInput.h"
 #include "foundation/BuildInfo.h"
 #include "foundation/GUIDebug.h"
 #include "foundation/GameSettings.h"
 #include "foundation/GameTypes.h"
 #include "foundation/StandIns.h"
 #include "support/HeadlessEngine.h"
+#include "support/ScriptedGunner.h"
 #include "ui/Menus.h"
 
 namespace e2e {
@@ -71,14 +74,19 @@ bool StepGameUntil(engine::Engine& game, Done done, int maxFrames) {
 }
 
 // A whole-game test over a data folder of its own, removed afterwards. `Boot` makes the folder
-// and the game; a fixture that needs more set-up or clean-up extends SetUp/TearDown around it.
+// (unless MakeDataDir made it first, for files the game is to find there) and the game; a fixture
+// that needs more set-up or clean-up extends SetUp/TearDown around it.
 class HeadlessGameTest : public ::testing::Test {
  protected:
-  void Boot(std::optional<e_GameMode> startMode) {
+  void MakeDataDir() {
+    if (!m_dataDir.empty()) return;
     std::string pattern = (std::filesystem::temp_directory_path() / "brackwing-e2e-XXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     m_dataDir = pattern;
-    m_engine = BootHeadlessGame(m_dataDir, startMode, m_watch);
+  }
+  void Boot(std::optional<e_GameMode> startMode, const std::string& tournamentFile = {}) {
+    ASSERT_NO_FATAL_FAILURE(MakeDataDir());
+    m_engine = BootHeadlessGame(m_dataDir, startMode, m_watch, tournamentFile);
     ASSERT_NE(m_engine, nullptr);
   }
   void TearDown() override {
@@ -111,6 +119,32 @@ class HeadlessGameTest : public ::testing::Test {
   std::filesystem::path m_dataDir;
   std::unique_ptr<engine::Engine> m_engine;
   StartupWatch* m_watch = nullptr;
+};
+
+// A whole game the scripted gunner plays: while `m_gunner` is set it takes its turn before each
+// frame StepUntil steps, and those frames are counted in `m_frames`. AfterFrame runs after each.
+class GunnerGameTest : public HeadlessGameTest {
+ protected:
+  template <typename Done>
+  bool StepUntil(Done done, int maxFrames) {
+    for (int frame = 0; frame < maxFrames; ++frame) {
+      if (done()) return true;
+      if (m_gunner) m_gun.Frame(Input());
+      m_engine->StepFrame(c_GameStep);
+      ++m_frames;
+      AfterFrame();
+    }
+    return done();
+  }
+  virtual void AfterFrame() {}
+
+  engine::ScriptedInput& Input() {
+    return static_cast<engine::ScriptedInput&>(m_engine->GetSystem<engine::InputSystem>()->Backend());
+  }
+
+  bool m_gunner = false;
+  test::ScriptedGunner m_gun{c_GameStep};
+  int m_frames = 0;
 };
 
 }  // namespace e2e

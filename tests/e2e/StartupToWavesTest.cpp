@@ -3,11 +3,9 @@
 // the main menu, then an arcade game played through waves 1 to 3 by a scripted gunner, each wave
 // to its results, with no error in the log on the way.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -72,51 +70,19 @@
 
 namespace {
 
-constexpr double c_Step = 0.02;           // seconds per frame: one physics step a frame
-constexpr float c_FiringRange = 2000.0f;  // units: beyond it the rounds spread too wide to hit
 // Full throttle levels off at this multiple of a row's top speed (the plane templates' drag).
 constexpr float c_TopSpeedMultiple = 3.0f;
 
-class StartupToWavesTest : public ::testing::Test {
+class StartupToWavesTest : public e2e::GunnerGameTest {
  protected:
-  void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "brackwing-e2e-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    m_dataDir = pattern;
-
-    // As `brackwing --headless --debug` sets itself up.
-    m_engine = e2e::BootHeadlessGame(m_dataDir, m_startMode, m_watch);
-    ASSERT_NE(m_engine, nullptr);
-  }
-
-  void TearDown() override {
-    m_engine.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(m_dataDir, ec);
-  }
-
-  // Steps until `done` holds or `maxFrames` have run; whether it holds.
-  template <typename Done>
-  bool StepUntil(Done done, int maxFrames) {
-    for (int frame = 0; frame < maxFrames; ++frame) {
-      if (done()) return true;
-      BeforeFrame();
-      m_engine->StepFrame(c_Step);
-      ++m_frames;
-      WatchPlaneSpeeds();
-    }
-    return done();
-  }
+  // As `brackwing --headless --debug` sets itself up.
+  void SetUp() override { Boot(m_startMode); }
+  void AfterFrame() override { WatchPlaneSpeeds(); }
 
   void StartIn(const char* scene) { ASSERT_NE(engine::SceneManager::Current().LoadScene(scene), nullptr) << scene; }
 
   bool ReachMainMenu() {
     return StepUntil([&] { return m_watch->FramesToMainMenu() >= 0; }, 600);
-  }
-
-  // The scripted gunner, once a frame while a game is on.
-  void BeforeFrame() {
-    if (m_gunner) m_gun.Frame(Input());
   }
 
   // Continue on the wave-results screen: the first press hurries its count-ups, the second, once
@@ -165,18 +131,8 @@ class StartupToWavesTest : public ::testing::Test {
     }
   }
 
-  engine::ScriptedInput& Input() {
-    return static_cast<engine::ScriptedInput&>(m_engine->GetSystem<engine::InputSystem>()->Backend());
-  }
-
   // What --start-game asks the watch for; none for a start that stays in the menu.
   std::optional<e_GameMode> m_startMode;
-  std::filesystem::path m_dataDir;
-  std::unique_ptr<engine::Engine> m_engine;
-  StartupWatch* m_watch = nullptr;
-  bool m_gunner = false;
-  test::ScriptedGunner m_gun{c_Step, c_FiringRange};
-  int m_frames = 0;
   float m_fastestShare = 0.0f;
   std::string m_fastestPlane;
   float m_fastestWreckAway = 0.0f;
@@ -340,7 +296,7 @@ TEST_F(ArcadeGameTest, PlaysWavesOneToThreeToTheirResults) {
   EXPECT_EQ(states, expected);
   ExpectNoErrors(errors);
   std::printf("[ e2e      ] three waves in %d frames (%.0f s of game time), %d planes shot down\n", m_frames,
-              m_frames * c_Step, kills);
+              m_frames * e2e::c_GameStep, kills);
 }
 
 
