@@ -199,16 +199,24 @@ const Material& ParticleSystem::DefaultMaterial() {
 void ParticleSystem::Awake() {
   Renderer::Awake();
   m_random.Seed(m_main.randomSeed != 0 ? m_main.randomSeed : 0x9E3779B9u + 7919u * ++s_seedCounter);
-  // Room for one cycle's bursts, not for maxParticles: thousands of pooled effects each holding
-  // room for a thousand scatter the few particles they have over hundreds of megabytes, and every
-  // frame then pays a cache and TLB miss per system to reach them. Rate emitters grow as they go
-  // (and keep the room when they come back from the pool).
-  const int most = Mathf::Clamp(m_main.maxParticles, 0, 100000);
-  int burst = 0;
-  for (const Burst& b : m_emission.bursts) burst = Mathf::Min(most, burst + Mathf::Clamp(b.count, 0, most));
-  m_particles.reserve(static_cast<std::size_t>(burst));
   m_emitter = &GetTransform();
   m_bounds = Bounds(m_emitter->Position(), Vector3::Zero());
+  CopyStepFields();
+}
+
+void ParticleSystem::CopyStepFields() {
+  m_gravity = c_Gravity * m_main.gravityModifier;
+  m_drag = m_main.drag;
+  m_grow = Mathf::Max(m_main.sizeOverLifetime.x, m_main.sizeOverLifetime.y);
+  if (!m_main.sizeOverLifetimeKeys.empty()) {
+    m_grow = 0.0f;
+    for (const FloatKey& key : m_main.sizeOverLifetimeKeys) m_grow = Mathf::Max(m_grow, key.value);
+  }
+  m_lengthScale = m_main.lengthScale;
+  m_velocityScale = m_main.velocityScale;
+  m_local = m_main.simulationSpace == e_SimulationSpace::Local;
+  m_stretched = m_main.renderMode == e_RenderMode::Stretched;
+  m_stepCopiesStale = false;
 }
 
 void ParticleSystem::OnEnable() {
@@ -268,8 +276,18 @@ void ParticleSystem::Unstep() {
 
 void ParticleSystem::PrefetchState() const {
   Prefetch(m_particles.data(), std::min(m_particles.size(), std::size_t{16}) * sizeof(Particle));
-  if (!m_main.sizeOverLifetimeKeys.empty()) Prefetch(m_main.sizeOverLifetimeKeys.data(), 64);
+  if (m_emitting) {
+    Prefetch(&m_emission, sizeof(m_emission) + 16);  // and the main module's first fields after it
+    if (!m_emission.bursts.empty()) Prefetch(m_emission.bursts.data(), 64);
+  }
   Prefetch(&GetGameObject(), 128);  // its destroy flag
+  // World-space particles that are no longer emitted do not need the emitter at all.
+  if (m_local || m_emitting) Prefetch(m_emitter, sizeof(Transform));
+}
+
+void ParticleSystem::PrefetchLines() const {
+  Prefetch(this, 128);  // the component's flags and its object
+  Prefetch(&m_particles, 128);
 }
 
 void ParticleSystem::StepAll(float dt) {
@@ -278,16 +296,15 @@ void ParticleSystem::StepAll(float dt) {
   // and its transform, all in different places: the loop waits on memory, not on arithmetic. So
   // it asks for what the systems a few places ahead will read while it steps this one: their
   // own lines first, then (once those have come) what they point to.
-  constexpr std::size_t c_Far = 16, c_Near = 8, c_Next = 4;
+  constexpr std::size_t c_Far = 12, c_Near = 6;
   // A system that finishes takes itself off, and the last one moves into its place: step that
   // one next. The rule for which are stepped is the lifecycle's for LateUpdate: started, and
   // still active and enabled (not on its way out). Being on the list already means enabled on an
   // active object (OnDisable takes it off), so only the destroy flags are left to read.
   for (std::size_t i = 0; i < systems.size();) {
     const std::size_t count = systems.size();
-    if (i + c_Far < count) Prefetch(systems[i + c_Far], sizeof(ParticleSystem));
+    if (i + c_Far < count) systems[i + c_Far]->PrefetchLines();
     if (i + c_Near < count) systems[i + c_Near]->PrefetchState();
-    if (i + c_Next < count) Prefetch(&systems[i + c_Next]->Emitter(), sizeof(Transform));
     ParticleSystem* system = systems[i];
     if (system->HasStarted() && !system->IsDestroyRequested() && !system->GetGameObject().IsDestroyRequested()) {
       system->Simulate(dt);
@@ -358,7 +375,16 @@ bool ParticleSystem::IsAlive(bool withChildren) const {
   return false;
 }
 
+void ParticleSystem::ReserveFor(int count) {
+  // The room at once rather than a block size at a time; no more than maxParticles allow, and
+  // no more than 100,000 ahead whatever a data file asks for (past that it grows as it goes).
+  const std::int64_t wanted = static_cast<std::int64_t>(m_particles.size()) + Mathf::Clamp(count, 0, 100000);
+  const std::int64_t room = std::min<std::int64_t>(wanted, m_main.maxParticles);
+  if (room > 0) m_particles.reserve(static_cast<std::size_t>(room));
+}
+
 void ParticleSystem::Emit(int count) {
+  ReserveFor(count);
   for (int i = 0; i < count; ++i) SpawnOne();
   UpdateBounds();
   UpdateStepping();
@@ -404,6 +430,7 @@ void ParticleSystem::SpawnOne() {
 
 void ParticleSystem::Simulate(float dt) {
   if (m_paused || dt <= 0.0f) return;
+  if (m_stepCopiesStale) CopyStepFields();
   // Emission.
   if (m_playing && m_emitting) {
     float step = dt;
@@ -423,7 +450,9 @@ void ParticleSystem::Simulate(float dt) {
         m_rateCarry -= static_cast<float>(due);
         for (int i = 0; i < due; ++i) SpawnOne();
         while (m_nextBurst < m_emission.bursts.size() && m_emission.bursts[m_nextBurst].time <= m_time + 1e-6f) {
-          for (int i = 0; i < m_emission.bursts[m_nextBurst].count; ++i) SpawnOne();
+          const int count = m_emission.bursts[m_nextBurst].count;
+          ReserveFor(count);
+          for (int i = 0; i < count; ++i) SpawnOne();
           ++m_nextBurst;
         }
       }
@@ -438,12 +467,10 @@ void ParticleSystem::Simulate(float dt) {
     }
   }
   // Motion.
-  Vector3 gravity = Vector3::Down() * (c_Gravity * m_main.gravityModifier);
+  Vector3 gravity = Vector3::Down() * m_gravity;
   // No gravity is none in any frame; turning it into the emitter's space costs a rotation inverse.
-  if (m_main.simulationSpace == e_SimulationSpace::Local && m_main.gravityModifier != 0.0f) {
-    gravity = Emitter().InverseTransformDirection(gravity);
-  }
-  const float damping = m_main.drag > 0.0f ? 1.0f / (1.0f + m_main.drag * dt) : 1.0f;
+  if (m_local && m_gravity != 0.0f) gravity = Emitter().InverseTransformDirection(gravity);
+  const float damping = m_drag > 0.0f ? 1.0f / (1.0f + m_drag * dt) : 1.0f;
   // Motion, deaths and bounds in one pass: the survivors close up in order.
   if (!m_particles.empty()) {
     BoundsBuilder bounds(*this);
@@ -460,7 +487,7 @@ void ParticleSystem::Simulate(float dt) {
       if (kept != i) m_particles[kept] = p;
       bounds.Add(m_particles[kept++]);
     }
-    m_particles.erase(m_particles.begin() + static_cast<std::ptrdiff_t>(kept), m_particles.end());
+    m_particles.truncate(kept);
     if (kept > 0) m_bounds = bounds.Result();
   }
   if (m_playing && !m_emitting && m_particles.empty()) m_playing = false;
@@ -474,23 +501,19 @@ Bounds ParticleSystem::WorldBounds() const {
 }
 
 ParticleSystem::BoundsBuilder::BoundsBuilder(const ParticleSystem& system)
-    : m_main(system.m_main),
-      m_toWorld(system.m_main.simulationSpace == e_SimulationSpace::Local ? &system.Emitter() : nullptr),
-      m_grow(Mathf::Max(system.m_main.sizeOverLifetime.x, system.m_main.sizeOverLifetime.y)),
-      m_stretched(system.m_main.renderMode == e_RenderMode::Stretched) {
-  if (!m_main.sizeOverLifetimeKeys.empty()) {
-    m_grow = 0.0f;
-    for (const FloatKey& key : m_main.sizeOverLifetimeKeys) m_grow = Mathf::Max(m_grow, key.value);
-  }
-}
+    : m_toWorld(system.m_local ? &system.Emitter().LocalToWorldMatrix() : nullptr),
+      m_grow(system.m_grow),
+      m_lengthScale(system.m_lengthScale),
+      m_velocityScale(system.m_velocityScale),
+      m_stretched(system.m_stretched) {}
 
 void ParticleSystem::BoundsBuilder::Add(const Particle& p) {
-  const Vector3 world = m_toWorld ? m_toWorld->TransformPoint(p.position) : p.position;
+  const Vector3 world = m_toWorld ? m_toWorld->MultiplyPoint3x4(p.position) : p.position;
   m_lo = Vector3::Min(m_lo, world);
   m_hi = Vector3::Max(m_hi, world);
   float extent = p.size * m_grow;
   if (m_stretched) {
-    extent = Mathf::Max(extent, extent * m_main.lengthScale + p.velocity.Magnitude() * m_main.velocityScale);
+    extent = Mathf::Max(extent, extent * m_lengthScale + p.velocity.Magnitude() * m_velocityScale);
   }
   m_largest = Mathf::Max(m_largest, extent);
 }
@@ -506,6 +529,7 @@ Bounds ParticleSystem::BoundsBuilder::Result() const {
 void ParticleSystem::UpdateBounds() {
   // Without particles WorldBounds() is the emitter's point and m_bounds is not read.
   if (m_particles.empty()) return;
+  if (m_stepCopiesStale) CopyStepFields();
   BoundsBuilder bounds(*this);
   for (const Particle& p : m_particles) bounds.Add(p);
   m_bounds = bounds.Result();

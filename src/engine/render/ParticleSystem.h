@@ -21,8 +21,10 @@
 
 #include "engine/core/Random.h"
 #include "engine/math/Color.h"
+#include "engine/math/Matrix4x4.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
+#include "engine/render/ParticleStore.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
@@ -101,7 +103,11 @@ class ParticleSystem : public Renderer {
   ~ParticleSystem() override;
   static void RegisterType();
 
-  MainModule& Main() { return m_main; }
+  // Changes through Main() reach the next step (it reads copies of the few fields motion needs).
+  MainModule& Main() {
+    m_stepCopiesStale = true;
+    return m_main;
+  }
   EmissionModule& Emission() { return m_emission; }
   ShapeModule& Shape() { return m_shape; }
 
@@ -160,16 +166,7 @@ class ParticleSystem : public Renderer {
   float SizeAt(float life) const;
   Color TintAt(float life) const;
 
-  struct Particle {
-    Vector3 position;  // world or emitter space, by simulationSpace
-    Vector3 velocity;
-    float age = 0.0f;
-    float lifetime = 1.0f;
-    float size = 1.0f;
-    float rotation = 0.0f;
-    float angularVelocity = 0.0f;
-    Color color;
-  };
+  using Particle = engine::Particle;
 
   static constexpr std::size_t c_NotStepped = static_cast<std::size_t>(-1);
 
@@ -179,7 +176,9 @@ class ParticleSystem : public Renderer {
   // everything that can change the answer.
   void UpdateStepping();
   void Unstep();
-  // Asks for the memory a step reads outside this object (see StepAll).
+  // Asks for the lines of this object a step reads, and then for the memory it reads outside it
+  // (see StepAll).
+  void PrefetchLines() const;
   void PrefetchState() const;
 
   // The world box of a system's particles, a particle at a time, padded by the largest quad.
@@ -190,9 +189,10 @@ class ParticleSystem : public Renderer {
     Bounds Result() const;
 
    private:
-    const MainModule& m_main;
-    const Transform* m_toWorld;  // emitter space to world; nullptr for world-space particles
+    const Matrix4x4* m_toWorld;  // emitter space to world; nullptr for world-space particles
     float m_grow;                // the largest size multiplier over a life
+    float m_lengthScale;
+    float m_velocityScale;
     bool m_stretched;
     Vector3 m_lo{1e30f, 1e30f, 1e30f};
     Vector3 m_hi{-1e30f, -1e30f, -1e30f};
@@ -207,29 +207,49 @@ class ParticleSystem : public Renderer {
   }
 
   void SpawnOne();
+  // Room for `count` more particles (within maxParticles) before they are spawned.
+  void ReserveFor(int count);
   // Every particle system below this one (not this one).
   const std::vector<ParticleSystem*>& Children() const;
   void UpdateBounds();
 
-  MainModule m_main;
-  EmissionModule m_emission;
-  ShapeModule m_shape;
+  // Copies the fields of the main module that motion and bounds read into the step's lines.
+  void CopyStepFields();
 
-  std::vector<Particle> m_particles;
-  Random::Generator m_random;
+  static constexpr std::uint32_t c_NoSlot = ~std::uint32_t{0};
+
+  // What a step of a system that only moves its particles reads, in two cache lines of their own
+  // (the first two members are 64-byte aligned): with thousands of systems stepped a frame, every
+  // further line of the object a step reads is a cache miss per system, and the main module
+  // alone spans four lines and a heap block for its curve.
+  alignas(64) ParticleBlock m_particles;  // in the shared store, only while there are any
+  const Transform* m_emitter = nullptr;
+  Bounds m_bounds;
+  float m_time = 0.0f;       // seconds into the cycle
+  float m_delayLeft = 0.0f;  // seconds of start delay still to wait
+  float m_rateCarry = 0.0f;  // fraction of a particle owed by the rate
+  std::uint32_t m_aliveSlot = c_NoSlot;       // in the watchers' table, once one asked
+  std::size_t m_nextBurst = 0;
+  std::size_t m_steppedIndex = c_NotStepped;  // place on the frame's list
+  // Copied from m_main by CopyStepFields (m_stepCopiesStale says they must be copied again).
+  float m_gravity = 0.0f;  // units per second², signed, along world down
+  float m_drag = 0.0f;
+  float m_grow = 1.0f;  // the largest size multiplier over a life
+  float m_lengthScale = 1.0f;
+  float m_velocityScale = 0.0f;
+  bool m_local = true;  // particles in the emitter's space
+  bool m_stretched = false;
+  bool m_stepCopiesStale = true;
   bool m_playing = false;
   bool m_emitting = false;
   bool m_paused = false;
   bool m_playedOnAwake = false;
-  float m_time = 0.0f;       // seconds into the cycle
-  float m_delayLeft = 0.0f;  // seconds of start delay still to wait
-  float m_rateCarry = 0.0f;  // fraction of a particle owed by the rate
-  std::size_t m_nextBurst = 0;
-  std::size_t m_steppedIndex = c_NotStepped;  // place on the frame's list
-  const Transform* m_emitter = nullptr;
-  static constexpr std::uint32_t c_NoSlot = ~std::uint32_t{0};
-  std::uint32_t m_aliveSlot = c_NoSlot;  // in the watchers' table, once one asked
-  Bounds m_bounds;
+
+  // An emitting step reads the emission module and the main module's duration and looping next.
+  EmissionModule m_emission;
+  MainModule m_main;
+  ShapeModule m_shape;
+  Random::Generator m_random;
   std::shared_ptr<Mesh> m_billboards;
   mutable std::vector<ParticleSystem*> m_children;  // scratch for the with-children calls
   std::vector<Vector3> m_quadVertices;              // scratch for the billboards

@@ -97,6 +97,32 @@ TEST_F(ParticleSystemTest, WorldParticlesStayBehindAMovingEmitterAndFallUnderGra
 
 // --- Which systems the frame steps -----------------------------------------------------------------
 
+// The step reads its own copies of drag, gravity and the like; a change through Main() must
+// still reach particles that are already flying (here a dart fired straight ahead).
+TEST_F(ParticleSystemTest, ChangesThroughMainReachParticlesAlreadyFlying) {
+  ParticleSystem* ps = Burst("Dart", 1, 100.0f);
+  ps->Main().simulationSpace = ParticleSystem::e_SimulationSpace::World;
+  ps->Main().startSpeed = Vector2(10.0f, 10.0f);
+  ps->Shape().shape = ParticleSystem::e_Shape::Cone;
+  ps->Shape().angle = 0.0f;
+  ps->Shape().radius = 0.0f;
+  ps->Play();
+  Step();
+  auto advance = [&] {
+    const Vector3 before = ps->WorldBounds().center;
+    Step();
+    return ps->WorldBounds().center - before;
+  };
+  const Vector3 free = advance();
+  EXPECT_NEAR(free.z, 0.2f, 1e-3f) << "10 units a second at 50 steps a second";
+  ps->Main().drag = 1e6f;
+  EXPECT_LT(advance().z, 1e-3f) << "the new drag stops it";
+  ps->Main().drag = 0.0f;
+  ps->Main().gravityModifier = 10.0f;
+  advance();
+  EXPECT_LT(advance().y, -0.01f) << "the new gravity pulls it down";
+}
+
 TEST_F(ParticleSystemTest, ASystemIsSteppedOnlyWhilePlayingOrWithParticles) {
   ParticleSystem* ps = Burst("Sparks", 5, 0.1f);
   ps->Main().duration = 0.1f;
