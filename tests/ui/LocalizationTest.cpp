@@ -6,14 +6,9 @@
 #include <vector>
 
 #include "LabelTestSupport.h"
-#include "engine/anim/AnimationModule.h"
-#include "engine/audio/AudioSystem.h"
+#include "ScreenSystems.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
-#include "engine/input/InputSystem.h"
-#include "engine/input/scripted/ScriptedInput.h"
-#include "engine/physics/PhysicsSystem.h"
-#include "engine/render/RenderSystem.h"
 #include "combat/Scorecard.h"
 #include "engine/core/Template.h"
 #include "engine/ui/Localize.h"
@@ -108,16 +103,7 @@ TEST_F(LocalizationTest, EverySceneLoadRecordsAndSwitchesTheNewLabels) {
 class ShippedLevelFontsTest : public test::LabelTest {
  protected:
   ShippedLevelFontsTest() {
-    engine::InstallScriptedInput(*m_engine);
-    engine::InstallPhysics(*m_engine);
-    engine::InstallAnimation(*m_engine);
-    engine::UiSystem::Install(*m_engine);
-    engine::RenderOptions render;
-    render.headless = true;
-    engine::RenderSystem::Install(*m_engine, render);
-    engine::AudioOptions audio;
-    audio.output = engine::AudioOptions::e_Output::Silent;
-    m_engine->AddSystem(std::make_unique<engine::AudioSystem>(audio));
+    test::InstallScreenSystems(*m_engine);
     // The list as it stands before any Localization wakes (an earlier test may have made one).
     Localization::ReplaceFonts() = {"Komika Axis SDF", "Armalite Rifle Pro SDF"};
   }

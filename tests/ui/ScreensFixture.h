@@ -11,11 +11,8 @@
 #include <vector>
 
 #include "GameAssetsEngine.h"
+#include "ScreenSystems.h"
 #include "foundation/GameTypes.h"
-#include "engine/anim/AnimationModule.h"
-#include "engine/audio/AudioSystem.h"
-#include "engine/physics/PhysicsSystem.h"
-#include "engine/render/RenderSystem.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Template.h"
@@ -46,17 +43,8 @@ class ScreensTest : public GameAssetsTest {
   using e_DialogResult = Menus::e_DialogResult;
 
   ScreensTest() {
-    m_input = &engine::InstallScriptedInput(*m_engine);
     engine::RegisterUiResources(m_engine->GetResources());
-    engine::InstallPhysics(*m_engine);
-    engine::InstallAnimation(*m_engine);
-    engine::UiSystem::Install(*m_engine);
-    engine::RenderOptions render;
-    render.headless = true;
-    engine::RenderSystem::Install(*m_engine, render);
-    engine::AudioOptions audio;
-    audio.output = engine::AudioOptions::e_Output::Silent;
-    m_engine->AddSystem(std::make_unique<engine::AudioSystem>(audio));
+    m_input = &InstallScreenSystems(*m_engine);
     RegisterGameTypes();
     engine::LocalizationManager::SetCurrentLanguageCode("en");
     GameSettings::EnsureSettingsLoaded();
