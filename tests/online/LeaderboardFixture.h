@@ -56,15 +56,9 @@ class ShippedScreensOnlineTest : public ScreensTest {
 
   LoopbackServer& Server() { return m_scoreServer.Server(); }
 
-  // Frames until `done`, waiting on the sockets between them; the engine clock moves `dt` a
-  // frame (standing still by default, so no time-out can fire before a slow machine's answer).
+  // See StepUntilAnswered.
   bool Pump(const std::function<bool()>& done, int maxFrames = 3000, double dt = 0.0, int waitMs = 10) {
-    for (int frame = 0; frame < maxFrames; ++frame) {
-      if (done()) return true;
-      m_client->WaitForActivity(waitMs);
-      Step(1, dt);
-    }
-    return done();
+    return StepUntilAnswered(*m_engine, *m_client, done, maxFrames, dt, waitMs);
   }
 
   TempFolder m_certificates;

@@ -58,6 +58,19 @@ inline std::string QueryValue(const std::string& query, const std::string& name)
   return {};
 }
 
+// Frames of `game` until `done` holds, waiting on `client`'s sockets between them rather than
+// spinning; the engine clock moves `dt` a frame (by default it stands still, so that no time-out
+// of the engine clock can fire before a busy machine's real answer). Whether it holds.
+inline bool StepUntilAnswered(engine::Engine& game, engine::HttpClient& client, const std::function<bool()>& done,
+                              int maxFrames = 3000, double dt = 0.0, int waitMs = 10) {
+  for (int frame = 0; frame < maxFrames; ++frame) {
+    if (done()) return true;
+    client.WaitForActivity(waitMs);
+    game.StepFrames(1, dt);
+  }
+  return done();
+}
+
 // The certificates and the server, which outlive every engine a test makes.
 class ScoreServer {
  public:
@@ -134,16 +147,9 @@ class ScoreServerTest : public ::testing::Test {
   }
 
   void Step(int frames = 1, double dt = 0.02) { m_engine->StepFrames(frames, dt); }
-  // Frames until `done` holds, waiting on the sockets between them rather than spinning; the
-  // engine clock moves `dt` a frame (by default it stands still, so that no time-out of the
-  // engine clock can fire before a busy machine's real answer). Whether it holds.
+  // See StepUntilAnswered.
   bool StepUntil(const std::function<bool()>& done, int maxFrames = 3000, double dt = 0.0, int waitMs = 10) {
-    for (int frame = 0; frame < maxFrames; ++frame) {
-      if (done()) return true;
-      m_client->WaitForActivity(waitMs);
-      Step(1, dt);
-    }
-    return done();
+    return StepUntilAnswered(*m_engine, *m_client, done, maxFrames, dt, waitMs);
   }
 
   TempFolder m_certificateFolder;
