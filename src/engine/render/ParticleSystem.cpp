@@ -31,11 +31,11 @@ SteppedList& Stepped() {
   return list;
 }
 
-// IsAlive(false) of every system a watcher asked a ticket for, one byte each, with a generation
-// per slot so a ticket of a system that has gone reads "not alive". Slots are reused.
+// IsAlive(false) of every system a watcher asked a ticket for, with a generation per slot so a
+// ticket of a system that has gone reads "not alive": one word a slot, the generation above the
+// alive bit, so asking reads one place. Slots are reused.
 struct AliveTable {
-  std::vector<std::uint8_t> alive;
-  std::vector<std::uint32_t> generation;
+  std::vector<std::uint32_t> words;
   std::vector<std::uint32_t> free;
 };
 AliveTable& Alive() {
@@ -104,8 +104,7 @@ ParticleSystem::~ParticleSystem() {
   Unstep();
   if (m_aliveSlot != c_NoSlot) {
     AliveTable& table = Alive();
-    table.alive[m_aliveSlot] = 0;
-    ++table.generation[m_aliveSlot];
+    table.words[m_aliveSlot] = ((table.words[m_aliveSlot] >> 1) + 1) << 1;
     table.free.push_back(m_aliveSlot);
   }
 }
@@ -117,19 +116,17 @@ ParticleSystem::AliveTicket ParticleSystem::WatchAlive() {
       m_aliveSlot = table.free.back();
       table.free.pop_back();
     } else {
-      m_aliveSlot = static_cast<std::uint32_t>(table.alive.size());
-      table.alive.push_back(0);
-      table.generation.push_back(0);
+      m_aliveSlot = static_cast<std::uint32_t>(table.words.size());
+      table.words.push_back(0);
     }
-    table.alive[m_aliveSlot] = IsAlive(false) ? 1 : 0;
+    table.words[m_aliveSlot] = (table.words[m_aliveSlot] & ~1u) | (IsAlive(false) ? 1u : 0u);
   }
-  return AliveTicket{m_aliveSlot, table.generation[m_aliveSlot]};
+  return AliveTicket{m_aliveSlot, table.words[m_aliveSlot] >> 1};
 }
 
 bool ParticleSystem::IsAlive(const AliveTicket& ticket) {
   const AliveTable& table = Alive();
-  return ticket.slot < table.alive.size() && table.generation[ticket.slot] == ticket.generation &&
-         table.alive[ticket.slot] != 0;
+  return ticket.slot < table.words.size() && table.words[ticket.slot] == ((ticket.generation << 1) | 1u);
 }
 
 void ParticleSystem::RegisterType() {
@@ -240,7 +237,10 @@ std::size_t ParticleSystem::SteppedCount() { return Stepped().systems.size(); }
 
 void ParticleSystem::UpdateStepping() {
   // Every change of the playing state and the particles ends here, so the watchers' byte too.
-  if (m_aliveSlot != c_NoSlot) Alive().alive[m_aliveSlot] = IsAlive(false) ? 1 : 0;
+  if (m_aliveSlot != c_NoSlot) {
+    std::uint32_t& word = Alive().words[m_aliveSlot];
+    word = (word & ~1u) | (IsAlive(false) ? 1u : 0u);
+  }
   const bool wanted = IsEnabledCalled() && !m_paused && (m_playing || !m_particles.empty());
   if (!wanted) {
     Unstep();
