@@ -43,8 +43,9 @@ std::optional<pid_t> ThreadWaitingForAWriter(pid_t pid) {
 TEST(CryptoStartRunTest, TheLibraryStartsOnAKeyWorkerNotOnTheStartsThread) {
   test::TempFolder folder;
   ASSERT_FALSE(folder.Path().empty());
-  const std::string flags = " --headless --frames 240 --fixed-fps 60 --debug --start-game arcade --seed 7 --data-dir '" +
-                            (folder / "data") + "'";
+  const std::string flags =
+      " --headless --frames 240 --fixed-fps 60 --debug --start-game arcade --seed 7 --data-dir '" + (folder / "data") +
+      "'";
   // A first launch writes the save files, whose keys every later start asks for ahead.
   const std::string first = std::string("'") + BRACKWING_BINARY + "'" + flags + " > /dev/null 2>&1";
   ASSERT_EQ(std::system(first.c_str()), 0);
