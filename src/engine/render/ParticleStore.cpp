@@ -42,8 +42,9 @@ struct Store {
 };
 
 Store& Instance() {
-  static Store store;
-  return store;
+  // Never destroyed: a system that outlives the statics at exit still gives its block back.
+  static Store* const store = new Store;
+  return *store;
 }
 
 }  // namespace
