@@ -52,11 +52,12 @@ TEST(CryptoStartRunTest, TheLibraryStartsOnAKeyWorkerNotOnTheStartsThread) {
 
   const std::string pipe = folder / "openssl.cnf";
   ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  // Made before the fork: the child only execs.
+  const std::string command =
+      "OPENSSL_CONF='" + pipe + "' exec '" + BRACKWING_BINARY + "'" + flags + " > /dev/null 2>&1";
   const pid_t game = ::fork();
   ASSERT_GE(game, 0);
   if (game == 0) {
-    ::setenv("OPENSSL_CONF", pipe.c_str(), 1);
-    const std::string command = std::string("exec '") + BRACKWING_BINARY + "'" + flags + " > /dev/null 2>&1";
     ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
     ::_exit(127);
   }
