@@ -15,10 +15,10 @@ bool ExplosionFX::Finished() const {
   // system, not all of them.
   // The tickets answer from the particle systems' small table instead of each system (and a
   // system that has gone reads as finished, as its Ref would).
-  const std::size_t count = m_alive.size();
-  for (std::size_t k = 0; k < count; ++k) {
-    const std::size_t i = (m_aliveHint + k) % count;
-    if (ParticleSystem::IsAlive(m_alive[i])) {
+  const std::uint32_t count = m_aliveCount;
+  for (std::uint32_t k = 0; k < count; ++k) {
+    const std::uint32_t i = (m_aliveHint + k) % count;
+    if (ParticleSystem::IsAlive(Ticket(i))) {
       m_aliveHint = i;
       return false;
     }
@@ -36,10 +36,18 @@ void ExplosionFX::Start() {
   // Inactive ones too: a template may switch a part on later in the effect's life.
   GetGameObject().GetComponentsInChildren<ParticleSystem>(found, true);
   m_particles.clear();
-  m_alive.clear();
+  m_aliveRest.clear();
+  m_aliveCount = 0;
+  m_aliveHint = 0;
   for (ParticleSystem* particles : found) {
     m_particles.emplace_back(particles);
-    m_alive.push_back(particles->WatchAlive());
+    const ParticleSystem::AliveTicket ticket = particles->WatchAlive();
+    if (m_aliveCount < c_InlineTickets) {
+      m_aliveFirst[m_aliveCount] = ticket;
+    } else {
+      m_aliveRest.push_back(ticket);
+    }
+    ++m_aliveCount;
   }
   m_audio.Reset(GetComponent<AudioSource>());
 }

@@ -4,6 +4,8 @@
 // for ten seconds after the fireball has gone).
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -24,6 +26,23 @@ class ExplosionFX : public engine::Component {
   bool m_killEarly = false;
   // Seconds left of the override; full again on every spawn.
   float m_lifeTimer = 0.0f;
+
+ private:
+  // Read every frame of every effect that is out, so kept next to the fields above: the systems'
+  // alive tickets (one per m_particles, same order), the first few inside the component rather
+  // than in a heap block of their own, which would be a cache line more per effect per frame.
+  static constexpr std::size_t c_InlineTickets = 4;
+  std::uint32_t m_aliveCount = 0;
+  mutable std::uint32_t m_aliveHint = 0;  // the ticket Finished() last found alive
+  std::array<engine::ParticleSystem::AliveTicket, c_InlineTickets> m_aliveFirst{};
+  engine::Ref<engine::AudioSource> m_audio;
+  std::vector<engine::ParticleSystem::AliveTicket> m_aliveRest;  // past the first few
+
+  const engine::ParticleSystem::AliveTicket& Ticket(std::uint32_t i) const {
+    return i < c_InlineTickets ? m_aliveFirst[i] : m_aliveRest[i - c_InlineTickets];
+  }
+
+ public:
   // Every particle system on the object and its children, found at the first frame.
   std::vector<engine::Ref<engine::ParticleSystem>> m_particles;
 
@@ -36,9 +55,4 @@ class ExplosionFX : public engine::Component {
   void Update() override;
 
   static void RegisterType();
-
- private:
-  engine::Ref<engine::AudioSource> m_audio;
-  std::vector<engine::ParticleSystem::AliveTicket> m_alive;  // one per m_particles, same order
-  mutable std::size_t m_aliveHint = 0;  // the one of m_alive that Finished() last found alive
 };

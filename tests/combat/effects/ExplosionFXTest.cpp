@@ -6,6 +6,7 @@
 #include "combat/ExplosionFX.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Transform.h"
+#include "engine/render/ParticleSystem.h"
 
 namespace {
 
@@ -72,6 +73,33 @@ TEST_F(ExplosionFXTest, WaitsForItsSoundAfterTheParticles) {
   EXPECT_TRUE(audio->IsPlaying());
   Step(50);
   EXPECT_TRUE(IsOut(again));
+}
+
+// A big effect has more systems than the few tickets kept inside the component: whichever of
+// them lives longest (here the last) holds it out, and only all of them done lets it go.
+TEST_F(ExplosionFXTest, AnEffectWithManySystemsWaitsForEachOfThem) {
+  for (int longest : {0, 3, 4, 6}) {
+    GameObject* root = GameObject::Create("Many");
+    auto* fx = root->AddComponent<ExplosionFX>();
+    constexpr int c_Systems = 7;
+    for (int i = 0; i < c_Systems; ++i) {
+      GameObject* child = GameObject::Create("Part", &root->GetTransform());
+      auto* ps = child->AddComponent<ParticleSystem>();
+      ps->Main().looping = false;
+      ps->Main().duration = 0.1f;
+      const float life = i == longest ? 1.0f : 0.2f;
+      ps->Main().startLifetime = Vector2(life, life);
+      ps->Emission().rateOverTime = 0.0f;
+      ps->Emission().bursts = {{0.0f, 2}};
+    }
+    Step();
+    ASSERT_FALSE(fx->Finished()) << longest;
+    Step(20);  // 0.42 s: only the long-lived one is left
+    EXPECT_FALSE(fx->Finished()) << "system " << longest << " still has particles";
+    Step(35);  // 1.12 s
+    EXPECT_TRUE(fx->Finished()) << longest;
+    Object::DestroyImmediate(root);
+  }
 }
 
 TEST_F(ExplosionFXTest, HeldByAPausedGame) {
