@@ -315,9 +315,6 @@ std::vector<std::string> GameSettings::PracticeModePlanes() {
 
 // --- Component ----------------------------------------------------------------------------------
 
-GameSettings::GameSettings() { ++s_existing; }
-GameSettings::~GameSettings() { --s_existing; }
-
 void GameSettings::Awake() {
   if (!s_clearRegistered) {
     s_clearRegistered = true;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/InstanceCount.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Vector2.h"
 #include "engine/storage/StorageResult.h"
@@ -25,15 +26,14 @@
 // The mode of a game. The value names form the save-file names ("SaveGame" + name).
 enum class e_GameMode { Arcade = 0, Campaign = 1, Competitive = 2, Tutorial = 3, Blitz = 4, Practice = 5 };
 
-class GameSettings : public engine::Component {
+class GameSettings : public engine::Component, public engine::InstanceCount<GameSettings> {
  public:
   // --- Instance -------------------------------------------------------------------------------
   // The cached instance; else the first GameSettings of the loaded scenes; else a new object
   // "GameSettings" with one.
   static GameSettings* Instance();
-  // GameSettings components in existence, live or not: code that only reads a setting when there
-  // is one (smoke trails, every frame) skips the search of the loaded objects while this is 0.
-  static int Existing() { return s_existing; }
+  // Existing() (from InstanceCount): GameSettings components in existence, live or not; code that
+  // only reads a setting when there is one (smoke trails, every frame) skips the search while 0.
 
   // --- Stored settings ------------------------------------------------------------------------
   // Reads the stored entries (Volume, TouchSensitivity, ... ShowTips) into the instance. Each
@@ -163,8 +163,6 @@ class GameSettings : public engine::Component {
   static engine::StorageSettings EncryptedSettingsFromConfig();
 
   // --- Component ------------------------------------------------------------------------------
-  GameSettings();
-  ~GameSettings() override;
   void Awake() override;
   void Start() override;
   static void RegisterType();
@@ -206,6 +204,5 @@ class GameSettings : public engine::Component {
   bool m_settingsLoaded = false;
 
   static inline engine::Ref<GameSettings> instance;
-  static inline int s_existing = 0;
   static inline bool s_clearRegistered = false;
 };

@@ -55,7 +55,7 @@ World* World::Instance() {
   if (World* cached = instance.Get(); SingleInstance::IsLive(cached)) return cached;
   // Effects ask for the floor every frame of every piece of debris, in menus and tests too where
   // no world exists: a search of every loaded object each time made that quadratic.
-  if (s_existing == 0) {
+  if (Existing() == 0) {
     instance.Reset();
     return nullptr;
   }
@@ -334,9 +334,6 @@ std::string World::GetSurfaceTag(const engine::Vector3& pos) {
 }
 
 // --- Component ----------------------------------------------------------------------------------
-
-World::World() { ++s_existing; }
-World::~World() { --s_existing; }
 
 void World::Awake() {
   if (!s_clearRegistered) {

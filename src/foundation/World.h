@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/InstanceCount.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Routine.h"
@@ -25,7 +26,7 @@ class Material;
 class Transform;
 }  // namespace engine
 
-class World : public engine::Component {
+class World : public engine::Component, public engine::InstanceCount<World> {
  public:
   enum class e_State { Loading = 0, Ready = 1 };
 
@@ -95,8 +96,6 @@ class World : public engine::Component {
   static const std::vector<int>& HQWorlds();
 
   // --- Component ----------------------------------------------------------------------------
-  World();
-  ~World() override;
   void Awake() override;
   void Start() override;
   void OnDestroy() override;
@@ -120,7 +119,5 @@ class World : public engine::Component {
  private:
   static void ClearStatics();
   static inline engine::Ref<World> instance;
-  // World components in existence, live or not: with none there is nothing to search for.
-  static inline int s_existing = 0;
   static inline bool s_clearRegistered = false;
 };
