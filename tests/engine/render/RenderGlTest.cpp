@@ -464,24 +464,21 @@ TEST_F(RenderGlTest, ATextureWithoutItsPixelsDrawsReuploadsFromItsSourceAndTakes
   const Color32 k(0, 0, 0, 255), w(255, 255, 255, 255), green(0, 255, 0, 255);
   const Color32 checker[4] = {w, k, k, w};
   int mippedCalls = 0, sharpCalls = 0;
-  auto mipped = std::make_shared<Texture>(2, 2, TextureFormat::RGBA8, true);
-  mipped->SetPixels32(checker);
-  mipped->SetFilterMode(FilterMode::Point);
-  mipped->DropCpuCopyOnUpload([&](Texture& t) {
-    ++mippedCalls;
-    t.SetPixels32(checker);
-    return true;
-  });
-  mipped->Apply();
-  auto sharp = std::make_shared<Texture>(2, 2, TextureFormat::RGBA8, false);
-  sharp->SetPixels32(checker);
-  sharp->SetFilterMode(FilterMode::Point);
-  sharp->DropCpuCopyOnUpload([&](Texture& t) {
-    ++sharpCalls;
-    t.SetPixels32(checker);
-    return true;
-  });
-  sharp->Apply();
+  // A checker that counts each time its source is asked for the pixels again.
+  auto checkerCounting = [&checker](bool mipmaps, int& calls) {
+    auto texture = std::make_shared<Texture>(2, 2, TextureFormat::RGBA8, mipmaps);
+    texture->SetPixels32(checker);
+    texture->SetFilterMode(FilterMode::Point);
+    texture->DropCpuCopyOnUpload([&checker, &calls](Texture& t) {
+      ++calls;
+      t.SetPixels32(checker);
+      return true;
+    });
+    texture->Apply();
+    return texture;
+  };
+  auto mipped = checkerCounting(true, mippedCalls);
+  auto sharp = checkerCounting(false, sharpCalls);
   for (auto [name, x, texture] : {std::tuple{"Mipped", -3.0f, mipped}, std::tuple{"Sharp", 3.0f, sharp}}) {
     auto material = Make("Unlit");
     material->SetMainTexture(texture);
